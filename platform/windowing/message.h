@@ -1,0 +1,60 @@
+// The one thread's message queue: SendMessage calls at once, PostMessage queues; WM_QUIT, then
+// WM_PAINT and WM_TIMER are made when no posted message is waiting. Timers run on the
+// injectable clock (platform/system/clock.h).
+#pragma once
+
+#include "platform/windowing/window.h"
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT PM_NOYIELD = 0x0002;
+
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+void PostQuitMessage(int exitCode);
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+// 0 for WM_QUIT, -1 when nothing can ever arrive (no timer, no display), else non-zero.
+BOOL GetMessageW(MSG* msg, HWND hwnd, UINT first, UINT last);
+LRESULT DispatchMessageW(const MSG* msg);
+BOOL TranslateMessage(const MSG* msg);
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+inline LRESULT SendMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return SendMessageW(h, m, w, l);
+}
+inline BOOL PostMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return PostMessageW(h, m, w, l);
+}
+inline BOOL PeekMessage(MSG* m, HWND h, UINT f, UINT l, UINT r) {
+    return PeekMessageW(m, h, f, l, r);
+}
+inline BOOL GetMessage(MSG* m, HWND h, UINT f, UINT l) {
+    return GetMessageW(m, h, f, l);
+}
+inline LRESULT DispatchMessage(const MSG* m) {
+    return DispatchMessageW(m);
+}
+
+namespace platform {
+
+// Waits for input when the queue is empty (the display installs one); returns false when it
+// has nothing to wait for.
+typedef bool (*MessageWaitHook)(ULONGLONG untilMs);
+void SetMessageWaitHook(MessageWaitHook hook);
+// Drops every posted message, timer and the quit flag (between tests).
+void ResetMessageQueue();
+int PostedMessageCount();
+
+} // namespace platform
