@@ -8,16 +8,16 @@
 
 class CDesignView;
 class CFile;
-class CJoxPage;
+class CDesignPage;
 
 class CImportEPS {
 public:
     // Closes file first when closeFirst is non-zero, then imports path. Always 1; kind is not
     // used.
-    static int ImportEPS3File(CDesignView* view, CJoxPage* page, CFile* file, int closeFirst,
+    static int ImportEPS3File(CDesignView* view, CDesignPage* page, CFile* file, int closeFirst,
                               CString& path, int& kind);
     // The Illustrator road: the path is taken from the file. 1 only when the file was read and
     // the run succeeded; 0 for a null page.
-    static int ImportIllustratorFile(CDesignView* view, CJoxPage* page, CFile* file, int closeFirst,
-                                     int flags, CArticleList* list);
+    static int ImportIllustratorFile(CDesignView* view, CDesignPage* page, CFile* file,
+                                     int closeFirst, int flags, CArticleList* list);
 };
