@@ -47,6 +47,12 @@ void TellImportFailure(const CString& path, const CString& reason) {
     AfxMessageBox(ImportFailureText(IDS_IMPORT_FAILED, path, reason), MB_OK | MB_ICONEXCLAMATION);
 }
 
+CString ImportLeftOutText(const CString& path, const CString& leftOut) {
+    CString text;
+    text.Format(LoadAppString(IDS_IMPORT_LEFT_OUT), path.GetString());
+    return text + L"\n\n" + leftOut;
+}
+
 CImportFailureToCaller::CImportFailureToCaller() : m_previous(CurrentCaller()) {
     CurrentCaller() = this;
 }
@@ -141,6 +147,7 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     if (!page || !path || !page->StyleTable())
         return 0;
     FnTakeImportFailure();
+    FnTakeImportLeftOut();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         Failed(path, L"The file cannot be opened.");
@@ -148,12 +155,15 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     }
     int result = 0;
     CString reason;
+    CString leftOut;
     try {
         result = ReadFile(page, id, flags, file);
         reason = FnTakeImportFailure();
+        leftOut = FnTakeImportLeftOut();
     } catch (const CException& e) {
         // A reader that gave up half-way has said nothing yet.
         FnTakeImportFailure();
+        FnTakeImportLeftOut();
         reason = e.GetMessageText();
         result = 0;
     }
@@ -162,5 +172,7 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     RefreshColourList();
     if (!result)
         Failed(path, reason);
+    else if (!leftOut.IsEmpty())
+        AfxMessageBox(kelvane::ImportLeftOutText(path, leftOut), MB_OK | MB_ICONINFORMATION);
     return result;
 }

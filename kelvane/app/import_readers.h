@@ -40,6 +40,8 @@ private:
 CString ImportFailureText(UINT id, const CString& path, const CString& reason);
 // Shows 61453 for the path with the reason.
 void TellImportFailure(const CString& path, const CString& reason);
+// The message of an import that left part of the file out (61454), with what it left out.
+CString ImportLeftOutText(const CString& path, const CString& leftOut);
 
 // A failed import is told by fnImportFile itself, so that every road (the command line, a
 // forwarded or dropped file, a recent file) says so. While one of these lives, the caller tells

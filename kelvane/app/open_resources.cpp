@@ -22,6 +22,7 @@ void RegisterOpenResources() {
         {IDS_ALL_FILES_FILTER, L"--All files-- (*.*)|*.*|"},
         {IDS_IMPORT_FAILED_CONTINUE, L"Failed to Import '%s'\n\nContinue Importing?"},
         {IDS_IMPORT_FAILED, L"Failed to Import '%s'"},
+        {IDS_IMPORT_LEFT_OUT, L"Imported '%s' without all of its drawing:"},
         {IDS_DXF_TO_INCHES, L"Do you want to convert this design to inches?"},
         {IDS_CLOSE_ALL_DESIGNS, L"You are about to close all %d designs"},
     });

@@ -7,6 +7,7 @@
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/open_resources.h"
 #include "kelvane/tests/app_fixture.h"
+#include "maltrec/import/pdf_manager.h"
 #include "pivora/article.h"
 #include "pivora/framework/app_params.h"
 #include "pivora/geometry/sb.h"
@@ -212,6 +213,25 @@ TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
                   1)
             << c.name;
     }
+}
+
+// A file whose paths come in but part of whose drawing cannot (an image here) opens, and says
+// what was left out, so that nobody cuts half a design unawares.
+TEST_F(FileOpen, AnImportThatLeavesPartOutSaysWhat) {
+    RealReaders();
+    // The programs this test process ran before stopped the library at their exit.
+    CPDFManager::m_eManagerStatus = CPDFManager::eNotStarted;
+    const std::string path =
+        File("logo.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+                         "0 0 m 50 0 l S\n10 10 8 [8 0 0 8 0 0] {<ff>} image\n%%EOF\n");
+    platform::MessageBoxResponder shown;
+    auto scope = Choose({path}, kAllFiles);
+    app->fnFileOpenDialog(0);
+    EXPECT_EQ(DesignCount(), 1);
+    ASSERT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.Shown()[0].text, L"Imported '" + std::wstring(CString(path)) +
+                                         L"' without all of its drawing:\n\nAn image was left "
+                                         L"out: only paths are imported.");
 }
 
 TEST_F(FileOpen, AFailureInASelectionAsksAndNoStopsTheRest) {

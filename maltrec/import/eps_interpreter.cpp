@@ -207,6 +207,9 @@ const std::vector<CEPSInterpreter::Keyword>& CEPSInterpreter::KeywordTable() {
         {"W", kClip},
         {"W*", kClip},
         {"re", kRectangle},
+        // The PDF operators that mean the same in any file: converters of PDF write them.
+        {"f*", kFillCloseEnd},
+        {"h", kClosePath},
         {"set_outline", kSetOutline},
         {"set_solid_fill", kSetSolidFill},
         {"currentpoint", kCurrentPoint},
@@ -486,10 +489,6 @@ void CEPSInterpreter::BuildKeywordMap() {
         for (const Keyword& k : PdfKeywordTable())
             m_Keywords[k.text] = k.action;
     }
-    if (m_bNoSetup) {
-        for (const Keyword& k : PlainKeywordTable())
-            m_Keywords[k.text] = k.action;
-    }
     // Most operators are one or two characters: those are found by their bytes.
     m_ShortKeywords.assign(kShortKeywordSlots, kNoKeyword);
     for (const auto& [text, action] : m_Keywords) {
@@ -529,11 +528,8 @@ void CEPSInterpreter::AddLineTokens(std::string_view line) {
                 return;
             }
         }
-        if (m_Foreign.empty())
-            return;
-        if (const auto f = m_Foreign.find(t); f != m_Foreign.end())
-            m_Tokens.push_back(
-                Token{f->second.placement ? kForeignPlacement : kForeignDrawing, 0.0f});
+        if (const int8_t f = ForeignToken(t); f != kNoKeyword)
+            m_Tokens.push_back(Token{f, 0.0f});
     };
     ForEachLineToken(line, emit);
 }
@@ -549,19 +545,28 @@ int CEPSInterpreter::Sniff() {
         }
         if (Has(line, "%PDF")) {
             m_nFileType = kTypePDF;
+            m_strStopReason = L"The file is a PDF document, not EPS or PostScript.";
             return kRunPDF;
         }
     }
     m_nFileType = kTypeUnknown;
+    m_strStopReason = L"The file does not begin as an EPS or PostScript file does "
+                      L"(\"%!PS-Adobe\").";
     return kRunFailed;
 }
 
 int CEPSInterpreter::ReadHeader(bool& setupEnded) {
     setupEnded = false;
     std::string_view line;
-    while (NextLine(line)) {
+    for (size_t start = m_nPos; NextLine(line); start = m_nPos) {
         if (Poll())
             return kRunCancelled;
+        // Without "%%EndComments" the header ends at the first line that is no comment; that
+        // line is the body's.
+        if (line.front() != '%') {
+            m_nPos = start;
+            return kRunOk;
+        }
         if (IsPlainComment(line))
             continue;
         if (Has(line, "%%Creator")) {
@@ -582,6 +587,7 @@ int CEPSInterpreter::ReadHeader(bool& setupEnded) {
             return kRunOk;
         }
     }
+    m_strStopReason = L"The file ends within its header: it holds no drawing.";
     return kRunFailed;
 }
 
@@ -597,166 +603,28 @@ int CEPSInterpreter::SkipSetup(bool setupEnded) {
         }
     } else if (!setupEnded && m_nCreator != kCreatorSerif) {
         // Only a file that has a setup has one skipped: without one, the drawing starts
-        // where the header ends.
-        const size_t headerEnd = m_nPos;
-        bool found = false;
+        // where the header ends. No line holding the mark is a plain comment.
+        const std::string_view rest(reinterpret_cast<const char*>(m_File.data()) + m_nPos,
+                                    m_File.size() - m_nPos);
+        if (rest.find("%%EndSetup") == std::string_view::npos) {
+            m_bNoSetup = true;
+            for (const Keyword& k : PlainKeywordTable())
+                SetKeyword(k.text, k.action);
+            return kRunOk;
+        }
+        // The prolog and setup are not run, but what the file's own names draw is learnt.
+        m_bLearnOnly = true;
         while (NextLine(line)) {
             if (Poll())
                 return kRunCancelled;
-            if (!IsPlainComment(line) && Has(line, "%%EndSetup")) {
-                found = true;
+            if (Has(line, "%%EndSetup"))
                 break;
-            }
+            ScanDefinitions(line);
         }
-        if (!found) {
-            m_nPos = headerEnd;
-            m_bNoSetup = true;
-        }
+        m_bLearnOnly = false;
+        m_Def = DefinitionScan();
     }
     return kRunOk;
-}
-
-void CEPSInterpreter::SetKeyword(std::string_view text, int8_t action) {
-    if (action == kNoKeyword)
-        m_Keywords.erase(text);
-    else
-        m_Keywords[text] = Action(action);
-    if (!text.empty() && text.size() <= 2)
-        m_ShortKeywords[ShortKeywordSlot(text)] = action;
-}
-
-namespace {
-
-bool IsDelimiter(char c) {
-    switch (c) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case '\f':
-    case '\0':
-    case '(':
-    case ')':
-    case '{':
-    case '}':
-    case '[':
-    case ']':
-    case '<':
-    case '>':
-    case '/':
-    case '%':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The most numbers a constant procedure holds (a CMYK colour and a spare).
-constexpr int kMaxConstantNumbers = 6;
-
-// Operators that move the drawing, also outside the vocabulary.
-bool IsPlacementWord(std::string_view w) {
-    return w == "rotate" || w == "setmatrix" || w == "concat" || w == "scale" || w == "translate";
-}
-
-} // namespace
-
-void CEPSInterpreter::ScanDefinitions(std::string_view line) {
-    DefinitionScan& d = m_Def;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (d.stringDepth > 0) {
-            if (c == '\\')
-                ++i;
-            else if (c == '(')
-                ++d.stringDepth;
-            else if (c == ')')
-                --d.stringDepth;
-            continue;
-        }
-        if (c == '%')
-            return;
-        if (c == '(') {
-            d.stringDepth = 1;
-            d.candidate = {};
-            continue;
-        }
-        if (c == '{') {
-            if (d.depth == 0) {
-                d.name = d.candidate;
-                d.words = 0;
-                d.firstWord = {};
-                d.placement = d.drawing = false;
-                d.numbers.clear();
-                d.onlyNumbers = true;
-            }
-            ++d.depth;
-            d.candidate = {};
-            continue;
-        }
-        if (c == '}') {
-            if (d.depth > 0 && --d.depth == 0)
-                FinishDefinition();
-            continue;
-        }
-        if (IsDelimiter(c) && c != '/')
-            continue;
-        const size_t start = i;
-        for (++i; i < line.size() && !IsDelimiter(line[i]); ++i) {
-        }
-        const std::string_view word = line.substr(start, i - start);
-        --i;
-        if (d.depth == 0) {
-            d.candidate = word.size() > 1 && word[0] == '/' ? word.substr(1) : std::string_view();
-            continue;
-        }
-        if (d.name.empty())
-            continue;
-        if (++d.words == 1)
-            d.firstWord = word;
-        float value = 0.0f;
-        bool outOfRange = false;
-        if (d.onlyNumbers && d.words <= kMaxConstantNumbers && d.depth == 1 &&
-            NumberRule(word, value, outOfRange) && !outOfRange) {
-            d.numbers.push_back(value);
-            continue;
-        }
-        d.onlyNumbers = false;
-        if (word[0] == '/')
-            continue;
-        if (const auto k = m_Keywords.find(word); k != m_Keywords.end()) {
-            d.drawing = true;
-            d.placement |= k->second == kScale || k->second == kTranslate || k->second == kConcat;
-        } else if (const auto f = m_Foreign.find(word); f != m_Foreign.end()) {
-            d.drawing |= f->second.drawing;
-            d.placement |= f->second.placement;
-        }
-        d.placement |= IsPlacementWord(word);
-    }
-}
-
-void CEPSInterpreter::FinishDefinition() {
-    DefinitionScan& d = m_Def;
-    const std::string_view name = d.name;
-    d.name = {};
-    if (name.empty())
-        return;
-    m_Foreign.erase(name);
-    m_Constants.erase(name);
-    if (d.onlyNumbers && d.words > 0 && d.words <= kMaxConstantNumbers) {
-        SetKeyword(name, kNoKeyword);
-        m_Constants.emplace(name, d.numbers);
-        return;
-    }
-    if (d.words == 1 && d.firstWord[0] != '/') {
-        if (const auto k = m_Keywords.find(d.firstWord); k != m_Keywords.end()) {
-            SetKeyword(name, k->second);
-            return;
-        }
-    }
-    SetKeyword(name, kNoKeyword);
-    if (d.placement || d.drawing)
-        m_Foreign.emplace(name, Foreign{d.placement, d.drawing});
 }
 
 int CEPSInterpreter::ReadBody() {
@@ -767,6 +635,17 @@ int CEPSInterpreter::ReadBody() {
     while (NextLine(line)) {
         if (Poll())
             return kRunCancelled;
+        if (m_nData == kInData) {
+            // Data lines are not read, nor marks within them; what follows the data's end on
+            // its line is.
+            const size_t end = line.find(m_dataEnd);
+            if (end == std::string_view::npos)
+                continue;
+            m_nData = kNoData;
+            line.remove_prefix(end + m_dataEnd.size());
+            if (line.empty())
+                continue;
+        }
         // Every marker holds "%": most body lines have none and skip the searches.
         if (line.find('%') != std::string_view::npos) {
             if (Has(line, "%%PageTrailer") || Has(line, "%%Trailer") || Has(line, "%%EOF"))
@@ -784,18 +663,20 @@ int CEPSInterpreter::ReadBody() {
                     defining = false;
             }
         }
+        if (m_nData == kNoData)
+            NoteInlineData(line);
         if (!m_bNoSetup) {
             if (on)
                 AddLineTokens(line);
-            continue;
+        } else {
+            // The inside of a procedure is not run, nor is anything while the file defines.
+            const bool inProcedure = m_Def.depth > 0;
+            ScanDefinitions(line);
+            if (on && !defining && !inProcedure)
+                AddLineTokens(line);
         }
-        if (Has(line, "currentfile") && Has(line, "filter"))
-            m_bEncodedData = true;
-        // The inside of a procedure is not run, nor is anything while the file defines.
-        const bool inProcedure = m_Def.depth > 0;
-        ScanDefinitions(line);
-        if (on && !defining && !inProcedure)
-            AddLineTokens(line);
+        if (m_nData == kDataAhead && DataStartsAfter(line))
+            m_nData = kInData;
     }
     return kRunOk;
 }
@@ -815,8 +696,14 @@ int CEPSInterpreter::Prepare() {
     m_Def = DefinitionScan();
     m_Foreign.clear();
     m_Constants.clear();
-    m_bForeignDrawing = false;
+    // Images are no paths, whoever draws them.
+    for (const char* image : {"image", "imagemask", "colorimage"})
+        m_Foreign.emplace(image, Foreign{false, false, false, true});
+    m_bForeignDrawing = m_bForeignPathPending = m_bImage = false;
     m_bEncodedData = false;
+    m_nData = kNoData;
+    m_bNoSetup = m_bLearnOnly = false;
+    m_strLeftOut.Empty();
     // Tokens with their separators average four bytes or more in the files met in practice:
     // room for them without copies on growth (pages never written cost nothing), up to a
     // bound that keeps a huge file from asking for a huge block at once.
@@ -836,12 +723,13 @@ int CEPSInterpreter::ReadPhases() {
     r = ReadHeader(setupEnded);
     if (r != kRunOk)
         return r;
+    // The creator is known here, so the body is classified against the final keyword map as it
+    // is cut: a token is kept as an action or a number, never as a copy of its text. The file's
+    // own definitions are read against it too.
+    BuildKeywordMap();
     r = SkipSetup(setupEnded);
     if (r != kRunOk)
         return r;
-    // The creator is known here, so the body is classified against the final keyword map as it
-    // is cut: a token is kept as an action or a number, never as a copy of its text.
-    BuildKeywordMap();
     return ReadBody();
 }
 
@@ -901,20 +789,35 @@ int CEPSInterpreter::MainLoop() {
             PushOperand(t.value);
             continue;
         }
-        if (t.kind == kBadNumber) {
-            m_strStopReason = L"A number is out of range.";
-            return kRunFailed;
-        }
-        if (t.kind == kForeignPlacement) {
-            m_strStopReason = L"The file places its drawing through procedures of its own, "
-                              L"which cannot be imported.";
-            return kRunFailed;
-        }
-        if (t.kind == kForeignDrawing) {
-            m_bForeignDrawing = true;
+        if (t.kind < 0) {
+            switch (t.kind) {
+            case kBadNumber:
+                m_strStopReason = L"A number is out of range.";
+                return kRunFailed;
+            case kForeignPlacement:
+                m_strStopReason = L"The file places its drawing through procedures of its own, "
+                                  L"which cannot be imported.";
+                return kRunFailed;
+            case kForeignDrawing:
+                m_bForeignDrawing = true;
+                break;
+            case kForeignPath:
+                m_bForeignPathPending = true;
+                break;
+            case kForeignImage:
+                m_bImage = true;
+                break;
+            }
             continue;
         }
         const Action a = Action(t.kind);
+        if (m_bForeignPathPending) {
+            // A path of the file's own procedures is drawn when painted, not when dropped.
+            if (a >= kMarkStroked && a <= kFillStrokeCloseEnd)
+                m_bForeignDrawing = true;
+            if (a == kEndPath || a == kClip || (a >= kMarkStroked && a <= kFillStrokeCloseEnd))
+                m_bForeignPathPending = false;
+        }
         const int n = OperandCount(a);
         if (m_Operands.size() < size_t(n)) {
             m_strStopReason = L"An operator is short of operands.";
@@ -937,8 +840,23 @@ int CEPSInterpreter::MainLoop() {
         else if (m_bForeignDrawing)
             m_strStopReason = L"The file draws through procedures of its own, which cannot be "
                               L"imported.";
+        else if (m_bImage)
+            m_strStopReason = L"The file holds an image, which cannot be imported: only paths "
+                              L"can.";
         else
             m_strStopReason = L"The file holds no paths that can be imported.";
+        return kRunOk;
     }
+    auto leftOut = [this](const wchar_t* what) {
+        if (!m_strLeftOut.IsEmpty())
+            m_strLeftOut += L"\n";
+        m_strLeftOut += what;
+    };
+    if (m_bEncodedData)
+        leftOut(L"Part of the drawing is stored compressed and was left out.");
+    if (m_bForeignDrawing)
+        leftOut(L"Part of the drawing is made by procedures of the file's own and was left out.");
+    if (m_bImage)
+        leftOut(L"An image was left out: only paths are imported.");
     return kRunOk;
 }

@@ -158,6 +158,9 @@ public:
     void SetTimeLimit(double seconds, std::function<double()> clock);
     // Why the run stopped, or why it imported nothing.
     const CString& StopReason() const { return m_strStopReason; }
+    // What the file holds that was not imported, when paths were (empty when nothing was left
+    // out): a person should know before cutting part of a design.
+    const CString& LeftOut() const { return m_strLeftOut; }
     // The progress dialog of the phase running (reading, then executing), or null; its Cancel
     // stops the run as the cancel check does.
     CPercentageDlg* ProgressDialog() const { return m_pProgress; }
@@ -185,10 +188,13 @@ private:
     };
     static constexpr int8_t kNumber = -1;
     static constexpr int8_t kBadNumber = -2;
-    // A procedure the file defined itself: one that moves the drawing (its matrix), or one
-    // that draws. Its constants are pushed as numbers.
+    // A procedure the file defined itself: one that moves the drawing (its matrix), one that
+    // paints, one that only builds a path (drawn when the file paints it), or an image. Its
+    // constants are pushed as numbers.
     static constexpr int8_t kForeignPlacement = -3;
     static constexpr int8_t kForeignDrawing = -4;
+    static constexpr int8_t kForeignPath = -5;
+    static constexpr int8_t kForeignImage = -6;
 
     // Reader and phases.
     bool NextLine(std::string_view& line);
@@ -198,11 +204,19 @@ private:
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
     void AddLineTokens(std::string_view line);
-    // Reads the file's own definitions ("/name {...}") in a file without a setup: a procedure
+    // Reads the file's own definitions ("/name {...}"). In a file without a setup a procedure
     // of one known operator makes its name that operator, any other takes the name out of the
-    // vocabulary (procedures are not run) and is remembered as placing or drawing.
+    // vocabulary (procedures are not run) and is remembered as placing or drawing. In the
+    // prolog of a file with a setup the vocabulary stays as it is: only the names that draw
+    // are remembered, so that what they draw is said to be left out.
     void ScanDefinitions(std::string_view line);
     void FinishDefinition();
+    // The token a name of the file's own stands for, or kNoKeyword.
+    int8_t ForeignToken(std::string_view name) const;
+    // Inline data after "currentfile" (an image's, or a compressed drawing's) is no drawing:
+    // it is found and skipped, so that none of it is read as operators.
+    void NoteInlineData(std::string_view line);
+    bool DataStartsAfter(std::string_view line) const;
     void SetKeyword(std::string_view text, int8_t action);
     void BuildKeywordMap();
     static size_t ShortKeywordSlot(std::string_view t);
@@ -265,6 +279,8 @@ private:
     std::vector<int8_t> m_ShortKeywords;
     // Read without a setup (the file's own definitions are followed).
     bool m_bNoSetup = false;
+    // Only the drawing names of the file are learnt (the prolog of a file with a setup).
+    bool m_bLearnOnly = false;
     struct DefinitionScan {
         int depth = 0;              // procedure braces, across lines
         int stringDepth = 0;        // string parentheses, across lines
@@ -273,7 +289,9 @@ private:
         int words = 0;
         std::string_view firstWord;
         bool placement = false;
-        bool drawing = false;
+        bool paints = false;
+        bool builds = false;
+        bool image = false;
         // A procedure of a few numbers only is a constant ("/black {0 0 0} def").
         std::vector<float> numbers;
         bool onlyNumbers = true;
@@ -281,12 +299,21 @@ private:
     DefinitionScan m_Def;
     struct Foreign {
         bool placement;
-        bool drawing;
+        bool paints;
+        bool builds;
+        bool image;
     };
     std::unordered_map<std::string_view, Foreign> m_Foreign;
     std::unordered_map<std::string_view, std::vector<float>> m_Constants;
     bool m_bForeignDrawing = false;
+    // A procedure of the file's own built a path that was not yet painted nor dropped.
+    bool m_bForeignPathPending = false;
+    bool m_bImage = false;
     bool m_bEncodedData = false;
+    // Inline data: announced by "currentfile", running from the line after the one that reads
+    // it to its end mark.
+    enum { kNoData, kDataAhead, kInData } m_nData = kNoData;
+    std::string_view m_dataEnd;
     std::vector<CSplineItem*> m_Pending;
     std::vector<CMat2d> m_Saves; // top at the back
     std::deque<COLORREF> m_CreatedColours;
@@ -350,4 +377,5 @@ private:
     bool m_bExecuting = false;
     size_t m_nToken = 0;
     CString m_strStopReason;
+    CString m_strLeftOut;
 };

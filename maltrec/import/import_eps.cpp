@@ -14,6 +14,7 @@ int CImportEPS::ImportEPS3File(CDesignView* view, CDesignPage* page, CFile* file
         eps.Run();
     // Said only when the road finds nothing added.
     FnSetImportFailure(eps.StopReason());
+    FnSetImportLeftOut(eps.LeftOut());
     return 1;
 }
 
@@ -27,5 +28,6 @@ int CImportEPS::ImportIllustratorFile(CDesignView* view, CDesignPage* page, CFil
     CEPSInterpreter eps(view, page, path, flags, list);
     const int result = eps.ReadFile() && eps.Run() == CEPSInterpreter::kRunOk ? 1 : 0;
     FnSetImportFailure(eps.StopReason());
+    FnSetImportLeftOut(eps.LeftOut());
     return result;
 }

@@ -7,6 +7,17 @@ CString& Reason() {
     return reason;
 }
 
+CString& LeftOut() {
+    static CString leftOut;
+    return leftOut;
+}
+
+CString Take(CString& text) {
+    CString taken = text;
+    text.Empty();
+    return taken;
+}
+
 } // namespace
 
 void FnSetImportFailure(const CString& reason) {
@@ -14,7 +25,13 @@ void FnSetImportFailure(const CString& reason) {
 }
 
 CString FnTakeImportFailure() {
-    CString taken = Reason();
-    Reason().Empty();
-    return taken;
+    return Take(Reason());
+}
+
+void FnSetImportLeftOut(const CString& what) {
+    LeftOut() = what;
+}
+
+CString FnTakeImportLeftOut() {
+    return Take(LeftOut());
 }

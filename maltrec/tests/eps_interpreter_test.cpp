@@ -276,7 +276,7 @@ TEST(EpsTokenizer, PlainAndMixedLinesAreCutAsCharacterByCharacter) {
 }
 
 TEST(EpsKeywords, TablesHoldEveryRowAndAreCaseSensitive) {
-    EXPECT_EQ(76u, CEPSInterpreter::KeywordTable().size());
+    EXPECT_EQ(78u, CEPSInterpreter::KeywordTable().size());
     EXPECT_EQ(12u, CEPSInterpreter::PdfKeywordTable().size());
     int f = -1, F = -1;
     for (const auto& k : CEPSInterpreter::KeywordTable()) {

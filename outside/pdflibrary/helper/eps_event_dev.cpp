@@ -2,7 +2,58 @@
 
 #include <GfxState.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+// How far a background may fall short of the page's edges, in points.
+constexpr double kPageEdgeTolerance = 1.0;
+// How far a side may lean off its axis, in points (a turned page's matrix is not exact).
+constexpr double kAxisTolerance = 0.01;
+
+bool IsWhite(GfxState* state) {
+    GfxColorSpace* space = state->getFillColorSpace();
+    if (!space)
+        return false;
+    GfxRGB rgb;
+    space->getRGB(state->getFillColor(), &rgb);
+    return rgb.r == gfxColorComp1 && rgb.g == gfxColorComp1 && rgb.b == gfxColorComp1;
+}
+
+// A filled white rectangle that covers the whole page is the page's background (drawing
+// programs paint one first): no path to cut.
+bool IsPageBackground(GfxState* state) {
+    const GfxPath* path = state->getPath();
+    if (!path || path->getNumSubpaths() != 1 || !IsWhite(state))
+        return false;
+    const GfxSubpath* sub = path->getSubpath(0);
+    const int n = sub->getNumPoints();
+    if (n < 4 || n > 5)
+        return false;
+    double x[5], y[5];
+    for (int i = 0; i < n; ++i) {
+        if (sub->getCurve(i))
+            return false;
+        state->transform(sub->getX(i), sub->getY(i), &x[i], &y[i]);
+    }
+    // Each side runs along an axis.
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (std::abs(x[i] - x[j]) > kAxisTolerance && std::abs(y[i] - y[j]) > kAxisTolerance)
+            return false;
+    }
+    const double left = std::min({x[0], x[1], x[2], x[3]});
+    const double right = std::max({x[0], x[1], x[2], x[3]});
+    const double bottom = std::min({y[0], y[1], y[2], y[3]});
+    const double top = std::max({y[0], y[1], y[2], y[3]});
+    return left <= kPageEdgeTolerance && bottom <= kPageEdgeTolerance &&
+           right >= state->getPageWidth() - kPageEdgeTolerance &&
+           top >= state->getPageHeight() - kPageEdgeTolerance;
+}
+
+} // namespace
 
 void EpsEventDev::startPage(int, GfxState* state, XRef*) {
     if (!m_pageStart)
@@ -29,7 +80,7 @@ void EpsEventDev::markPoint(const char* name) {
 }
 
 void EpsEventDev::fill(GfxState* state) {
-    if (!m_muted)
+    if (!m_muted && !IsPageBackground(state))
         AddPath(state, true);
 }
 
