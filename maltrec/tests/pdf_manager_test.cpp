@@ -1,7 +1,9 @@
 #include "maltrec/import/pdf_manager.h"
 
+#include "maltrec/import/import_failure.h"
 #include "maltrec/import/pdf_doc.h"
 #include "maltrec/tests/pdf_fixture.h"
+#include "maltrec/tests/reference_raster.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/file_dialog.h"
 #include "platform/windowing/list_controls.h"
@@ -10,6 +12,7 @@
 #include "vector/vector_article.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +359,65 @@ TEST_F(ManagerTest, HandWrittenPagesComeInAsTheirPaths) {
 
 // A hundred imports in one process: each one's document is closed and its EPS removed (the
 // sanitizer's leak check at exit covers the rest).
+// Files of other programs through the import road: the paths they bring and the design's size,
+// or why nothing came; and what a file holds that was left out, said also when paths came.
+TEST_F(ManagerTest, FilesOfOtherProgramsComeInOrSayWhy) {
+    const struct {
+        const char* file; // its writer
+        size_t paths;
+        CSize size; // of the design, in millimetres
+        const wchar_t* reason;
+        const wchar_t* leftOut;
+    } cases[] = {
+        // Hand-written: the header ends at its first line that is no comment.
+        {"no_end_comments.eps", 1, {28, 28}, L"", L""},
+        {"plain_ps.eps",
+         0,
+         {},
+         L"The file does not begin as an EPS or PostScript file does (\"%!PS-Adobe\").",
+         L""},
+        // asymptote: no "%%EndComments" either.
+        {"asymptote.eps", 3, {40, 16}, L"", L""},
+        // potrace -e: the body is compressed.
+        {"potrace_default.eps",
+         0,
+         {},
+         L"The drawing is stored compressed, which cannot be imported.",
+         L""},
+        // dot -Teps: the nodes' ellipses are drawn by a procedure of its prolog.
+        {"graphviz_dot.eps",
+         9,
+         {11, 38},
+         L"",
+         L"Part of the drawing is made by procedures of the file's own and was left out."},
+        // cairo (Inkscape with a filter): an image between the paths, its data no operators.
+        {"cairo_image.eps", 2, {85, 45}, L"", L"An image was left out: only paths are imported."},
+        // A converter writing PDF's operators (h, f*), paths inside clips: all of them, whole.
+        {"epswrite.eps", 5, {33, 14}, L"", L""},
+        {"illustrator_cs4.eps", 4, {17, 16}, L"", L""},
+        // dia -e x.pdf: the page's white background is no path.
+        {"dia.pdf", 3, {85, 45}, L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_page = std::make_unique<CDesignPage>();
+        m_page->fnInitParamBlocks();
+        FnTakeImportFailure();
+        FnTakeImportLeftOut();
+        const std::string path = std::string(TEST_DATA_DIR) + "/" + c.file;
+        EXPECT_EQ(c.paths > 0,
+                  CPDFManager::ReadPDFDocument(CString::FromUtf8(path), m_page.get(), 0, nullptr));
+        EXPECT_EQ(c.paths, ArticlePaths(m_page->RootArticle()).size());
+        EXPECT_EQ(CString(c.reason), FnTakeImportFailure());
+        EXPECT_EQ(CString(c.leftOut), FnTakeImportLeftOut());
+        if (c.paths) {
+            const CWindow e = m_page->RootArticle()->Extents(0);
+            EXPECT_EQ(c.size, CSize(std::lround((e.x2 - e.x1) / 1000.0),
+                                    std::lround((e.y2 - e.y1) / 1000.0)));
+        }
+    }
+}
+
 TEST_F(ManagerTest, AHundredImportsLeaveNothingBehind) {
     const std::string pdf =
         WriteText("many.pdf", PdfOf({{"10 10 m 60 10 l S 10 20 m 60 20 l 60 40 l h S"}}));
