@@ -89,6 +89,11 @@ bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT f
         FnSetImportFailure(L"The file cannot be opened.");
         return false;
     }
+    // The library writes nothing at all for a page it cannot find or draw.
+    if (converted && file.GetLength() == 0) {
+        FnSetImportFailure(L"Page 1 of the document cannot be read.");
+        return false;
+    }
     const size_t before = TopLevelCount(page);
     int kind = kEpsReadKind;
     CImportEPS::ImportEPS3File(view, page, &file, 1, readPath, kind);

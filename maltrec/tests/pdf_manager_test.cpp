@@ -397,6 +397,8 @@ TEST_F(ManagerTest, FilesOfOtherProgramsComeInOrSayWhy) {
         {"illustrator_cs4.eps", 4, {17, 16}, L"", L""},
         // dia -e x.pdf: the page's white background is no path.
         {"dia.pdf", 3, {85, 45}, L"", L""},
+        // Hand-written: a page tree whose only child is itself.
+        {"page_tree_loop.pdf", 0, {}, L"Page 1 of the document cannot be read.", L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
