@@ -6,6 +6,12 @@
 #include "maltrec/import/import_failure.h"
 #include "maltrec/import/import_hpgl.h"
 #include "maltrec/tests/import_fixture.h"
+#include "pivora/framework/app_params.h"
+#include "pivora/framework/jox_dc.h"
+#include "spline/spline_item.h"
+#include "vector/vector_article.h"
+
+#include "platform/graphics/surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +67,10 @@ protected:
         }
     }
     std::wstring m_notes;
+};
+
+struct SurfaceDC : CJoxDC {
+    explicit SurfaceDC(platform::Surface& s) { Attach(platform::CreateSurfaceDC(&s)); }
 };
 
 TEST_F(HpglPlotter, DrawsAsAPlotter) {
@@ -251,6 +261,35 @@ TEST_F(HpglPlotter, FilesOfOtherPrograms) {
     ResetPage();
     Import(Read("fig2dev_arrow.pcl"));
     EXPECT_EQ(Paths(), plain);
+}
+
+// A contour plot's lines, open or closed, are strokes: drawn as lines on the screen and on
+// paper, never filled, whatever the auto fill mode says.
+TEST_F(HpglPlotter, ContourLinesAreDrawnAsLines) {
+    QvSetAppParam(CVectorArticle::kAutoFillMode, 1);
+    ASSERT_EQ(Import(Read("gnuplot_contour.plt")), 1);
+    int closed = 0, open = 0;
+    for (CTree* t = m_page->RootArticle()->GetFirstChild(); t; t = t->GetRsibling()) {
+        auto* a = DynamicDowncast<CVectorArticle>(t);
+        ASSERT_TRUE(a && a->GetItem());
+        (a->GetItem()->IsClosed(0) ? closed : open) += 1;
+    }
+    EXPECT_GT(closed, 0);
+    EXPECT_GT(open, 0);
+    for (int mode : {0, int(CJoxDC::DRAW_PATHS)}) {
+        SCOPED_TRACE(mode);
+        platform::RecordingSurface s;
+        SurfaceDC dc(s);
+        dc.SetDrawMode(mode);
+        m_page->OnDraw(nullptr, &dc);
+        EXPECT_EQ(s.Count(platform::GdiOp::StrokeAndFillPath), 0);
+        EXPECT_EQ(s.Count(platform::GdiOp::FillPath), 0);
+        EXPECT_EQ(s.Count(platform::GdiOp::Polygon), 0);
+        if (mode)
+            EXPECT_EQ(s.Count(platform::GdiOp::StrokePath), closed + open);
+        else
+            EXPECT_GT(s.Count(platform::GdiOp::LineTo), 0);
+    }
 }
 
 } // namespace
