@@ -150,11 +150,17 @@ void CHpglPlotter::Append(const CDpoint& sheet, unsigned flags) {
     m_last = d;
     if (m_bPastFirstPage)
         return;
+    if (m_nStored + 2 > kMaxStoredPoints) {
+        m_bTooMany = true;
+        return;
+    }
     if (!m_pItem) {
         m_pItem = m_group.NewPenArticle(m_nPen);
         m_pItem->Vect(CSb(kCorner, m_start));
+        ++m_nStored;
     }
     m_pItem->Vect(CSb(flags, d));
+    ++m_nStored;
 }
 
 void CHpglPlotter::EndStroke() {
@@ -165,11 +171,13 @@ void CHpglPlotter::EndStroke() {
 }
 
 void CHpglPlotter::MoveTo(const CDpoint& to) {
+    m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
     EndStroke();
     m_at = to;
 }
 
 void CHpglPlotter::LineTo(const CDpoint& to) {
+    m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
     const CDpoint from = m_at;
     m_at = to;
     if (!m_frame.HasWindow()) {
@@ -397,8 +405,38 @@ void CHpglPlotter::Page() {
     m_bPageDrew = false;
 }
 
+bool CHpglPlotter::SkipsShape(int code) {
+    bool closed = false;
+    switch (code) {
+    case CImportHPGL::kCI:
+    case CImportHPGL::kEA:
+    case CImportHPGL::kER:
+    case CImportHPGL::kRA:
+    case CImportHPGL::kRR:
+    case CImportHPGL::kEW:
+    case CImportHPGL::kWG:
+        closed = true;
+        break;
+    case CImportHPGL::kAA:
+    case CImportHPGL::kAR:
+    case CImportHPGL::kAT:
+    case CImportHPGL::kRT:
+    case CImportHPGL::kBZ:
+    case CImportHPGL::kBR:
+        break;
+    default:
+        return false;
+    }
+    // After the first page a shape only tells that its page draws.
+    if (m_bPastFirstPage && (closed || m_bPenDown))
+        m_bPageDrew = true;
+    return m_bPastFirstPage || m_bTooMany;
+}
+
 int CHpglPlotter::Execute(std::string_view command, int code) {
     const std::string_view params = command.substr(std::min<size_t>(2, command.size()));
+    if (SkipsShape(code))
+        return code;
     switch (code) {
     case CImportHPGL::kIN:
         EndStroke();
@@ -554,6 +592,11 @@ CString CHpglPlotter::Notes() const {
                     CString(mnemonic.c_str()).GetString(), count == 1 ? L"" : L"s",
                     mnemonic == "UC" ? L"user-defined characters are not imported"
                                      : L"too few numbers");
+        notes += line + L"\n";
+    }
+    if (m_bTooMany) {
+        line.Format(L"The drawing holds more than %lld points: the rest was left out.",
+                    kMaxStoredPoints);
         notes += line + L"\n";
     }
     if (m_nClipped > 0)

@@ -22,6 +22,12 @@ class CSplineItem;
 
 class CHpglPlotter {
 public:
+    // Points kept at most: arcs and circles make hundreds of points of a few bytes, and a
+    // file of nothing else must not fill the memory.
+    static constexpr long long kMaxStoredPoints = 20000000;
+    // Pen moves at most, kept or not (tiny circles repeat their points).
+    static constexpr long long kMaxMoves = 200000000;
+
     // resolution: plotter units per millimetre.
     CHpglPlotter(CImportGroup& group, double resolution);
     ~CHpglPlotter();
@@ -40,6 +46,9 @@ public:
 
 private:
     int Execute(std::string_view command, int code);
+    // Whether a shape is passed over: on a page after the first (which it marks as drawing),
+    // or past the limits.
+    bool SkipsShape(int code);
     // Numbers of a command after its mnemonic; a term that holds no number counts an error.
     void Numbers(std::string_view params, std::vector<double>& out);
     void Coordinates(std::string_view params);
@@ -92,6 +101,9 @@ private:
     bool m_bPastFirstPage = false;
     int m_nPagesLeftOut = 0;
     long long m_nClipped = 0;
+    long long m_nStored = 0;
+    long long m_nMoves = 0;
+    bool m_bTooMany = false;
     int m_nLabels = 0;
     long long m_nSymbols = 0;
     std::map<std::string, int> m_NotDrawn;
