@@ -271,7 +271,7 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     CImportWaitCursor wait;
     CImportGroup group(page, kind);
     FnShowImportingStatus(path);
-    FnStripPclWrapper(text);
+    const bool printerJob = FnStripPclWrapper(text);
     RemoveLineBreaksWhenAsked(text);
     double resolution = QvGetSetAppParam(L"Hpgl Import Res", kDefaultResolution);
     if (!(resolution > 0))
@@ -287,7 +287,9 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     const int result = group.Added() > 0 ? 1 : 0;
     const CString notes = plotter.Notes();
     if (!result) {
-        CString reason = L"The file holds no HP-GL strokes that can be imported.";
+        CString reason = printerJob
+                             ? L"The printer job holds no HP-GL/2 drawing that can be imported."
+                             : L"The file holds no HP-GL strokes that can be imported.";
         if (!notes.IsEmpty())
             reason += L"\n" + notes;
         FnSetImportFailure(reason);
