@@ -64,7 +64,7 @@ bool CHpglFrame::SetScale(const std::vector<double>& v) {
         return false;
     } else {
         std::copy(v.begin(), v.begin() + 4, m_sc);
-        const int type = v.size() >= 5 ? int(v[4]) : 0;
+        const double type = v.size() >= 5 ? v[4] : 0;
         m_scaling = type == 2 ? Scaling::Factor : type == 1 ? Scaling::Isotropic : Scaling::Range;
         m_left = v.size() >= 7 ? std::clamp(v[5], 0.0, 100.0) : 50.0;
         m_bottom = v.size() >= 7 ? std::clamp(v[6], 0.0, 100.0) : 50.0;

@@ -78,7 +78,7 @@ public:
 
     // Cuts the text into commands (views into text, which the CRLF rule may rewrite): at the
     // separators, and before every two-letter mnemonic written without one ("PUPA4,4"). A
-    // label's text, runs until its terminator; encoded data (PE) until ";".
+    // label's text runs to its terminator, encoded data (PE) to ";".
     static void BuildHpglArray(std::string& text, std::vector<std::string_view>& commands);
     // The code of the first table row whose mnemonic occurs in the text; 999 for none.
     static int SearchHpglCmdDict(std::string_view text);
