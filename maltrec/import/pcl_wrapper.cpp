@@ -91,8 +91,13 @@ bool FnStartsPcl(std::string_view head) {
         ++i;
     if (i + 1 >= head.size() || head[i] != kEsc)
         return false;
-    if (head[i + 1] == kReset)
-        return true;
+    if (head[i + 1] == kReset) {
+        // A reset is followed by the job's next escape or a line end; "ESC ET" is a cutter's
+        // own command.
+        const size_t next = i + 2;
+        return next >= head.size() || head[next] == kEsc || head[next] == '\r' ||
+               head[next] == '\n';
+    }
     if (head[i + 1] != kModeParam)
         return false;
     i += 2;

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Whether a file's first bytes start a PCL or PJL stream: a printer reset "ESC E", the
-// universal exit "ESC%-12345X", or "ESC%#B"/"ESC%#A" (blanks and line ends may come first).
+// Whether a file's first bytes start a PCL or PJL stream: a printer reset "ESC E" (then an
+// escape or a line end), the universal exit "ESC%-12345X", or "ESC%#B"/"ESC%#A" (blanks and
+// line ends may come first).
 bool FnStartsPcl(std::string_view head);
 
 // Keeps only the HP-GL/2 of a PCL job, in place, each part ended by ";". False (text left as

@@ -80,7 +80,8 @@ ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
     // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2.
     if (FnStartsPcl(head))
         return ECutterFileKind::eHpgl;
-    // A job-language header ("@") or "ER" in an HP-GL file sends it to the spool reader too.
+    // Any other "@" (a job-language line without its escape) or "ER" in an HP-GL file sends it
+    // to the spool reader too.
     if (has("@") || has("ER") || has("HOA") || has("ECN") || StartsDmpl(head))
         return ECutterFileKind::eSpool;
     if (head.starts_with("M33") || head.starts_with("!Ss"))

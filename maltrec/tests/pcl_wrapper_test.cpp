@@ -33,8 +33,14 @@ TEST(PclWrapper, KeepsOnlyTheHpglOfAJob) {
          true, "PD;"},
         {"text printed as PCL is no drawing",
          "\x1b"
-         "EHello\r\n\x1b%0BIN;",
+         "E\x1b&l1OHello\r\n\x1b%0BIN;",
          true, "IN;"},
+        {"a cutter's own command is no job",
+         "\x1b"
+         "ET;U0,0",
+         false,
+         "\x1b"
+         "ET;U0,0"},
         {"two escapes in a row", "\x1b%0B\x1b%0BINSP1;", true, "INSP1;"},
         {"a job cut short",
          "\x1b"

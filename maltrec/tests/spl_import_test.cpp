@@ -93,6 +93,9 @@ TEST_F(CutterFileImport, SniffInOrder) {
          ECutterFileKind::eHpgl},
         {"\x1b%-12345X@PJL ENTER", ECutterFileKind::eHpgl},
         {"\x1b%0B\nBP;IN;", ECutterFileKind::eHpgl},
+        {"\x1b"
+         "ET;U0,0",
+         ECutterFileKind::eHpgl}, // no printer job, no DM/PL start either
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);
