@@ -1,6 +1,6 @@
 // Plotter files at shop sizes: a large contour plot in HP-GL (one "PA x,y;" per point after
 // "PU;" or "PD;"), and a DM/PL spool and a GnM file of 100,000 points each, imported into a page.
-// Peak RSS is shown as a counter: the file is held once and the commands are views into it.
+// Peak RSS is shown as a counter: the file is held once and its commands are read in place.
 #include "maltrec/import/import_hpgl.h"
 #include "maltrec/import/spl_import.h"
 

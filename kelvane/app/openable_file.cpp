@@ -5,9 +5,12 @@
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/open_resources.h"
 #include "maltrec/import/import_draw.h"
+#include "maltrec/import/pcl_wrapper.h"
 #include "pivora/framework/jox_win_app_ex.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace kelvane {
@@ -31,9 +34,27 @@ bool NamesCutterOutput(const CString& path) {
     return path.Find(L"output.spl") >= 0 || path.Find(L"CutLog.txt") >= 0;
 }
 
+bool IsPrinterJob(const CString& path) {
+    const CString name = path.Mid(std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')) + 1);
+    const int dot = name.ReverseFind(L'.');
+    if (dot >= 0) {
+        const CString ext = name.Mid(dot);
+        if (ext.CompareNoCase(L".pcl") == 0 || ext.CompareNoCase(L".prn") == 0)
+            return true;
+    }
+    std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
+    char head[kPrinterJobSniffBytes] = {};
+    in.read(head, sizeof head);
+    return FnStartsPcl(std::string_view(head, size_t(in.gcount())));
+}
+
 int FileExtIdOf(const CString& path) {
     const int id = BrowserGetFileExtID(path);
-    return id == kExtUnknown && NamesCutterOutput(path) ? kExtSpool : id;
+    if (id != kExtUnknown)
+        return id;
+    if (NamesCutterOutput(path))
+        return kExtSpool;
+    return IsPrinterJob(path) ? kExtPlt : id;
 }
 
 bool SameFile(const CString& a, const CString& b) {
@@ -53,8 +74,8 @@ bool SameFile(const CString& a, const CString& b) {
 
 bool FnIsSupportedExtension(int& id, const CDesignFileDlg& dialog, const CString& path) {
     const int given = id;
-    if (id == kelvane::kExtUnknown && kelvane::NamesCutterOutput(path))
-        id = kelvane::kExtSpool;
+    if (id == kelvane::kExtUnknown)
+        id = kelvane::FileExtIdOf(path);
     if (id == kelvane::kExtUnknown)
         return false;
     if (id == kelvane::kExtCutTemplate || kelvane::IsCutterFileExt(id))

@@ -1,5 +1,6 @@
 // Which files the program opens or imports, by their extension identifier: designs, design
-// templates, artwork (Illustrator, EPS, PDF) and the cutter files (spool, HP-GL, GnM, panel).
+// templates, artwork (Illustrator, EPS, PDF) and the cutter files (spool, HP-GL, GnM, panel,
+// and printer jobs that carry HP-GL/2).
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -28,8 +29,13 @@ constexpr int kExtPdf = 65;
 bool IsCutterFileExt(int id);
 // Whether the path contains "output.spl" or "CutLog.txt" (the cutter's own output files).
 bool NamesCutterOutput(const CString& path);
+// How many leading bytes tell a printer job.
+constexpr int kPrinterJobSniffBytes = 64;
+// A printer job, read as the plot it carries: a ".pcl" or ".prn" file, or one that starts as a
+// PCL job whatever its extension.
+bool IsPrinterJob(const CString& path);
 // The path's extension identifier; an unknown one is the spool identifier when the path contains
-// "output.spl" or "CutLog.txt".
+// "output.spl" or "CutLog.txt", and the plot identifier for a printer job.
 int FileExtIdOf(const CString& path);
 
 // Whether two paths name one file: compared exactly once resolved (on this system "Logo.kdx"
@@ -39,8 +45,8 @@ bool SameFile(const CString& a, const CString& b);
 } // namespace kelvane
 
 // True when id is one of the dialog's filter identifiers or a design template or cutter file;
-// an unknown identifier never is. An unknown one first becomes the spool identifier when the
-// path contains "output.spl" or "CutLog.txt"; on false id is given back as it came.
+// an unknown identifier never is. An unknown one first becomes what FileExtIdOf makes of the
+// path (the spool or plot identifier); on false id is given back as it came.
 bool FnIsSupportedExtension(int& id, const CDesignFileDlg& dialog, const CString& path);
 // Whether the path is one the program opens or imports. Every road but the Open command asks
 // this first (the command line, forwarded, dropped and recent files): a path it refuses is

@@ -188,6 +188,16 @@ TEST_F(FileOpen, ADamagedOrRefusedFileSaysSoAndAddsNothing) {
                   L"Importing?");
 }
 
+TEST_F(FileOpen, APrinterJobOnTheCommandLineIsImportedWhateverItsExtension) {
+    RealReaders();
+    for (const char* name : {"plot.pcl", "plot.PRN", "plot.job"}) {
+        const std::string path = File(name, "\x1b"
+                                            "E\x1b&l1O\x1b%0BINSP1PU0,0PD400,0;\x1b%0A");
+        Restart({path});
+        EXPECT_EQ(DesignCount(), 1) << name;
+    }
+}
+
 TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
     RealReaders();
     const struct {
@@ -198,7 +208,13 @@ TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
         {"noise.plt", "\x01\x02 noise", L"The file holds no HP-GL strokes that can be imported."},
         // Extensions the program does not know.
         {"plot.hpgl", "IN;PU0,0;PD400,0;", L"Format Not Supported .hpgl"},
-        {"job.pcl", "x", L"Format Not Supported .pcl"},
+        // A printer job is read for the plot it carries.
+        {"job.pcl", "x", L"The file holds no HP-GL strokes that can be imported."},
+        {"page.prn",
+         "\x1b"
+         "E\x1b%0BLBtext\x03;\x1b%0A",
+         L"The printer job holds no HP-GL/2 drawing that can be imported.\n1 text label (LB) "
+         L"was left out: text is not imported."},
     };
     for (const auto& c : cases) {
         const std::string path = File(c.name, c.content);

@@ -49,6 +49,33 @@ TEST(OpenableFile, SupportedExtensionsIncludeTemplatesAndCutterFiles) {
     QvResetAppParamCache();
 }
 
+TEST(OpenableFile, PrinterJobsAreReadAsPlotsWhateverTheirExtension) {
+    SettingsSandbox box;
+    QvResetAppParamCache();
+    CDesignFileDlg dialog(TRUE, 0, 0);
+    const std::filesystem::path dir(box.Path("jobs"));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "plot.out", std::ios::binary) << "\x1b"
+                                                         "E\x1b%0BIN;PD100,0;";
+    std::ofstream(dir / "notes.out", std::ios::binary) << "IN;PD100,0;";
+    const struct {
+        std::filesystem::path path;
+        bool accepted;
+    } cases[] = {
+        {"/x/job.pcl", true},       {"/x/job.PRN", true}, {dir / "plot.out", true},
+        {dir / "notes.out", false}, // no extension of ours and no printer job
+        {"/x/missing.out", false},
+    };
+    for (const auto& c : cases) {
+        const CString path(c.path.string());
+        int id = BrowserGetFileExtID(path);
+        EXPECT_EQ(FnIsSupportedExtension(id, dialog, path), c.accepted) << c.path;
+        EXPECT_EQ(id, c.accepted ? kelvane::kExtPlt : kelvane::kExtUnknown) << c.path;
+        EXPECT_EQ(kelvane::FileExtIdOf(path), id) << c.path;
+    }
+    QvResetAppParamCache();
+}
+
 TEST(OpenableFile, PathsNameOneFileOnlyWhenEqualOnceResolved) {
     SettingsSandbox box;
     const std::filesystem::path dir(box.Path("d"));

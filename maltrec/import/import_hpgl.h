@@ -1,11 +1,9 @@
-// CImportHPGL: reads an HP-GL plot file into a design: every pen-down stroke and arc becomes a
-// spline item of its own vector article, coloured by the pen number. The reader state lives in
-// static storage and is reset at the start of each import.
+// CImportHPGL: reads an HP-GL plot file (or HP-GL/2 inside a PCL job) into a design, as a
+// plotter draws it: every stroke, arc, circle, rectangle, wedge and curve becomes a spline
+// item of its own vector article, coloured by the pen number (CHpglPlotter does the drawing).
 #pragma once
 
 #include "maltrec/import/import_group.h"
-
-#include "pivora/geometry/sb.h"
 
 #include <cstdint>
 #include <string>
@@ -15,38 +13,57 @@
 class CDesignView;
 class CFile;
 class CDesignPage;
-class CSplineItem;
 
 class CImportHPGL {
 public:
     static constexpr UINT IDS_HPGL_ERROR = 34071;
     static constexpr int kNoCommand = 999;
     static constexpr int kDefaultResolution = 40; // plotter units per millimetre
-    static constexpr int kDefaultChord = 5;       // degrees
-    // P1-P2 before any IP, in plotter units: the A4 and A landscape default of the classic
-    // desktop pen plotters. Programs that write SC without IP scale for it.
-    static constexpr double kDefaultP1P2X = 10000;
-    static constexpr double kDefaultP1P2Y = 7200;
     // Imported coordinates are clamped to this magnitude (data units), counted as errors.
     static constexpr int64_t kMaxCoordinate = 1000000000;
-    // Command codes the reader acts on.
+    // Command codes the reader acts on: rows of the command table.
     enum : int {
+        kDF = 1,
+        kIN = 2,
         kIP = 5,
         kSC = 6,
+        kIW = 7,
+        kRO = 8,
         kSP = 9,
         kPA = 10,
         kPR = 11,
         kPU = 12,
         kPD = 13,
+        kEA = 19,
+        kER = 20,
+        kRA = 21,
+        kRR = 22,
+        kCI = 23,
         kAA = 24,
         kAR = 25,
+        kEW = 26,
+        kWG = 27,
         kLT = 30,
+        kCT = 32,
+        kPM = 36,
+        kEP = 37,
+        kFP = 38,
         kLB = 40,
         kSI = 41,
         kDI = 43,
         kLO = 48,
+        kBL = 49,
+        kUC = 51,
+        kSM = 52,
+        kDT = 53,
         kPG = 81,
-        kPW = 82
+        kPW = 82,
+        // The curves and encoded polylines of HP-GL/2.
+        kBZ = 85,
+        kBR = 86,
+        kPE = 87,
+        kAT = 88,
+        kRT = 89
     };
 
     CImportHPGL() = delete;
@@ -54,32 +71,26 @@ public:
     // Reads the file (closing it) and imports it; 1 when at least one article was added.
     static int ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
                                 CArticleList* list);
-    // The same over text already read; path names the file in the status bar.
+    // The same over text already read; path names the file in the status bar. A PCL job's
+    // wrapper is taken off first.
     static int ImportHPGLText(CDesignView* view, CDesignPage* page, std::string& text,
                               const CString& path, UINT kind, CArticleList* list);
 
     // Cuts the text into commands (views into text, which the CRLF rule may rewrite): at the
     // separators, and before every two-letter mnemonic written without one ("PUPA4,4"). A
-    // label's text and encoded data are never cut at letters.
+    // label's text runs to its terminator, encoded data (PE) to ";".
     static void BuildHpglArray(std::string& text, std::vector<std::string_view>& commands);
     // The code of the first table row whose mnemonic occurs in the text; 999 for none.
     static int SearchHpglCmdDict(std::string_view text);
     // The code of a command by its first two characters, exactly as written.
     static int CommandCode(std::string_view command);
-    // Executes the commands into the group's page; returns 1.
-    static int GetHPGLcommands(CDesignView* view, const std::vector<std::string_view>& commands,
-                               CImportGroup& group);
-    // Terms are decimal numbers, rounded once after scaling; relative values run on from the
-    // unrounded base (data units), so steps do not gather rounding.
-    static void BuildPointArray(std::string_view command, std::vector<int>& out, bool absolute,
-                                CDpoint base, double resolution);
-    static void BuildArcPointArray(std::string_view command, std::vector<int>& out,
-                                   double resolution);
-    // Appends the pairs as corner points; the pen takes the last one. Empties the array and
-    // returns how many numbers it held.
-    static int AddHPGLPoints(std::vector<int>& points, CSplineItem* item, CSb& pen);
-    static int ConvertPoint(double value, double resolution);
+    // Data units of a plotter value at a resolution (units per millimetre): 0.49 toward the
+    // larger magnitude, truncated; past the limit clamped, and counted in errors when given.
+    static int ConvertPoint(double value, double resolution, int* errors = nullptr);
+    // Where the term that starts at start ends: at a comma, or a blank when no comma follows.
     static size_t FindTerm(std::string_view text, size_t start);
+    // Whether a piece without a mnemonic holds numbers running on from the previous command.
+    static bool IsContinuation(std::string_view piece);
     // Errors counted by the last import.
     static int ErrorCount();
 };

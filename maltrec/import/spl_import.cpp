@@ -5,6 +5,7 @@
 #include "maltrec/import/import_failure.h"
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
+#include "maltrec/import/pcl_wrapper.h"
 
 #include "design/design_page.h"
 
@@ -76,7 +77,11 @@ ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
     const std::string_view head(reinterpret_cast<const char*>(bytes),
                                 std::min(count, kCutterSniffBytes));
     auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
-    // A job-language header ("@") or "ER" in an HP-GL file sends it to the spool reader too.
+    // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2.
+    if (FnStartsPcl(head))
+        return ECutterFileKind::eHpgl;
+    // Any other "@" (a job-language line without its escape) or "ER" in an HP-GL file sends it
+    // to the spool reader too.
     if (has("@") || has("ER") || has("HOA") || has("ECN") || StartsDmpl(head))
         return ECutterFileKind::eSpool;
     if (head.starts_with("M33") || head.starts_with("!Ss"))

@@ -82,7 +82,8 @@ TEST_F(HpglReference, ImportedOutlinesMatchTheRenderersWithinTwoPixels) {
 
 // Plots written by plotting programs: a function plot in user units set by SC alone, its
 // commands run together at the end ("PUSP0"); a graph whose labels are polygons
-// ("PM0;PD;...;PM2;PU;EP"), with IP and SC and pen widths.
+// ("PM0;PD;...;PM2;PU;EP"), with IP and SC and pen widths; a contour plot of open and closed
+// lines.
 TEST_F(HpglReference, PlotsOfPlottingProgramsMatchTheRenderersWithinTwoPixels) {
     struct Written {
         const char* file;
@@ -90,7 +91,8 @@ TEST_F(HpglReference, PlotsOfPlottingProgramsMatchTheRenderersWithinTwoPixels) {
         // plotter's default that the reader assumes.
         bool tellDefaultP1P2;
     };
-    const Written files[] = {{"gnuplot.plt", true}, {"graph.plt", false}};
+    const Written files[] = {
+        {"gnuplot.plt", true}, {"graph.plt", false}, {"gnuplot_contour.plt", true}};
     for (const Written& w : files) {
         SCOPED_TRACE(w.file);
         std::ifstream in(std::string(TEST_DATA_DIR) + "/" + w.file, std::ios::binary);

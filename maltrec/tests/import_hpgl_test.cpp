@@ -3,6 +3,7 @@
 #include "maltrec/import/import_failure.h"
 #include "maltrec/tests/import_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,7 +49,12 @@ TEST_F(HpglImport, GoldenCommandTexts) {
          1},
         // A command after PD is no coordinates: polygon mode as conversion tools write it,
         // and a file that ends with IN, draw no stroke to the origin and count no error.
+        // Closing the polygon with the pen down draws its last side.
         {"IN;SP1;PA0,0;PM0;PD;PA400,0,400,400;PM2;PU;EP;",
+         {{1, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 0}}}},
+         0},
+        // With the pen lifted first it stays open.
+        {"IN;SP1;PA0,0;PM0;PD;PA400,0,400,400;PU;PM2;EP;",
          {{1, {{0, 0}, {10000, 0}, {10000, 10000}}}},
          0},
         {"PU0,0;PD400,0;IN;", {{0, {{0, 0}, {10000, 0}}}}, 0},
@@ -79,10 +85,11 @@ TEST_F(HpglImport, GoldenCommandTexts) {
         EXPECT_EQ(result, c.paths.empty() ? 0 : 1);
         EXPECT_EQ(Paths(), c.paths);
         EXPECT_EQ(CImportHPGL::ErrorCount(), c.errors);
-        ASSERT_EQ(boxes.Shown().size(), c.errors ? 1u : 0u);
-        if (c.errors) {
-            EXPECT_EQ(boxes.Shown()[0].stringId, CImportHPGL::IDS_HPGL_ERROR);
-        }
+        const auto errorBoxes =
+            std::count_if(boxes.Shown().begin(), boxes.Shown().end(), [](const auto& box) {
+                return box.stringId == CImportHPGL::IDS_HPGL_ERROR;
+            });
+        EXPECT_EQ(errorBoxes, c.errors ? 1 : 0);
         EXPECT_TRUE(EveryPenInStyles());
     }
 }
@@ -113,7 +120,7 @@ TEST_F(HpglImport, ArcsAreBounded) {
         {"PU40,0;PD;AA0,0,99999999,1;", 361}, // one turn at most
         {"PU40,0;PD;AA0,0,-90;", 19},         // clockwise
         {"PU40,0;PD;AR-40,0,90;", 19},        // relative centre
-        {"PU40,0;PD;AA0,0,7;", 2},            // the remainder is not drawn
+        {"PU40,0;PD;AA0,0,7;", 3},            // a short last chord ends on the arc's end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -198,7 +205,7 @@ TEST_F(HpglImport, GroupKinds) {
 }
 
 TEST_F(HpglImport, ThroughAFileAndSavedTwiceIsByteIdentical) {
-    const std::string text = "IN;SP2;PU0,0;PD400,0,400,400,0,400;SP3;PU0,0;PD;AA0,0,180;";
+    const std::string text = "IN;SP2;PU0,0;PD400,0,400,400,0,400;SP3;PU40,0;PD;AA0,0,180;";
     CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
     ASSERT_EQ(CImportHPGL::ImportHPGLDesign(nullptr, m_page.get(), &file, 0, nullptr), 1);
     EXPECT_EQ(Paths().size(), 2u);

@@ -87,6 +87,15 @@ TEST_F(CutterFileImport, SniffInOrder) {
         {"IN;S", ECutterFileKind::eHpgl},                             // a 4-byte file
         {std::string(20, 'x') + "FileStart", ECutterFileKind::eHpgl}, // past the 20 bytes
         {std::string("M3\0\0\0", 5), ECutterFileKind::eHpgl},
+        // Printer jobs carry HP-GL/2, behind a job-language header too.
+        {"\x1b"
+         "E\x1b&l1O\x1b%0BIN;",
+         ECutterFileKind::eHpgl},
+        {"\x1b%-12345X@PJL ENTER", ECutterFileKind::eHpgl},
+        {"\x1b%0B\nBP;IN;", ECutterFileKind::eHpgl},
+        {"\x1b"
+         "ET;U0,0",
+         ECutterFileKind::eHpgl}, // no printer job, no DM/PL start either
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);

@@ -1,0 +1,607 @@
+#include "maltrec/import/hpgl_plotter.h"
+
+#include "maltrec/import/hpgl_shapes.h"
+#include "maltrec/import/import_group.h"
+#include "maltrec/import/import_hpgl.h"
+#include "spline/spline_item.h"
+
+#include "platform/core/decimal_parse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kCorner = 0x200;
+constexpr unsigned kSmooth = 0;
+// A Bezier curve becomes its ends and six points between, as the curve item's spline has it;
+// one that the window cuts becomes this many chords, clipped as lines.
+constexpr int kCurveSamples = 7;
+constexpr int kClippedCurveChords = 32;
+// How far (plotter units) a point may lie outside the window and still count as inside:
+// rounding of a point meant to lie on its edge.
+constexpr double kWindowSlack = 1e-6;
+constexpr double kClipParameterSlack = 1e-9;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Decimal numbers of one term; false for a blank term, value 0 for one without a number.
+enum class Term { kBlank, kNumber, kNoNumber, kOutOfRange };
+
+Term ReadTerm(std::string_view term, double& value) {
+    while (!term.empty() && IsBlank(term.front()))
+        term.remove_prefix(1);
+    while (!term.empty() && IsBlank(term.back()))
+        term.remove_suffix(1);
+    if (term.empty())
+        return Term::kBlank;
+    size_t used = 0;
+    switch (platform::ParseDecimalPrefix(term, value, used)) {
+    case platform::DecimalParse::Ok:
+        return Term::kNumber;
+    case platform::DecimalParse::OutOfRange:
+        value = term.front() == '-' ? -1e300 : 1e300;
+        return Term::kOutOfRange;
+    case platform::DecimalParse::None:
+        break;
+    }
+    return Term::kNoNumber;
+}
+
+// Liang-Barsky: the part [t0, t1] of a + t (b - a) inside the box; false when none.
+bool Clip(const CDpoint& a, const CDpoint& b, const CDpoint& low, const CDpoint& high, double& t0,
+          double& t1) {
+    t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - low.x, high.x - a.x, a.y - low.y, high.y - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int FnReadHpglNumbers(std::string_view params, std::vector<double>& out) {
+    int faults = 0;
+    size_t start = 0;
+    while (start < params.size()) {
+        const size_t end = CImportHPGL::FindTerm(params, start);
+        double v = 0;
+        switch (ReadTerm(params.substr(start, end - start), v)) {
+        case Term::kBlank:
+            break;
+        case Term::kNumber:
+            out.push_back(v);
+            break;
+        case Term::kOutOfRange:
+            out.push_back(v);
+            ++faults;
+            break;
+        case Term::kNoNumber:
+            // No number is made up for it: a stray character draws no line to the origin.
+            if (params.substr(start, end - start).find_first_not_of(" \t:") !=
+                std::string_view::npos)
+                ++faults;
+            break;
+        }
+        start = end + 1;
+    }
+    return faults;
+}
+
+CHpglPlotter::CHpglPlotter(CImportGroup& group, double resolution)
+    : m_group(group), m_dResolution(resolution), m_nPrevious(CImportHPGL::kNoCommand) {}
+
+CHpglPlotter::~CHpglPlotter() = default;
+
+void CHpglPlotter::Run(std::string_view command, int code) {
+    m_nPrevious = Execute(command, code);
+}
+
+void CHpglPlotter::Finish() {
+    EndStroke();
+    if (m_bPastFirstPage && m_bPageDrew)
+        ++m_nPagesLeftOut;
+}
+
+void CHpglPlotter::Numbers(std::string_view params, std::vector<double>& out) {
+    out.clear();
+    m_nErrors += FnReadHpglNumbers(params, out);
+}
+
+CLpoint CHpglPlotter::ToData(const CDpoint& sheet) {
+    return CLpoint(CImportHPGL::ConvertPoint(sheet.x, m_dResolution, &m_nErrors),
+                   CImportHPGL::ConvertPoint(sheet.y, m_dResolution, &m_nErrors));
+}
+
+// Strokes ---------------------------------------------------------------------------------------
+
+void CHpglPlotter::StartStroke(const CDpoint& at) {
+    EndStroke();
+    m_bStroke = true;
+    m_startSheet = at;
+    m_start = m_last = ToData(at);
+}
+
+void CHpglPlotter::Append(const CDpoint& sheet, unsigned flags) {
+    const CLpoint d = ToData(sheet);
+    if (d == m_last)
+        return;
+    m_bPageDrew = true;
+    ++m_nAppended;
+    m_last = d;
+    if (m_bPastFirstPage)
+        return;
+    if (m_nStored + 2 > kMaxStoredPoints) {
+        m_bTooMany = true;
+        return;
+    }
+    if (!m_pItem) {
+        m_pItem = m_group.NewPenArticle(m_nPen);
+        m_pItem->Vect(CSb(kCorner, m_start));
+        ++m_nStored;
+    }
+    m_pItem->Vect(CSb(flags, d));
+    ++m_nStored;
+}
+
+void CHpglPlotter::EndStroke() {
+    if (m_pItem)
+        CImportGroup::FinishItem(m_pItem);
+    m_pItem = nullptr;
+    m_bStroke = false;
+}
+
+void CHpglPlotter::MoveTo(const CDpoint& to) {
+    m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
+    EndStroke();
+    m_at = to;
+}
+
+void CHpglPlotter::LineTo(const CDpoint& to) {
+    m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
+    const CDpoint from = m_at;
+    m_at = to;
+    if (!m_frame.HasWindow()) {
+        if (!m_bStroke)
+            StartStroke(from);
+        Append(to, kCorner);
+        return;
+    }
+    const CDpoint slack(kWindowSlack, kWindowSlack);
+    double t0, t1;
+    if (!Clip(from, to, m_frame.WindowLow() - slack, m_frame.WindowHigh() + slack, t0, t1)) {
+        if (from != to && !m_bPastFirstPage)
+            ++m_nClipped;
+        EndStroke();
+        return;
+    }
+    const CDpoint d = to - from;
+    if (t0 > 0 || !m_bStroke)
+        StartStroke(t0 > 0 ? from + d * t0 : from);
+    Append(t1 < 1 ? from + d * t1 : to, kCorner);
+    if (t1 < 1)
+        EndStroke();
+    if ((t0 > kClipParameterSlack || t1 < 1 - kClipParameterSlack) && !m_bPastFirstPage)
+        ++m_nClipped;
+}
+
+void CHpglPlotter::Follow(const std::vector<CDpoint>& user) {
+    for (const CDpoint& p : user) {
+        const CDpoint sheet = m_frame.ToSheet(p);
+        if (m_bPenDown)
+            LineTo(sheet);
+        else
+            MoveTo(sheet);
+    }
+}
+
+void CHpglPlotter::Shape(const std::vector<CDpoint>& user) {
+    if (user.size() < 2)
+        return;
+    // The same outline again, with nothing between, is the edge of a fill already drawn.
+    m_shape.clear();
+    for (const CDpoint& p : user)
+        m_shape.push_back(ToData(m_frame.ToSheet(p)));
+    if (m_nAppendedAtShape == m_nAppended && m_shape == m_lastShape)
+        return;
+    const CDpoint at = m_at;
+    MoveTo(m_frame.ToSheet(user.front()));
+    for (size_t i = 1; i < user.size(); ++i)
+        LineTo(m_frame.ToSheet(user[i]));
+    EndStroke();
+    m_at = at;
+    m_lastShape.swap(m_shape);
+    m_nAppendedAtShape = m_nAppended;
+}
+
+double CHpglPlotter::Chord(double given, double radius) const {
+    return hpgl::ChordDegrees(given, m_bChordByDeviation, radius);
+}
+
+// Commands --------------------------------------------------------------------------------------
+
+void CHpglPlotter::NotDrawn(const char* mnemonic) {
+    if (!m_bPastFirstPage)
+        ++m_NotDrawn[mnemonic];
+}
+
+void CHpglPlotter::Coordinates(std::string_view params) {
+    Numbers(params, m_values);
+    const std::vector<double>& v = m_values;
+    if (v.empty())
+        return;
+    if (v.size() % 2) {
+        // The last x alone gets y 0; counted where it was read and where it was used.
+        m_values.push_back(0);
+        m_nErrors += 2;
+    }
+    if (m_bSymbols && !m_bPastFirstPage)
+        m_nSymbols += long(v.size() / 2);
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        const CDpoint p(v[i], v[i + 1]);
+        const CDpoint to = m_bAbsolute ? m_frame.ToSheet(p) : m_at + m_frame.StepToSheet(p);
+        if (m_bPenDown)
+            LineTo(to);
+        else
+            MoveTo(to);
+    }
+}
+
+void CHpglPlotter::Arc(const std::vector<double>& v, bool relative) {
+    if (v.size() < 3) {
+        NotDrawn(relative ? "AR" : "AA");
+        return;
+    }
+    const CDpoint pen = m_frame.ToUser(m_at);
+    const CDpoint centre = relative ? pen + CDpoint(v[0], v[1]) : CDpoint(v[0], v[1]);
+    const double radius = std::hypot(pen.x - centre.x, pen.y - centre.y);
+    m_points.clear();
+    hpgl::ArcPoints(centre, pen, v[2], Chord(v.size() >= 4 ? v[3] : 0, radius), m_points);
+    Follow(m_points);
+}
+
+void CHpglPlotter::ArcThrough(const std::vector<double>& v, bool relative) {
+    if (v.size() < 4) {
+        NotDrawn(relative ? "RT" : "AT");
+        return;
+    }
+    const CDpoint pen = m_frame.ToUser(m_at);
+    const CDpoint offset = relative ? pen : CDpoint(0, 0);
+    const CDpoint through = offset + CDpoint(v[0], v[1]), end = offset + CDpoint(v[2], v[3]);
+    CDpoint centre;
+    double sweep = 0;
+    m_points.clear();
+    if (hpgl::ArcThrough(pen, through, end, centre, sweep)) {
+        const double radius = std::hypot(pen.x - centre.x, pen.y - centre.y);
+        hpgl::ArcPoints(centre, pen, sweep, Chord(v.size() >= 5 ? v[4] : 0, radius), m_points);
+    } else {
+        m_points.push_back(end); // on one line: a plotter draws the line
+    }
+    Follow(m_points);
+}
+
+void CHpglPlotter::Circle(const std::vector<double>& v) {
+    if (v.empty()) {
+        NotDrawn("CI");
+        return;
+    }
+    const CDpoint centre = m_frame.ToUser(m_at);
+    m_points.clear();
+    hpgl::CirclePoints(centre, v[0], Chord(v.size() >= 2 ? v[1] : 0, std::fabs(v[0])), m_points);
+    Shape(m_points);
+}
+
+void CHpglPlotter::Rectangle(const std::vector<double>& v, bool relative, const char* mnemonic) {
+    if (v.size() < 2) {
+        NotDrawn(mnemonic);
+        return;
+    }
+    const CDpoint pen = m_frame.ToUser(m_at);
+    const CDpoint corner = relative ? pen + CDpoint(v[0], v[1]) : CDpoint(v[0], v[1]);
+    m_points.clear();
+    hpgl::RectanglePoints(pen, corner, m_points);
+    Shape(m_points);
+}
+
+void CHpglPlotter::Wedge(const std::vector<double>& v, const char* mnemonic) {
+    if (v.size() < 3) {
+        NotDrawn(mnemonic);
+        return;
+    }
+    m_points.clear();
+    hpgl::WedgePoints(m_frame.ToUser(m_at), v[0], v[1], v[2],
+                      Chord(v.size() >= 4 ? v[3] : 0, std::fabs(v[0])), m_points);
+    Shape(m_points);
+}
+
+void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative) {
+    if (v.size() < 6) {
+        NotDrawn(relative ? "BR" : "BZ");
+        return;
+    }
+    if (v.size() % 6)
+        ++m_nErrors;
+    // Affine maps keep Bezier curves: the control points go onto the sheet as they are.
+    for (size_t i = 0; i + 5 < v.size(); i += 6) {
+        const CDpoint p0 = m_at;
+        CDpoint c[3];
+        for (int k = 0; k < 3; ++k) {
+            const CDpoint p(v[i + 2 * k], v[i + 2 * k + 1]);
+            c[k] = relative ? p0 + m_frame.StepToSheet(p) : m_frame.ToSheet(p);
+        }
+        if (!m_bPenDown) {
+            MoveTo(c[2]);
+            continue;
+        }
+        bool inside = !m_frame.HasWindow();
+        if (!inside) {
+            const CDpoint lo = m_frame.WindowLow(), hi = m_frame.WindowHigh();
+            inside = true;
+            for (const CDpoint& p : {p0, c[0], c[1], c[2]})
+                inside = inside && p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+        }
+        m_points.clear();
+        if (inside) {
+            // Inside the window the curve keeps its smooth points.
+            hpgl::BezierPoints(p0, c[0], c[1], c[2], kCurveSamples, m_points);
+            if (!m_bStroke)
+                StartStroke(p0);
+            for (size_t k = 0; k < m_points.size(); ++k)
+                Append(m_points[k], k + 1 == m_points.size() ? kCorner : kSmooth);
+            m_at = c[2];
+        } else {
+            hpgl::BezierPoints(p0, c[0], c[1], c[2], kClippedCurveChords, m_points);
+            for (const CDpoint& p : m_points)
+                LineTo(p);
+        }
+    }
+}
+
+void CHpglPlotter::Encoded(std::string_view data) {
+    std::vector<hpgl::EncodedStep> steps;
+    m_nErrors += hpgl::DecodePolyline(data, steps);
+    for (const hpgl::EncodedStep& s : steps) {
+        if (s.kind == hpgl::EncodedStep::kPen) {
+            EndStroke();
+            m_nPen = CImportGroup::ClampPen(s.pen);
+            continue;
+        }
+        const CDpoint to =
+            s.absolute ? m_frame.ToSheet(s.point) : m_at + m_frame.StepToSheet(s.point);
+        m_bPenDown = s.kind == hpgl::EncodedStep::kDraw;
+        if (m_bPenDown)
+            LineTo(to);
+        else
+            MoveTo(to);
+    }
+}
+
+void CHpglPlotter::Page() {
+    EndStroke();
+    if (!m_bPageDrew)
+        return; // an empty page is no page
+    if (m_bPastFirstPage)
+        ++m_nPagesLeftOut;
+    m_bPastFirstPage = true;
+    m_bPageDrew = false;
+}
+
+bool CHpglPlotter::SkipsShape(int code) {
+    bool closed = false;
+    switch (code) {
+    case CImportHPGL::kCI:
+    case CImportHPGL::kEA:
+    case CImportHPGL::kER:
+    case CImportHPGL::kRA:
+    case CImportHPGL::kRR:
+    case CImportHPGL::kEW:
+    case CImportHPGL::kWG:
+        closed = true;
+        break;
+    case CImportHPGL::kAA:
+    case CImportHPGL::kAR:
+    case CImportHPGL::kAT:
+    case CImportHPGL::kRT:
+    case CImportHPGL::kBZ:
+    case CImportHPGL::kBR:
+        break;
+    default:
+        return false;
+    }
+    // After the first page a shape only tells that its page draws.
+    if (m_bPastFirstPage && (closed || m_bPenDown))
+        m_bPageDrew = true;
+    return m_bPastFirstPage || m_bTooMany;
+}
+
+int CHpglPlotter::Execute(std::string_view command, int code) {
+    const std::string_view params = command.substr(std::min<size_t>(2, command.size()));
+    if (SkipsShape(code))
+        return code;
+    switch (code) {
+    case CImportHPGL::kIN:
+        EndStroke();
+        m_frame.Reset();
+        m_bPenDown = false;
+        m_bAbsolute = true;
+        m_bPolygon = false;
+        m_bChordByDeviation = false;
+        m_bSymbols = false;
+        break;
+    case CImportHPGL::kIP:
+        Numbers(params, m_values);
+        if (!m_frame.SetP1P2(m_values))
+            ++m_nErrors;
+        break;
+    case CImportHPGL::kSC:
+        Numbers(params, m_values);
+        if (!m_frame.SetScale(m_values))
+            ++m_nErrors;
+        break;
+    case CImportHPGL::kIW:
+        Numbers(params, m_values);
+        EndStroke();
+        if (!m_frame.SetWindow(m_values))
+            ++m_nErrors;
+        break;
+    case CImportHPGL::kRO:
+        Numbers(params, m_values);
+        m_frame.SetRotation(m_values.empty() ? 0 : m_values.front());
+        break;
+    case CImportHPGL::kSP:
+        Numbers(params, m_values);
+        m_nPen = CImportGroup::ClampPen(
+            m_values.empty() ? 0 : int64_t(std::clamp(m_values.front(), -1e9, 1e9)));
+        EndStroke();
+        break;
+    case CImportHPGL::kPA:
+    case CImportHPGL::kPR:
+        m_bAbsolute = code == CImportHPGL::kPA;
+        Coordinates(params);
+        break;
+    case CImportHPGL::kPU:
+        m_bPenDown = false;
+        EndStroke();
+        Coordinates(params);
+        break;
+    case CImportHPGL::kPD:
+        m_bPenDown = true;
+        Coordinates(params);
+        break;
+    case CImportHPGL::kAA:
+    case CImportHPGL::kAR:
+        Numbers(params, m_values);
+        Arc(m_values, code == CImportHPGL::kAR);
+        break;
+    case CImportHPGL::kAT:
+    case CImportHPGL::kRT:
+        Numbers(params, m_values);
+        ArcThrough(m_values, code == CImportHPGL::kRT);
+        break;
+    case CImportHPGL::kCI:
+        Numbers(params, m_values);
+        Circle(m_values);
+        break;
+    case CImportHPGL::kEA:
+    case CImportHPGL::kER:
+    case CImportHPGL::kRA:
+    case CImportHPGL::kRR:
+        Numbers(params, m_values);
+        Rectangle(m_values, code == CImportHPGL::kER || code == CImportHPGL::kRR,
+                  code == CImportHPGL::kEA   ? "EA"
+                  : code == CImportHPGL::kER ? "ER"
+                  : code == CImportHPGL::kRA ? "RA"
+                                             : "RR");
+        break;
+    case CImportHPGL::kEW:
+    case CImportHPGL::kWG:
+        Numbers(params, m_values);
+        Wedge(m_values, code == CImportHPGL::kEW ? "EW" : "WG");
+        break;
+    case CImportHPGL::kBZ:
+    case CImportHPGL::kBR:
+        Numbers(params, m_values);
+        Bezier(m_values, code == CImportHPGL::kBR);
+        break;
+    case CImportHPGL::kPE:
+        Encoded(params);
+        break;
+    case CImportHPGL::kCT:
+        Numbers(params, m_values);
+        m_bChordByDeviation = !m_values.empty() && m_values.front() == 1;
+        break;
+    case CImportHPGL::kPM:
+        Numbers(params, m_values);
+        if (!m_values.empty() && m_values.front() >= 1) {
+            // Closing a subpolygon with the pen down draws its last side.
+            if (m_bStroke && m_bPenDown && m_last != m_start)
+                LineTo(m_startSheet);
+            EndStroke();
+            m_bPolygon = m_values.front() < 2;
+        } else {
+            m_bPolygon = true;
+        }
+        break;
+    case CImportHPGL::kLB:
+    case CImportHPGL::kBL:
+        if (!m_bPastFirstPage && params.find_first_not_of(" \x03") != std::string_view::npos)
+            ++m_nLabels;
+        break;
+    case CImportHPGL::kSM:
+        m_bSymbols = !params.empty() && params.front() != ';' && !IsBlank(params.front());
+        break;
+    case CImportHPGL::kUC:
+        NotDrawn("UC");
+        break;
+    case CImportHPGL::kPG:
+        Page();
+        break;
+    default:
+        // Numbers that run on after a move belong to it; a command with a mnemonic of its own
+        // (PM, EP, FP, IN ...) never does.
+        if ((m_nPrevious == CImportHPGL::kPU || m_nPrevious == CImportHPGL::kPD ||
+             m_nPrevious == CImportHPGL::kPA || m_nPrevious == CImportHPGL::kPR) &&
+            CImportHPGL::IsContinuation(command)) {
+            Coordinates(command);
+            return m_nPrevious;
+        }
+        break;
+    }
+    return code;
+}
+
+CString CHpglPlotter::Notes() const {
+    CString notes, line;
+    if (m_nPagesLeftOut > 0) {
+        line.Format(L"Only the first page was imported: %d more page%s of the file %s left out.",
+                    m_nPagesLeftOut, m_nPagesLeftOut == 1 ? L"" : L"s",
+                    m_nPagesLeftOut == 1 ? L"was" : L"were");
+        notes += line + L"\n";
+    }
+    if (m_nLabels > 0) {
+        line.Format(L"%d text label%s (LB) %s left out: text is not imported.", m_nLabels,
+                    m_nLabels == 1 ? L"" : L"s", m_nLabels == 1 ? L"was" : L"were");
+        notes += line + L"\n";
+    }
+    if (m_nSymbols > 0) {
+        line.Format(L"%lld plotted symbol%s (SM) %s left out.", m_nSymbols,
+                    m_nSymbols == 1 ? L"" : L"s", m_nSymbols == 1 ? L"was" : L"were");
+        notes += line + L"\n";
+    }
+    for (const auto& [mnemonic, count] : m_NotDrawn) {
+        line.Format(L"%d %s command%s could not be drawn: %s.", count,
+                    CString(mnemonic.c_str()).GetString(), count == 1 ? L"" : L"s",
+                    mnemonic == "UC" ? L"user-defined characters are not imported"
+                                     : L"too few numbers");
+        notes += line + L"\n";
+    }
+    if (m_bTooMany) {
+        line.Format(L"The drawing holds more than %lld points: the rest was left out.",
+                    kMaxStoredPoints);
+        notes += line + L"\n";
+    }
+    if (m_nClipped > 0)
+        notes += L"Parts outside the input window (IW) were left out, as a plotter draws "
+                 L"nothing there.\n";
+    notes.TrimRight(L"\n");
+    return notes;
+}

@@ -1,0 +1,116 @@
+// CHpglPlotter: runs HP-GL commands as a plotter draws them. The pen moves in user units
+// through the frame (IP, SC, RO) onto the sheet; what it draws inside the window (IW) becomes
+// strokes, each a spline item of its own vector article in the pen's colour. A stroke ends
+// where the pen lifts, changes or leaves the window; closed shapes (circles, rectangles,
+// wedges) are strokes of their own. Only the first page that draws is imported; the rest,
+// and what cannot be drawn (labels, symbols, shapes without their numbers), is counted for
+// the import's message.
+#pragma once
+
+#include "maltrec/import/hpgl_frame.h"
+
+#include "pivora/geometry/geometry_types.h"
+#include "platform/core/cstring.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CImportGroup;
+class CSplineItem;
+
+class CHpglPlotter {
+public:
+    // Points kept at most: arcs and circles make hundreds of points of a few bytes, and a
+    // file of nothing else must not fill the memory.
+    static constexpr long long kMaxStoredPoints = 20000000;
+    // Pen moves at most, kept or not (tiny circles repeat their points).
+    static constexpr long long kMaxMoves = 200000000;
+
+    // resolution: plotter units per millimetre.
+    CHpglPlotter(CImportGroup& group, double resolution);
+    ~CHpglPlotter();
+    CHpglPlotter(const CHpglPlotter&) = delete;
+    CHpglPlotter& operator=(const CHpglPlotter&) = delete;
+
+    // Runs one command with its code (CImportHPGL's codes); numbers without a mnemonic run on
+    // from the previous command.
+    void Run(std::string_view command, int code);
+    // Ends the last stroke and page.
+    void Finish();
+
+    int Errors() const { return m_nErrors; }
+    // What was met and not drawn, one line each; empty when all was drawn.
+    CString Notes() const;
+
+private:
+    int Execute(std::string_view command, int code);
+    // Whether a shape is passed over: on a page after the first (which it marks as drawing),
+    // or past the limits.
+    bool SkipsShape(int code);
+    // Numbers of a command after its mnemonic; a term that holds no number counts an error.
+    void Numbers(std::string_view params, std::vector<double>& out);
+    void Coordinates(std::string_view params);
+    void Arc(const std::vector<double>& v, bool relative);
+    void ArcThrough(const std::vector<double>& v, bool relative);
+    void Circle(const std::vector<double>& v);
+    void Rectangle(const std::vector<double>& v, bool relative, const char* mnemonic);
+    void Wedge(const std::vector<double>& v, const char* mnemonic);
+    void Bezier(const std::vector<double>& v, bool relative);
+    void Encoded(std::string_view data);
+    void Page();
+    void NotDrawn(const char* mnemonic);
+
+    // The pen on the sheet.
+    void MoveTo(const CDpoint& to);
+    void LineTo(const CDpoint& to);
+    // User points of an arc or line run: drawn or moved along as the pen is.
+    void Follow(const std::vector<CDpoint>& user);
+    // A closed outline in user units, drawn whatever the pen's state; the pen stays.
+    void Shape(const std::vector<CDpoint>& user);
+    void StartStroke(const CDpoint& at);
+    void Append(const CDpoint& sheet, unsigned flags);
+    void EndStroke();
+    CLpoint ToData(const CDpoint& sheet);
+    double Chord(double given, double radius) const;
+
+    CImportGroup& m_group;
+    double m_dResolution;
+    CHpglFrame m_frame;
+    int m_nErrors = 0;
+    int m_nPrevious;
+    CDpoint m_at;
+    bool m_bPenDown = false;
+    bool m_bAbsolute = true;
+    bool m_bPolygon = false;
+    bool m_bChordByDeviation = false;
+    bool m_bSymbols = false;
+    int m_nPen = 0;
+    // The stroke being drawn: its start and last point (data units); the article is made
+    // when a second point comes, so a dot makes none.
+    CSplineItem* m_pItem = nullptr;
+    bool m_bStroke = false;
+    CLpoint m_start, m_last;
+    CDpoint m_startSheet;
+    // The last closed shape, so a fill and an edge of the same rectangle or wedge cut once.
+    std::vector<CLpoint> m_lastShape, m_shape;
+    long long m_nAppended = 0, m_nAppendedAtShape = -1;
+    // Pages: drawing after the first page that drew is counted, not kept.
+    bool m_bPageDrew = false;
+    bool m_bPastFirstPage = false;
+    int m_nPagesLeftOut = 0;
+    long long m_nClipped = 0;
+    long long m_nStored = 0;
+    long long m_nMoves = 0;
+    bool m_bTooMany = false;
+    int m_nLabels = 0;
+    long long m_nSymbols = 0;
+    std::map<std::string, int> m_NotDrawn;
+    std::vector<double> m_values;
+    std::vector<CDpoint> m_points;
+};
+
+// The numbers of a command's parameters (terms cut at commas, or blanks where no comma
+// follows), in order; returns how many terms held no number.
+int FnReadHpglNumbers(std::string_view params, std::vector<double>& out);
