@@ -297,9 +297,10 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     g_nLastErrors = plotter.Errors();
     if (g_nLastErrors > 0)
         AfxMessageBox(IDS_HPGL_ERROR, MB_OK | MB_ICONEXCLAMATION);
-    // What the file holds and the design does not, so nobody cuts half a drawing unawares.
+    // What the file holds and the design does not: the import road tells it, so nobody cuts
+    // half a drawing unawares.
     if (result && !notes.IsEmpty())
-        AfxMessageBox(notes, MB_OK | MB_ICONINFORMATION);
+        FnSetImportLeftOut(notes);
     group.End(list);
     FnShowIdleStatus();
     return result;

@@ -29,19 +29,20 @@ struct Outline {
 
 class HpglPlotter : public ImportTest {
 protected:
-    // Imports text; the boxes shown are kept in m_notes (the information box) and the result
-    // returned.
+    // Imports text; what the import road is told was left out (or, when nothing came in, why)
+    // is kept in m_notes, and the result returned.
     int Import(std::string text) {
         platform::MessageBoxResponder boxes;
         FnTakeImportFailure();
+        FnTakeImportLeftOut();
         const int result =
             CImportHPGL::ImportHPGLText(nullptr, m_page.get(), text, L"plot.plt", 0, nullptr);
-        m_notes.clear();
-        for (const auto& box : boxes.Shown())
-            if (box.stringId != CImportHPGL::IDS_HPGL_ERROR)
-                m_notes += box.text;
+        m_notes = FnTakeImportLeftOut().GetString();
         if (!result)
             m_notes = FnTakeImportFailure().GetString();
+        for (const auto& box : boxes.Shown())
+            EXPECT_EQ(box.stringId, CImportHPGL::IDS_HPGL_ERROR)
+                << "the reader told the person itself";
         return result;
     }
     std::string Read(const char* file) {
