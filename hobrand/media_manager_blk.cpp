@@ -250,8 +250,31 @@ void CMediaManagerBlk::_fnPageFeed(int extra) {
     }
     if (point.y == 0)
         return;
+    if (__fnFeed(point))
+        m_bPageEnded = 0;
+}
+
+bool CMediaManagerBlk::__fnFeed(CLpoint& point) {
+    // The medium is already past everything cut: moving it again wastes it.
+    if (!m_bCutSinceFeed)
+        return false;
     m_pCutter->fnFeed(&point);
-    m_bPageEnded = 0;
+    m_bCutSinceFeed = 0;
+    m_nRollAt += m_nPageReach;
+    m_nPageReach = 0;
+    return true;
+}
+
+void CMediaManagerBlk::fnCopyCut(const CWindow& copy) {
+    m_bCutSinceFeed = 1;
+    if (copy.y2 >= copy.y1)
+        m_nPageReach = std::max(m_nPageReach, int64_t(copy.y2) - m_wSheetExtents.y1);
+}
+
+LONG CMediaManagerBlk::fnRollOffset() const {
+    // Past the coordinate range the pages are shown where the last one in range was.
+    const int64_t room = int64_t(INT32_MAX) - std::max<int64_t>(m_wSheetExtents.y2, 0);
+    return LONG(std::clamp<int64_t>(m_nRollAt, 0, std::max<int64_t>(room, 0)));
 }
 
 void CMediaManagerBlk::__fnAddSheet(int noFeed) {
@@ -319,10 +342,10 @@ int CMediaManagerBlk::fnPreload(CWindow* w) {
     return m_pCutter->fnPreload(*w);
 }
 
-int CMediaManagerBlk::fnTestExtents(CWindow* w, int autoRotate) {
+int CMediaManagerBlk::fnTestExtents(CWindow* w, int autoRotate, CWindow* placed) {
     if (m_Sheets.GetSize() == 0)
         __fnInitFirstSheet();
-    return m_Sheets.GetAt(0)->fnTestExtents(w, autoRotate);
+    return m_Sheets.GetAt(0)->fnTestExtents(w, autoRotate, placed);
 }
 
 int CMediaManagerBlk::fnTestScannerExtents(CWindow* w, int autoRotate, CMat2d* mat) {
@@ -433,14 +456,14 @@ void CMediaManagerBlk::fnFeedExtra(int extra) {
     }
     if (point.x < 0 && point.y < 0)
         point = CLpoint(0, 0);
-    if (point.y == 0)
+    if (point.y == 0 || !m_bCutSinceFeed)
         return;
     // Only a running output has a line style to reset. The cutter is told too, before the
     // medium moves: a perforated path before the feed would otherwise leave the perforation
     // tool on for the solid paths after it.
     if (m_pOutputDC)
         m_pOutputDC->fnChangeLineStyle(0);
-    m_pCutter->fnFeed(&point);
+    __fnFeed(point);
     m_bPageEnded = 0;
 }
 

@@ -61,6 +61,11 @@ void MoveNearOrigin(CTileRepos& rec) {
         rec.fnTranslate(-int64_t(b.x1), -int64_t(b.y1));
 }
 
+CWindow Raised(const CWindow& w, LONG by) {
+    auto up = [by](LONG v) { return LONG(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
+    return CWindow(w.x1, up(w.y1), w.x2, up(w.y2));
+}
+
 } // namespace
 
 CSheetNester::CSheetNester() {
@@ -163,19 +168,29 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
                 copy->InvExtents(1);
             }
         }
+        // The sheet document shows each copy where it lies on the roll: the pages fed past
+        // before this one lie below it. The cutter is given the copy where it lies on the sheet.
+        const LONG along = m_pMediaMan ? m_pMediaMan->fnRollOffset() : 0;
         if (root)
-            __fnAddOutline(root, copy, foot);
+            __fnAddOutline(root, copy, Raised(foot, along));
         if (cutter && dc) {
             cutter->fnSetDesignExtents(&foot);
             dc->fnStartDesign();
             cutter->fnPreload(*design);
-            if (copy)
+            if (copy) {
                 copy->OnDraw(nullptr, dc);
+                m_pMediaMan->fnCopyCut(copy->Extents(0));
+            }
             if (dc->GetCurrentStatus() < 0)
                 last = -1;
             dc->fnEndDesign();
             if (cutter->fnCutCancelled())
                 return -1;
+        }
+        if (copy && along) {
+            CMat2d up(CDpoint(0, along));
+            copy->DoTransform(up, 1);
+            copy->InvExtents(1);
         }
         if (page) {
             page->SetModifiedFlag(1);
@@ -207,11 +222,12 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
     return *copies == 0 ? 1 : 0;
 }
 
-int CSheetNester::fnTestExtents(const CWindow* design, int autoRotate) {
-    return fnTestScannerExtents(design, autoRotate, nullptr);
+int CSheetNester::fnTestExtents(const CWindow* design, int autoRotate, CWindow* placed) {
+    return fnTestScannerExtents(design, autoRotate, nullptr, placed);
 }
 
-int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat) {
+int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat,
+                                       CWindow* placed) {
     if (!design)
         return 0;
     CTileRepos rec;
@@ -221,7 +237,11 @@ int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, co
         rec.fnSetWindow(*design);
     MoveNearOrigin(rec);
     const CTileRepos saved = rec;
-    return fn_AutoTile(rec, saved, 0, 0, autoRotate, 1);
+    // The search moves the record onto the place it found, as a placement would.
+    const int r = fn_AutoTile(rec, saved, 0, 0, autoRotate, 1);
+    if (placed && r > 0)
+        *placed = fnGetTransArea(rec, kFootBare);
+    return r;
 }
 
 int CSheetNester::fnCheckUtilisation() const {
