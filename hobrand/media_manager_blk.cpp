@@ -358,6 +358,23 @@ int CMediaManagerBlk::fnCheckUtlisation() const {
     return m_Sheets.GetSize() > 0 ? m_Sheets.GetAt(0)->fnCheckUtilisation() : 0;
 }
 
+int CMediaManagerBlk::fnTooBigForSheet(const CWindow* w, int autoRotate) const {
+    if (!w || !__fnWontFit(w))
+        return 0;
+    const CWindow turned(0, 0, LONG(std::min<int64_t>(int64_t(w->y2) - w->y1, INT32_MAX)),
+                         LONG(std::min<int64_t>(int64_t(w->x2) - w->x1, INT32_MAX)));
+    return !autoRotate || __fnWontFit(&turned) ? 1 : 0;
+}
+
+CString CMediaManagerBlk::fnTooBigText(const CWindow& design, const CWindow& sheet) {
+    CString text;
+    text.Format(L"Design too big for cutting area!\nDesign size: [%.1lf,%.1lf]\nMaterial size: "
+                L"[%.1lf,%.1lf]",
+                (double(design.x2) - design.x1) / 1000.0, (double(design.y2) - design.y1) / 1000.0,
+                (double(sheet.x2) - sheet.x1) / 1000.0, (double(sheet.y2) - sheet.y1) / 1000.0);
+    return text;
+}
+
 int CMediaManagerBlk::__fnWontFit(const CWindow* w) const {
     if (!w)
         return 0;
@@ -400,15 +417,8 @@ int CMediaManagerBlk::fnPlaceDataOntoSheets(int reserved, CArticle* design, CWin
         if (n > 0) {
             CSheetNester* newest = m_Sheets.GetAt(n - 1);
             if (newest->fnIsEmptySheet()) {
-                const CWindow& s = newest->fnGetSheetExtents();
-                CString text;
-                text.Format(
-                    L"Design too big for cutting area!\nDesign size: [%.1lf,%.1lf]\nMaterial "
-                    L"size: [%.1lf,%.1lf]",
-                    (double(extents->x2) - extents->x1) / 1000.0,
-                    (double(extents->y2) - extents->y1) / 1000.0, (double(s.x2) - s.x1) / 1000.0,
-                    (double(s.y2) - s.y1) / 1000.0);
-                HobrandMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION);
+                HobrandMessageBox(0, fnTooBigText(*extents, newest->fnGetSheetExtents()),
+                                  MB_OK | MB_ICONEXCLAMATION);
                 m_bBusy = 0;
                 return 0;
             }

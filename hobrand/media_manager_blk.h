@@ -85,6 +85,10 @@ public:
     // least one was; else 0.
     int fnPlaceDataOntoSheets(int reserved, CArticle* design, CWindow* extents, int copies,
                               int autoRotate);
+    // 1 when a design of this size goes on no empty sheet, as it is or (with autoRotate) turned.
+    int fnTooBigForSheet(const CWindow* w, int autoRotate) const;
+    // What the operator is told of a design too big for the sheet.
+    static CString fnTooBigText(const CWindow& design, const CWindow& sheet);
     // Feeds the medium past the work; the line style is reset only on a running output.
     void fnFeedExtra(int extra);
     // The sheets tell the block of each copy they cut (its extents on the sheet). A feed moves

@@ -235,6 +235,36 @@ TEST_F(SendTest, DesignsFromFilesWithOddPathsAreCutWithoutHarm) {
     EXPECT_EQ(m_boxes->Shown()[0].text.rfind(L"Design too big for cutting area!", 0), 0u);
 }
 
+TEST_F(SendTest, AJobLargerThanTheMediumSaysSoBeforeTheOutputStarts) {
+    // A medium 600 mm across and 1000 mm along; the job 700 by 100 mm fits only turned.
+    for (int autoRotate : {0, 1}) {
+        SCOPED_TRACE(autoRotate);
+        TearDown();
+        SetUp();
+        QvSetAppParam(L"Cut Out Rotate", autoRotate);
+        CWindow medium(0, 0, 600000, 1000000); // what the cutter reports
+        m_medium->fnGetCutter()->fnSetExtents(&medium);
+        auto* s = new CSplineItem;
+        for (CLpoint p : {CLpoint(0, 0), CLpoint(700000, 0), CLpoint(700000, 100000),
+                          CLpoint(0, 100000), CLpoint(0, 0)})
+            s->Vect(CSb(CSplineItem::kBreak, p));
+        s->MakeCurves();
+        auto* a = new CVectorArticle;
+        a->Item(s);
+        m_design->RootArticle()->AddChild(a);
+        a->InvExtents(1);
+        EXPECT_EQ(g_fnSendDesignToCutter(m_design.get(), nullptr, 0, 1), autoRotate);
+        if (autoRotate) {
+            EXPECT_TRUE(m_boxes->Shown().empty());
+        } else {
+            ASSERT_EQ(m_boxes->Shown().size(), 1u);
+            EXPECT_EQ(m_boxes->Shown()[0].text, L"Design too big for cutting area!\nDesign size: "
+                                                L"[700.0,100.0]\nMaterial size: [600.0,1000.0]");
+            EXPECT_EQ(Output(), ";:ER"); // the medium asked for, nothing more
+        }
+    }
+}
+
 TEST_F(SendTest, ADesignAtTheEndsOfTheCoordinateRangeIsCutAsTheSameDesignNearTheOrigin) {
     FnSendServices().findMarks = nullptr;
     AddSquare(10000, 10000, 10000, kBlack);
