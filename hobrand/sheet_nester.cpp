@@ -1,5 +1,6 @@
 #include "hobrand/sheet_nester.h"
 
+#include "hobrand/clipped_copy.h"
 #include "hobrand/hobrand_strings.h"
 #include "hobrand/media_manager_blk.h"
 
@@ -177,15 +178,24 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
             cutter->fnSetDesignExtents(&foot);
             dc->fnStartDesign();
             cutter->fnPreload(*design);
-            if (copy) {
+            if (copy)
                 copy->OnDraw(nullptr, dc);
-                m_pMediaMan->fnCopyCut(copy->Extents(0));
-            }
             if (dc->GetCurrentStatus() < 0)
                 last = -1;
             dc->fnEndDesign();
             if (cutter->fnCutCancelled())
                 return -1;
+            // A clipped copy (a tile) shows only what was cut of it.
+            if (copy && dc->fnGetClip()) {
+                CArticle* cut = FnClippedCopy(copy, dc->fnGetClipArea());
+                if (cut)
+                    copy->InsertRsibling(cut);
+                copy->Detach();
+                delete copy;
+                copy = cut;
+            }
+            if (copy)
+                m_pMediaMan->fnCopyCut(copy->Extents(0));
         }
         if (copy && along) {
             CMat2d up(CDpoint(0, along));

@@ -292,6 +292,22 @@ TEST_F(TileOutputTest, EveryPointOfTheJobIsCutAndNeighbouringTilesShareTheOverla
             }
         }
         turnedAnywhere += turned;
+        // The sheet document shows of each tile what was cut of it: inside the tile's outline
+        // (and the clip's reach past it), each further up the roll than the one before.
+        int shown = 0;
+        LONG below = INT32_MIN;
+        for (CTree* t = m_sheetPage->RootArticle()->GetFirstChild(); t && t->GetRsibling();
+             t = t->GetRsibling()->GetRsibling(), ++shown) {
+            const CWindow cut = static_cast<CArticle*>(t)->Extents(0);
+            const CWindow outline = static_cast<CArticle*>(t->GetRsibling())->Extents(0);
+            EXPECT_TRUE(cut.x1 >= outline.x1 - kMargin && cut.y1 >= outline.y1 - kMargin &&
+                        cut.x2 <= outline.x2 + kMargin && cut.y2 <= outline.y2 + kMargin)
+                << "tile " << shown + 1;
+            // The medium was fed past what the tile below cut.
+            EXPECT_GE(cut.y1, below - kMargin) << "tile " << shown + 1;
+            below = cut.y2;
+        }
+        EXPECT_EQ(shown, int(tiles.size()));
     }
     EXPECT_GT(turnedAnywhere, 0) << "no tile was turned";
 }
