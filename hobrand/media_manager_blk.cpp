@@ -250,8 +250,31 @@ void CMediaManagerBlk::_fnPageFeed(int extra) {
     }
     if (point.y == 0)
         return;
+    if (__fnFeed(point))
+        m_bPageEnded = 0;
+}
+
+bool CMediaManagerBlk::__fnFeed(CLpoint& point) {
+    // The medium is already past everything cut: moving it again wastes it.
+    if (!m_bCutSinceFeed)
+        return false;
     m_pCutter->fnFeed(&point);
-    m_bPageEnded = 0;
+    m_bCutSinceFeed = 0;
+    m_nRollAt += m_nPageReach;
+    m_nPageReach = 0;
+    return true;
+}
+
+void CMediaManagerBlk::fnCopyCut(const CWindow& copy) {
+    m_bCutSinceFeed = 1;
+    if (copy.y2 >= copy.y1)
+        m_nPageReach = std::max(m_nPageReach, int64_t(copy.y2) - m_wSheetExtents.y1);
+}
+
+LONG CMediaManagerBlk::fnRollOffset() const {
+    // Past the coordinate range the pages are shown where the last one in range was.
+    const int64_t room = int64_t(INT32_MAX) - std::max<int64_t>(m_wSheetExtents.y2, 0);
+    return LONG(std::clamp<int64_t>(m_nRollAt, 0, std::max<int64_t>(room, 0)));
 }
 
 void CMediaManagerBlk::__fnAddSheet(int noFeed) {
@@ -319,10 +342,10 @@ int CMediaManagerBlk::fnPreload(CWindow* w) {
     return m_pCutter->fnPreload(*w);
 }
 
-int CMediaManagerBlk::fnTestExtents(CWindow* w, int autoRotate) {
+int CMediaManagerBlk::fnTestExtents(CWindow* w, int autoRotate, CWindow* placed) {
     if (m_Sheets.GetSize() == 0)
         __fnInitFirstSheet();
-    return m_Sheets.GetAt(0)->fnTestExtents(w, autoRotate);
+    return m_Sheets.GetAt(0)->fnTestExtents(w, autoRotate, placed);
 }
 
 int CMediaManagerBlk::fnTestScannerExtents(CWindow* w, int autoRotate, CMat2d* mat) {
@@ -333,6 +356,23 @@ int CMediaManagerBlk::fnTestScannerExtents(CWindow* w, int autoRotate, CMat2d* m
 
 int CMediaManagerBlk::fnCheckUtlisation() const {
     return m_Sheets.GetSize() > 0 ? m_Sheets.GetAt(0)->fnCheckUtilisation() : 0;
+}
+
+int CMediaManagerBlk::fnTooBigForSheet(const CWindow* w, int autoRotate) const {
+    if (!w || !__fnWontFit(w))
+        return 0;
+    const CWindow turned(0, 0, LONG(std::min<int64_t>(int64_t(w->y2) - w->y1, INT32_MAX)),
+                         LONG(std::min<int64_t>(int64_t(w->x2) - w->x1, INT32_MAX)));
+    return !autoRotate || __fnWontFit(&turned) ? 1 : 0;
+}
+
+CString CMediaManagerBlk::fnTooBigText(const CWindow& design, const CWindow& sheet) {
+    CString text;
+    text.Format(L"Design too big for cutting area!\nDesign size: [%.1lf,%.1lf]\nMaterial size: "
+                L"[%.1lf,%.1lf]",
+                (double(design.x2) - design.x1) / 1000.0, (double(design.y2) - design.y1) / 1000.0,
+                (double(sheet.x2) - sheet.x1) / 1000.0, (double(sheet.y2) - sheet.y1) / 1000.0);
+    return text;
 }
 
 int CMediaManagerBlk::__fnWontFit(const CWindow* w) const {
@@ -377,15 +417,8 @@ int CMediaManagerBlk::fnPlaceDataOntoSheets(int reserved, CArticle* design, CWin
         if (n > 0) {
             CSheetNester* newest = m_Sheets.GetAt(n - 1);
             if (newest->fnIsEmptySheet()) {
-                const CWindow& s = newest->fnGetSheetExtents();
-                CString text;
-                text.Format(
-                    L"Design too big for cutting area!\nDesign size: [%.1lf,%.1lf]\nMaterial "
-                    L"size: [%.1lf,%.1lf]",
-                    (double(extents->x2) - extents->x1) / 1000.0,
-                    (double(extents->y2) - extents->y1) / 1000.0, (double(s.x2) - s.x1) / 1000.0,
-                    (double(s.y2) - s.y1) / 1000.0);
-                HobrandMessageBox(0, text, MB_OK | MB_ICONEXCLAMATION);
+                HobrandMessageBox(0, fnTooBigText(*extents, newest->fnGetSheetExtents()),
+                                  MB_OK | MB_ICONEXCLAMATION);
                 m_bBusy = 0;
                 return 0;
             }
@@ -433,14 +466,14 @@ void CMediaManagerBlk::fnFeedExtra(int extra) {
     }
     if (point.x < 0 && point.y < 0)
         point = CLpoint(0, 0);
-    if (point.y == 0)
+    if (point.y == 0 || !m_bCutSinceFeed)
         return;
     // Only a running output has a line style to reset. The cutter is told too, before the
     // medium moves: a perforated path before the feed would otherwise leave the perforation
     // tool on for the solid paths after it.
     if (m_pOutputDC)
         m_pOutputDC->fnChangeLineStyle(0);
-    m_pCutter->fnFeed(&point);
+    __fnFeed(point);
     m_bPageEnded = 0;
 }
 

@@ -76,7 +76,8 @@ public:
     int fnDeselectCutter();
     int fnRecut(int n);
     int fnPreload(CWindow* w);
-    int fnTestExtents(CWindow* w, int autoRotate);
+    // With placed, also where the copy would go on the current sheet (CSheetNester).
+    int fnTestExtents(CWindow* w, int autoRotate, CWindow* placed = nullptr);
     int fnTestScannerExtents(CWindow* w, int autoRotate, CMat2d* mat);
     int fnCheckUtlisation() const;
     // Places and cuts the copies, page after page with the operator's consent. 1 when every
@@ -84,8 +85,19 @@ public:
     // least one was; else 0.
     int fnPlaceDataOntoSheets(int reserved, CArticle* design, CWindow* extents, int copies,
                               int autoRotate);
+    // 1 when a design of this size goes on no empty sheet, as it is or (with autoRotate) turned.
+    int fnTooBigForSheet(const CWindow* w, int autoRotate) const;
+    // What the operator is told of a design too big for the sheet.
+    static CString fnTooBigText(const CWindow& design, const CWindow& sheet);
     // Feeds the medium past the work; the line style is reset only on a running output.
     void fnFeedExtra(int extra);
+    // The sheets tell the block of each copy they cut (its extents on the sheet). A feed moves
+    // the medium only past work cut since it last moved.
+    void fnCopyCut(const CWindow& copy);
+    int fnCutSinceFeed() const { return m_bCutSinceFeed; }
+    // How far up the roll the current page starts: the sheet document shows each page's copies
+    // that far up, where they lie on the roll.
+    LONG fnRollOffset() const;
     // Re-reads the medium: 0 unchanged, 1 changed (a new page was started), -1 failure.
     int fnCutExtChanged();
 
@@ -118,6 +130,8 @@ protected:
 
 private:
     void __fnDeleteSheets();
+    // Feeds unless nothing was cut since the medium last moved; true when it fed.
+    bool __fnFeed(CLpoint& point);
 
     int m_bFeedEachCut = 0;
     int m_nMode = 0;
@@ -137,4 +151,9 @@ private:
     CString m_strDeviceName;
     int m_bPageEnded = 0;
     int m_bSheetCountMismatch = 0;
+    int m_bCutSinceFeed = 0;
+    // How far the work cut since the last feed reaches up the page, and where along the roll
+    // the page starts (data units).
+    int64_t m_nPageReach = 0;
+    int64_t m_nRollAt = 0;
 };

@@ -1,5 +1,6 @@
 #include "hobrand/sheet_nester.h"
 
+#include "hobrand/clipped_copy.h"
 #include "hobrand/hobrand_strings.h"
 #include "hobrand/media_manager_blk.h"
 
@@ -59,6 +60,11 @@ void MoveNearOrigin(CTileRepos& rec) {
     const CWindow b = rec.fnGetBounds();
     if (b.x1 < -kNearOrigin || b.y1 < -kNearOrigin || b.x2 > kNearOrigin || b.y2 > kNearOrigin)
         rec.fnTranslate(-int64_t(b.x1), -int64_t(b.y1));
+}
+
+CWindow Raised(const CWindow& w, LONG by) {
+    auto up = [by](LONG v) { return LONG(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
+    return CWindow(w.x1, up(w.y1), w.x2, up(w.y2));
 }
 
 } // namespace
@@ -163,8 +169,11 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
                 copy->InvExtents(1);
             }
         }
+        // The sheet document shows each copy where it lies on the roll: the pages fed past
+        // before this one lie below it. The cutter is given the copy where it lies on the sheet.
+        const LONG along = m_pMediaMan ? m_pMediaMan->fnRollOffset() : 0;
         if (root)
-            __fnAddOutline(root, copy, foot);
+            __fnAddOutline(root, copy, Raised(foot, along));
         if (cutter && dc) {
             cutter->fnSetDesignExtents(&foot);
             dc->fnStartDesign();
@@ -176,6 +185,22 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
             dc->fnEndDesign();
             if (cutter->fnCutCancelled())
                 return -1;
+            // A clipped copy (a tile) shows only what was cut of it.
+            if (copy && dc->fnGetClip()) {
+                CArticle* cut = FnClippedCopy(copy, dc->fnGetClipArea());
+                if (cut)
+                    copy->InsertRsibling(cut);
+                copy->Detach();
+                delete copy;
+                copy = cut;
+            }
+            if (copy)
+                m_pMediaMan->fnCopyCut(copy->Extents(0));
+        }
+        if (copy && along) {
+            CMat2d up(CDpoint(0, along));
+            copy->DoTransform(up, 1);
+            copy->InvExtents(1);
         }
         if (page) {
             page->SetModifiedFlag(1);
@@ -207,11 +232,12 @@ int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int 
     return *copies == 0 ? 1 : 0;
 }
 
-int CSheetNester::fnTestExtents(const CWindow* design, int autoRotate) {
-    return fnTestScannerExtents(design, autoRotate, nullptr);
+int CSheetNester::fnTestExtents(const CWindow* design, int autoRotate, CWindow* placed) {
+    return fnTestScannerExtents(design, autoRotate, nullptr, placed);
 }
 
-int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat) {
+int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat,
+                                       CWindow* placed) {
     if (!design)
         return 0;
     CTileRepos rec;
@@ -221,7 +247,11 @@ int CSheetNester::fnTestScannerExtents(const CWindow* design, int autoRotate, co
         rec.fnSetWindow(*design);
     MoveNearOrigin(rec);
     const CTileRepos saved = rec;
-    return fn_AutoTile(rec, saved, 0, 0, autoRotate, 1);
+    // The search moves the record onto the place it found, as a placement would.
+    const int r = fn_AutoTile(rec, saved, 0, 0, autoRotate, 1);
+    if (placed && r > 0)
+        *placed = fnGetTransArea(rec, kFootBare);
+    return r;
 }
 
 int CSheetNester::fnCheckUtilisation() const {

@@ -70,9 +70,11 @@ public:
     // The same with the design under a given matrix.
     int fnTileScannerExtents(CWindow* design, unsigned long reserved, CArticle* article,
                              int* copies, int autoRotate, const CMat2d* mat);
-    // 0 no fit, 1 fits, 2 fits turned; nothing is placed.
-    int fnTestExtents(const CWindow* design, int autoRotate);
-    int fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat);
+    // 0 no fit, 1 fits, 2 fits turned; nothing is placed. With placed, where it fits: the box
+    // the copy would take on the sheet (without its spacing).
+    int fnTestExtents(const CWindow* design, int autoRotate, CWindow* placed = nullptr);
+    int fnTestScannerExtents(const CWindow* design, int autoRotate, const CMat2d* mat,
+                             CWindow* placed = nullptr);
     // Free area as a whole percentage of the sheet area; 0 for a sheet without area.
     int fnCheckUtilisation() const;
 

@@ -44,6 +44,37 @@ u128 SquaredToBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x, int
 
 using Key = std::tuple<int64_t, int64_t, int>;
 
+// Where a path may start, asked of its item as the move of its start asks: with that vertex
+// alone selected (a Bezier path starts only at an anchor, and with nothing selected answers no).
+// The item's own selection comes back afterwards.
+class StartProbe {
+public:
+    explicit StartProbe(CVectorItem* item) : m_item(item) {
+        const CUIntArray& selected = item->SelectedElements();
+        for (INT_PTR i = 0; i < selected.GetSize(); ++i)
+            m_saved.push_back(int(selected.GetAt(i)));
+        item->DeselectAllElements();
+    }
+    ~StartProbe() {
+        m_item->DeselectAllElements();
+        for (int i : m_saved)
+            m_item->SelectElement(i);
+    }
+    StartProbe(const StartProbe&) = delete;
+    StartProbe& operator=(const StartProbe&) = delete;
+
+    bool CanStartAt(int i) {
+        m_item->SelectElement(i);
+        const bool can = m_item->fnCanMoveItemStart() != 0;
+        m_item->DeselectElement(i);
+        return can;
+    }
+
+private:
+    CVectorItem* m_item;
+    std::vector<int> m_saved;
+};
+
 } // namespace
 
 struct COutputSorter::Entry {
@@ -60,6 +91,8 @@ struct COutputSorter::Entry {
 struct COutputSorter::State {
     std::vector<Entry> entries;
     std::vector<CLpoint> verts;
+    // The element each of verts is.
+    std::vector<int> vertElement;
     // Freed (no remaining path inside them) but not yet placed in the pick structures.
     std::vector<int> pending;
     // Containment: the extents of the remaining paths, and who waits on which witness.
@@ -99,24 +132,29 @@ void COutputSorter::Prepare(const CArticleList& input) {
         Entry e;
         e.article = a;
         e.item = item;
-        e.canMove = item->fnCanMoveItemStart() != 0;
         e.vectCount = item->VectCount();
+        StartProbe probe(item);
+        // A closed path may start at its first vertex; an open one never moves its start.
+        e.canMove = e.vectCount > 0 && probe.CanStartAt(0);
         e.vertFirst = int(s.verts.size());
         if (m_startMode == eStartClosestToPrevious) {
-            if (e.canMove && e.vectCount > 0)
-                for (int i = 0; i < e.vectCount; ++i)
-                    s.verts.push_back(item->GetElementPos(i));
-            else
-                s.verts.push_back(item->GetElementPos(0));
+            s.verts.push_back(item->GetElementPos(0));
+            s.vertElement.push_back(0);
+            if (e.canMove)
+                for (int i = 1; i < e.vectCount; ++i)
+                    if (probe.CanStartAt(i)) {
+                        s.verts.push_back(item->GetElementPos(i));
+                        s.vertElement.push_back(i);
+                    }
         }
         e.vertLast = int(s.verts.size());
         if (m_startMode != eStartClosestToPrevious)
-            ChooseFixedStart(e);
+            ChooseFixedStart(e, [&probe](int i) { return probe.CanStartAt(i); });
         s.entries.push_back(e);
     }
 }
 
-void COutputSorter::ChooseFixedStart(Entry& e) const {
+void COutputSorter::ChooseFixedStart(Entry& e, const std::function<bool(int)>& canStart) const {
     int best = 0;
     if (e.canMove && e.vectCount > 0 &&
         (m_startMode == eStartAlwaysRight || m_startMode == eStartAlwaysBottom)) {
@@ -126,7 +164,8 @@ void COutputSorter::ChooseFixedStart(Entry& e) const {
             const bool better = m_startMode == eStartAlwaysRight
                                     ? p.x > b.x || (p.x == b.x && p.y < b.y)
                                     : p.y < b.y || (p.y == b.y && p.x > b.x);
-            if (better) {
+            // Only a vertex the path can start at is asked (a Bezier handle is not).
+            if (better && canStart(i)) {
                 b = p;
                 best = i;
             }
@@ -141,16 +180,16 @@ void COutputSorter::ChooseFixedStart(Entry& e) const {
 void COutputSorter::ChooseNearestStart(Entry& e) const {
     const State& s = *m_state;
     u128 best = kFar;
-    int at = 0;
+    int at = e.vertFirst;
     for (int k = e.vertFirst; k < e.vertLast; ++k) {
         const u128 d = SquaredTo(s.verts[size_t(k)], m_pen.x, m_pen.y);
         if (d < best) {
             best = d;
-            at = k - e.vertFirst;
+            at = k;
         }
     }
-    const CLpoint& p = s.verts[size_t(e.vertFirst + at)];
-    e.start = at;
+    const CLpoint& p = s.verts[size_t(at)];
+    e.start = s.vertElement[size_t(at)];
     e.sx = p.x;
     e.sy = p.y;
 }
@@ -239,7 +278,8 @@ int COutputSorter::PickNearest() {
             if (SquaredToBox(p.c[0], p.c[1], p.c[2], p.c[3], px, py) > reach)
                 return;
             const Entry& e = s.entries[size_t(p.owner)];
-            int tag = e.start;
+            // With starts closest to the pen, the tag is the nearest of the path's verts.
+            int tag = -1;
             CLpoint at(LONG(e.sx), LONG(e.sy));
             u128 d = SquaredTo(at, px, py);
             if (m_startMode == eStartClosestToPrevious) {
@@ -248,10 +288,10 @@ int COutputSorter::PickNearest() {
                     const u128 dk = SquaredTo(s.verts[size_t(k)], px, py);
                     if (dk < d) {
                         d = dk;
-                        tag = k - e.vertFirst;
+                        tag = k;
                     }
                 }
-                at = s.verts[size_t(e.vertFirst + tag)];
+                at = s.verts[size_t(tag)];
             }
             const int64_t r = RoundedRoot(d);
             const int64_t dy = at.y > py ? at.y - py : py - at.y;
@@ -268,9 +308,9 @@ int COutputSorter::PickNearest() {
         return -1;
     Entry& e = s.entries[size_t(best)];
     if (m_startMode == eStartClosestToPrevious) {
-        e.start = bestTag;
-        e.sx = s.verts[size_t(e.vertFirst + bestTag)].x;
-        e.sy = s.verts[size_t(e.vertFirst + bestTag)].y;
+        e.start = s.vertElement[size_t(bestTag)];
+        e.sx = s.verts[size_t(bestTag)].x;
+        e.sy = s.verts[size_t(bestTag)].y;
     }
     return best;
 }

@@ -45,7 +45,7 @@ private:
     struct Entry;
     struct State;
     void Prepare(const CArticleList& input);
-    void ChooseFixedStart(Entry& e) const;
+    void ChooseFixedStart(Entry& e, const std::function<bool(int)>& canStart) const;
     void ChooseNearestStart(Entry& e) const;
     int PickDesign();
     int PickNearest();

@@ -6,6 +6,7 @@
 #include "design/tests/path_fixture.h"
 #include "design/tests/rescan_sorter.h"
 #include "pivora/select.h"
+#include "vector/vector_item.h"
 
 #include <cmath>
 #include <random>
@@ -103,6 +104,38 @@ TEST_F(SortedOutputTest, StartModesPickTheirCornerOfClosedPathsOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sort(0, c.mode, eOrderDesign).starts, c.starts) << int(c.mode);
+}
+
+TEST_F(SortedOutputTest, BezierPathsStartAtTheirChosenAnchorInEveryOrder) {
+    // A closed Bezier path asks for a selected vertex before it says its start may move; its
+    // handles (3 and 4, the rightmost points) are never a start. The anchors: 1 lowest, 2 the
+    // rightmost, 5 nearest the pen at (40000, 0).
+    constexpr DWORD kCorner = 0x200, kHandle = 0x100;
+    Frame(40000, 20000);
+    CVectorArticle* path = AddBezier({{kCorner, {0, 5000}},
+                                      {kCorner, {5000, 0}},
+                                      {kCorner, {14000, 16000}},
+                                      {kHandle, {30000, 9000}},
+                                      {kHandle, {30000, 12000}},
+                                      {kCorner, {10000, 3000}},
+                                      {kCorner, {0, 5000}}});
+    ASSERT_NE(path, nullptr);
+    auto* item = static_cast<CVectorItem*>(path->GetItem());
+    item->SelectElement(3); // a selection the sort leaves as it found it
+    const struct {
+        EStartPointMode mode;
+        int start;
+    } cases[] = {{eStartUnchanged, 0},
+                 {eStartAlwaysRight, 2},
+                 {eStartAlwaysBottom, 1},
+                 {eStartClosestToPrevious, 5}};
+    for (EOrderMode order : {eOrderDesign, eOrderClosestItem, eOrderLeastMovement})
+        for (const auto& c : cases) {
+            EXPECT_EQ(Sort(0, c.mode, order, 1, 10000).starts, std::vector<int>{c.start})
+                << "order " << int(order) << ", start mode " << int(c.mode);
+            ASSERT_EQ(item->SelectedElements().GetSize(), 1);
+            EXPECT_EQ(item->SelectedElements().GetAt(0), 3u);
+        }
 }
 
 TEST_F(SortedOutputTest, ScopeTwoListsEveryPathOfASelectedColour) {

@@ -34,6 +34,20 @@ CVectorArticle* PathTest::AddPath(const std::vector<CLpoint>& pts, bool closed, 
     return a;
 }
 
+CVectorArticle* PathTest::AddBezier(const std::vector<CSb>& pts, CArticle* parent) {
+    auto* item = DynamicDowncast<CVectorItem>(CRuntimeClass::CreateObject("CBezierItem"));
+    EXPECT_NE(item, nullptr) << "the Bezier library is not linked";
+    if (!item)
+        return nullptr;
+    for (const CSb& p : pts)
+        item->Vect(p);
+    auto* a = new CVectorArticle;
+    a->Item(item);
+    (parent ? parent : m_page.RootArticle())->AddChild(a);
+    a->InvExtents(1);
+    return a;
+}
+
 CVectorArticle* PathTest::AddSquare(LONG x, LONG y, LONG side, CArticle* parent) {
     return AddRect(x, y, x + side, y + side, parent);
 }

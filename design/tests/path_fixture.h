@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/tests/page_fixture.h"
+#include "pivora/geometry/sb.h"
 #include "vector/vector_article.h"
 
 #include <vector>
@@ -17,6 +18,8 @@ protected:
     // A closed square path starting at its lower-left corner, counter-clockwise.
     CVectorArticle* AddSquare(LONG x, LONG y, LONG side, CArticle* parent = nullptr);
     CVectorArticle* AddRect(LONG x1, LONG y1, LONG x2, LONG y2, CArticle* parent = nullptr);
+    // A Bezier path through the points as given (anchors and handles by their mode words).
+    CVectorArticle* AddBezier(const std::vector<CSb>& pts, CArticle* parent = nullptr);
     CArticle* AddGroup(CArticle* parent = nullptr);
     void SetColour(CVectorArticle* a, COLORREF rgb);
 };

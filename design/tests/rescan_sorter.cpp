@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,24 @@ struct stSortEntry {
     int64_t adx = -1, ady = -1, dist = -1;
     int containsOthers = 1;
 };
+
+// Whether the path may start at element i: the item is asked with that element alone selected,
+// as the move of its start asks; its selection comes back.
+bool CanStartAt(CVectorItem* item, int i) {
+    const CUIntArray& selected = item->SelectedElements();
+    std::vector<int> saved(selected.GetData(), selected.GetData() + selected.GetSize());
+    item->DeselectAllElements();
+    item->SelectElement(i);
+    const bool can = item->fnCanMoveItemStart() != 0;
+    item->DeselectAllElements();
+    for (int s : saved)
+        item->SelectElement(s);
+    return can;
+}
+
+bool Closed(CVectorItem* item) {
+    return item->VectCount() > 0 && CanStartAt(item, 0);
+}
 
 int64_t Rounded(int64_t dx, int64_t dy) {
     return int64_t(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)) + 0.5);
@@ -73,9 +92,8 @@ public:
             const stSortEntry& e = m_candidates[size_t(c)];
             out.articles.push_back(e.article);
             out.starts.push_back(e.start);
-            m_pen = e.item->fnCanMoveItemStart()
-                        ? CLpoint(LONG(e.sx), LONG(e.sy))
-                        : e.item->GetElementPos(e.item->ElementCount() - 1);
+            m_pen = Closed(e.item) ? CLpoint(LONG(e.sx), LONG(e.sy))
+                                   : e.item->GetElementPos(e.item->ElementCount() - 1);
             for (auto it = m_remaining.begin(); it != m_remaining.end(); ++it)
                 if (it->article == e.article) {
                     m_remaining.erase(it);
@@ -91,11 +109,13 @@ private:
             return;
         CVectorItem* item = e.item;
         int best = 0;
-        if (m_start != eStartUnchanged && item->fnCanMoveItemStart() && item->VectCount() > 0) {
+        if (m_start != eStartUnchanged && Closed(item)) {
             const int n = item->VectCount();
             if (m_start == eStartClosestToPrevious) {
                 double bestDist = -1;
                 for (int i = 0; i < n; ++i) {
+                    if (i > 0 && !CanStartAt(item, i))
+                        continue;
                     const CLpoint p = item->GetElementPos(i);
                     const double dx = std::fabs(double(p.x) - m_pen.x);
                     const double dy = std::fabs(double(p.y) - m_pen.y);
@@ -112,6 +132,8 @@ private:
             } else {
                 CLpoint b = item->GetElementPos(0);
                 for (int i = 1; i < n; ++i) {
+                    if (!CanStartAt(item, i))
+                        continue;
                     const CLpoint p = item->GetElementPos(i);
                     const bool better = m_start == eStartAlwaysRight
                                             ? (p.x > b.x || (p.x == b.x && p.y < b.y))

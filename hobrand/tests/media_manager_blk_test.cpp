@@ -497,6 +497,31 @@ TEST_F(SheetOnFile, AFailedOutputIsNoSuccessOnTheFirstPageOrALaterOne) {
     fresh->fnEndOutput();
 }
 
+TEST_F(SheetOnFile, EachPageOfTheRollShowsAboveTheOneFedPastBefore) {
+    CMediaManagerBlk* b = g_fnMedManSetup(0, 0, 1);
+    ASSERT_NE(b, nullptr);
+    auto design = Square();
+    b->fnStartOutput(1);
+    std::vector<CWindow> copies;
+    for (int page = 0; page < 3; ++page) {
+        CWindow extents = design->Extents(0);
+        ASSERT_EQ(b->fnPlaceDataOntoSheets(0, design.get(), &extents, 1, 0), 1);
+        b->fnFeedExtra(0);
+        b->fnFeedExtra(0); // the medium is past the work already: nothing more is sent
+        b->fnPageStart(1);
+        CTree* last = b->GetDocument()->RootArticle()->GetLastChild();
+        ASSERT_NE(last, nullptr);
+        copies.push_back(static_cast<CArticle*>(last->GetLsibling())->Extents(0));
+    }
+    b->fnEndOutput();
+    // Each copy was cut at the same place on its page; the sheet document shows each where it
+    // lies on the roll, the 10 mm the cutter fed past each page further up.
+    const std::string bytes = ReadHomeFile("output.spl");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'e'), 6) << bytes; // a preload and a feed each
+    for (size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(copies[i], CWindow(40000, LONG(i) * 10000, 50000, LONG(i + 1) * 10000)) << i;
+}
+
 TEST_F(SheetOnFile, ALoadedBlockBindsTheInstalledCutterByItsName) {
     Block b(CString(L"ManagerName"));
     ASSERT_EQ(b.__fnSetDevice(CString(L"Plotter")), 1);

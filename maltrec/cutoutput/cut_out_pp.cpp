@@ -2,11 +2,13 @@
 
 #include "maltrec/cutoutput/cut_med_man_pp.h"
 #include "maltrec/cutoutput/cut_output_rules.h"
+#include "maltrec/cutoutput/cut_output_strings.h"
 
 #include "design/design_page.h"
 #include "hobrand/media_manager_blk.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/windowing/edit_control.h"
+#include "platform/windowing/message_box.h"
 #include "platform/windowing/up_down_control.h"
 #include "qvutils/qv_utils.h"
 
@@ -222,12 +224,15 @@ void CCutOutPP::FillTileList() {
     m_cbTiles.ResetContent();
     for (const CString& row : FnTileList(nx * ny))
         m_cbTiles.AddString(row);
-    // A choice the new list does not hold falls back to all tiles.
+    // A choice the new list does not hold falls back to all tiles, and the operator is told.
     int choice = s.m_nTileToCut < 0 ? 0 : s.m_nTileToCut;
     if (previous > 0 && choice == 0)
         choice = previous;
-    if (choice >= m_cbTiles.GetCount())
+    if (choice >= m_cbTiles.GetCount()) {
         choice = 0;
+        platform::ShowMessageBox(m_hWnd, CutOutputLoadString(IDS_CREATING_VECTOR_DATA), L"",
+                                 MB_OK | MB_ICONINFORMATION, IDS_CREATING_VECTOR_DATA);
+    }
     m_cbTiles.SetCurSel(choice);
     m_pSettings->m_nTileToCut = choice == 0 ? -1 : choice;
 }

@@ -7,6 +7,8 @@ constexpr UINT IDS_OUTPUT_SETUP_DETAILS = 34001;
 constexpr UINT IDS_SEND_TO_CUTTER = 34004;
 constexpr UINT IDS_NO_DATA_TO_CUT = 34019;
 constexpr UINT IDS_VELM_MARKERS_NOT_FOUND = 34069;
+// Shown when the tile chosen is no longer on the tile list.
+constexpr UINT IDS_CREATING_VECTOR_DATA = 34087;
 constexpr UINT IDS_TILES_CANNOT_ADVANCE = 34090;
 
 // Registers the table once; safe to call often.

@@ -7,14 +7,18 @@ CSendRestore::~CSendRestore() {
 }
 
 bool CSendRestore::MoveStart(CVectorItem* item, int index) {
-    if (!item || index <= 0 || index >= item->VectCount() || !item->fnCanMoveItemStart() ||
-        !item->Vect())
+    if (!item || index <= 0 || index >= item->VectCount() || !item->Vect())
         return false;
+    item->DeselectAllElements();
+    item->SelectElement(index);
+    // Asked with the new start selected: a Bezier path answers only so.
+    if (!item->fnCanMoveItemStart()) {
+        item->DeselectAllElements();
+        return false;
+    }
     Moved m{item, item->VectCount(), index, {}};
     const CSbArray& pts = *item->Vect();
     m.points.assign(pts.GetData(), pts.GetData() + pts.GetSize());
-    item->DeselectAllElements();
-    item->SelectElement(index);
     item->fnDoMoveItemStart();
     item->DeselectAllElements();
     m_moved.push_back(std::move(m));

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,12 +49,31 @@ struct OutputRun {
     OutputRun& operator=(const OutputRun&) = delete;
 };
 
-void CutJob(CMediaManagerBlk* mm, CDesignPage* page, CArticle* job, const StOutputSettings& s) {
+// The rectangle a job is placed by: the whole design's in VELM mode (the marks fix the
+// placement), else its own, grown by the weed margin round a weed box.
+CWindow JobRect(CDesignPage* page, CArticle* job, const StOutputSettings& s) {
     CWindow rect = s.IsVELMMode() ? page->RootArticle()->Extents(0) : job->Extents(0);
-    if (s.m_bWeedBox) {
+    if (s.m_bWeedBox)
         rect = CWindow(Grow(rect.x1, -int64_t(s.m_nWeedMargin)),
                        Grow(rect.y1, -int64_t(s.m_nWeedMargin)), Grow(rect.x2, s.m_nWeedMargin),
                        Grow(rect.y2, s.m_nWeedMargin));
+    return rect;
+}
+
+// Each top-level copy with objects separately, else the temporary article as one job.
+std::vector<CArticle*> Jobs(CArticle* temp, const StOutputSettings& s) {
+    std::vector<CArticle*> jobs;
+    if (s.m_bCutObjectsSeparately)
+        for (CTree* t = temp->GetFirstChild(); t; t = t->GetRsibling())
+            jobs.push_back(static_cast<CArticle*>(t));
+    else
+        jobs.push_back(temp);
+    return jobs;
+}
+
+void CutJob(CMediaManagerBlk* mm, CDesignPage* page, CArticle* job, const StOutputSettings& s) {
+    CWindow rect = JobRect(page, job, s);
+    if (s.m_bWeedBox) {
         FnAddWeedBox(job, rect);
         job->InvExtents(1);
         job->Extents(0);
@@ -144,9 +164,11 @@ void SetUpCutter(CMediaManagerBlk* mm, const StOutputSettings& s) {
     mm->fnSetBiteFeed(s.m_bTiling);
 }
 
-// False, after telling why, when the medium cannot be read or the tiles cannot advance;
-// changed is the media manager's answer whether the cutter's medium changed.
-bool CheckMedium(CMediaManagerBlk* mm, const StOutputSettings& s, int& changed) {
+// False, after telling why, when the medium cannot be read, the tiles cannot advance or, without
+// tiles, a job is larger than the medium; changed is the media manager's answer whether the
+// cutter's medium changed.
+bool CheckMedium(CMediaManagerBlk* mm, CDesignPage* page, CArticle* temp, const StOutputSettings& s,
+                 int& changed) {
     if (!s.IsVELMMode()) {
         changed = mm->fnCutExtChanged();
         if (changed == -1) {
@@ -164,6 +186,16 @@ bool CheckMedium(CMediaManagerBlk* mm, const StOutputSettings& s, int& changed) 
         Tell(IDS_TILES_CANNOT_ADVANCE, text);
         return false;
     }
+    if (!s.m_bTiling)
+        for (CArticle* job : Jobs(temp, s)) {
+            const CWindow rect = JobRect(page, job, s);
+            if (mm->fnTooBigForSheet(&rect, s.m_bAutoRotate)) {
+                CWindow sheet;
+                mm->fnGetSheetExtents(&sheet);
+                Tell(0, CMediaManagerBlk::fnTooBigText(rect, sheet));
+                return false;
+            }
+        }
     return true;
 }
 
@@ -177,13 +209,7 @@ void Output(CMediaManagerBlk* mm, CDesignPage* page, CArticle* temp, const StOut
     if (s.IsVELMMode())
         FnSendVelmMarkerBlock(mm->fnGetCutter(), marks, s.m_bVelmSheetMode);
 
-    std::vector<CArticle*> jobs;
-    if (s.m_bCutObjectsSeparately)
-        for (CTree* t = temp->GetFirstChild(); t; t = t->GetRsibling())
-            jobs.push_back(static_cast<CArticle*>(t));
-    else
-        jobs.push_back(temp);
-    for (CArticle* job : jobs) {
+    for (CArticle* job : Jobs(temp, s)) {
         // Each job is a tree of its own while it is placed.
         CTree* left = job->GetLsibling();
         CTree* parent = job->GetParent();
@@ -266,7 +292,7 @@ int g_fnSendDesignToCutter(CDesignPage* page, CJoxView* view, int velm, int auto
     }
     SetUpCutter(mm, s);
     int changed = 0;
-    if (!CheckMedium(mm, s, changed))
+    if (!CheckMedium(mm, page, temp.get(), s, changed))
         return 0;
     Output(mm, page, temp.get(), s, marks, changed);
     if (s.m_bBrevnar)

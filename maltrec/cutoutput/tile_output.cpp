@@ -18,6 +18,13 @@ int32_t Clamp32(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// Where a tile lands on a fresh page when it is not turned: against the sheet's right and bottom
+// edges.
+CWindow Landing(const CWindow& sheet, const CWindow& tile) {
+    return CWindow(Clamp32(int64_t(sheet.x2) - (int64_t(tile.x2) - tile.x1)), sheet.y1, sheet.x2,
+                   Clamp32(int64_t(sheet.y1) + (int64_t(tile.y2) - tile.y1)));
+}
+
 } // namespace
 
 StTileSteps FnTileSteps(CMediaManagerBlk* medMan, const StOutputSettings& s) {
@@ -58,17 +65,19 @@ int FnCutTiles(CMediaManagerBlk* medMan, CArticle* job, const CWindow& rect,
                     top = int64_t(rect.y2) + s.m_nTileOverlap;
                 const CWindow t(Clamp32(column), Clamp32(row), Clamp32(column + steps.w),
                                 Clamp32(top));
-                // The tile lands against the sheet's right and bottom edges.
-                CWindow clip(Clamp32(int64_t(sheet.x2) - (int64_t(t.x2) - t.x1) - kClipMargin),
-                             Clamp32(int64_t(sheet.y1) - kClipMargin),
-                             Clamp32(int64_t(sheet.x2) + kClipMargin),
-                             Clamp32(int64_t(sheet.y1) + (int64_t(t.y2) - t.y1) + kClipMargin));
-                if (COutputDC* dc = medMan->GetOutputDC())
-                    dc->fnSetClipArea(clip);
                 if (frame)
                     FnSetTileFrame(frame, t);
                 if (s.m_nTileToCut == -1 || s.m_nTileToCut == tile) {
-                    CWindow place = t;
+                    // The clip is where the tile lands on the fresh page: against the sheet's
+                    // right and bottom edges, and turned with it when the nester turns it.
+                    CWindow place = t, landed = Landing(sheet, t);
+                    medMan->fnTestExtents(&place, s.m_bAutoRotate, &landed);
+                    CWindow clip(Clamp32(int64_t(landed.x1) - kClipMargin),
+                                 Clamp32(int64_t(landed.y1) - kClipMargin),
+                                 Clamp32(int64_t(landed.x2) + kClipMargin),
+                                 Clamp32(int64_t(landed.y2) + kClipMargin));
+                    if (COutputDC* dc = medMan->GetOutputDC())
+                        dc->fnSetClipArea(clip);
                     ok = medMan->fnPlaceDataOntoSheets(0, job, &place, 1, s.m_bAutoRotate);
                     medMan->fnFeedExtra(spacing.y);
                 }

@@ -120,7 +120,8 @@ TEST_F(CutOutputSheet, VelmSendFeedsAfterEachCopyWithTheChoicesOff) {
 
 TEST_F(CutOutputSheet, TilesOfTheDesignAndTheChoiceOfOne) {
     StOutputSettings s(eNormalMode, 0);
-    Run(s, [](CCutOutputSheet& sheet, HWND) {
+    platform::MessageBoxResponder boxes;
+    Run(s, [&boxes](CCutOutputSheet& sheet, HWND) {
         HWND out = sheet.m_CutOutPP.m_hWnd;
         SendDlgItemMessageW(out, CCutOutPP::IDC_TILING, BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(out, CCutOutPP::IDC_TILE_LIST)));
@@ -134,12 +135,17 @@ TEST_F(CutOutputSheet, TilesOfTheDesignAndTheChoiceOfOne) {
         platform::ClickUpDown(GetDlgItem(out, CCutOutPP::IDC_OVERLAP_SPIN), true);
         EXPECT_EQ(Text(out, CCutOutPP::IDC_OVERLAP), L"10.1");
         EXPECT_EQ(ComboRows(list).size(), 4u);
+        EXPECT_TRUE(boxes.Shown().empty());
         // Tile size and overlap 0, as without a media manager: tiles cannot advance, only
-        // "ALL" is left.
+        // "ALL" is left, and the operator is told that the tile chosen is gone.
         SetDlgItemTextW(out, CCutOutPP::IDC_OVERLAP, L"0.0");
         SetDlgItemTextW(out, CCutOutPP::IDC_TILE_WIDTH, L"0.0");
         platform::ClickUpDown(GetDlgItem(out, CCutOutPP::IDC_OVERLAP_SPIN), false);
         EXPECT_EQ(ComboRows(list), std::vector<std::wstring>{L"ALL"});
+        EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].stringId, 34087u);
+        EXPECT_EQ(boxes.Shown()[0].text, L"Creating vector data...");
         SetDlgItemTextW(out, CCutOutPP::IDC_OVERLAP, L"10.0");
         SetDlgItemTextW(out, CCutOutPP::IDC_TILE_WIDTH, L"100.0");
         SendMessageW(list, CB_SETCURSEL, 3, 0);

@@ -4,6 +4,7 @@
 #include "maltrec/cutoutput/cut_output_strings.h"
 #include "send_fixture.h"
 
+#include "bezier/bezier_item.h"
 #include "felgrin/cutter_instance.h"
 #include "felgrin/dmpl_cutter.h"
 #include "felgrin/felgrin_strings.h"
@@ -79,6 +80,38 @@ TEST_F(SendTest, StartPointsMovedForTheCutComeBackAfterIt) {
                                  ",U,0,80,D,400,80,400,480,0,480,0,80"
                                  ",U,0,880,D,400,880,400,1280,0,1280,0,880"
                                  ",e@");
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(SendTest, AlwaysRightOnTheSortingPageStartsABezierPathAtItsLowerRightCorner) {
+    // A Bezier "N" from its lower left corner, as the sample sign draws it.
+    auto* n = new CBezierItem;
+    for (CLpoint p :
+         {CLpoint(0, 0), CLpoint(10000, 0), CLpoint(10000, 43000), CLpoint(30000, 0),
+          CLpoint(40000, 0), CLpoint(40000, 60000), CLpoint(30000, 60000), CLpoint(30000, 17000),
+          CLpoint(10000, 60000), CLpoint(0, 60000), CLpoint(0, 0)})
+        n->Vect(CSb(CBezierItem::kBreak, p));
+    auto* a = new CVectorArticle;
+    a->Item(n);
+    m_design->RootArticle()->AddChild(a);
+    a->InvExtents(1);
+    m_design->RecalcExtents(0);
+    const std::vector<BYTE> before = Saved();
+    platform::ScopedDialogResponder r([&](HWND h, UINT) {
+        auto* sheet = dynamic_cast<CCutOutputSheet*>(CWnd::FromHandle(h));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(&sheet->m_CutSortingPP));
+        SendDlgItemMessageW(sheet->m_CutSortingPP.m_hWnd, CCutSortingPP::IDC_START_RIGHT, BM_CLICK,
+                            0, 0);
+        SendDlgItemMessageW(h, IDOK, BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(g_fnSendDesignToCutter(m_design.get(), nullptr, 0, 0), 1);
+    EXPECT_EQ(QvGetAppParam(L"Inside first", -1), eStartAlwaysRight); // its stored key
+    // The cutter's first coordinate is the design's y: the cut starts at (40 mm, 0).
+    const std::string out = Output();
+    const size_t down = out.find(",D,");
+    ASSERT_NE(down, std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind(",U,", down), down - out.rfind(",U,", down)), ",U,0,80") << out;
     EXPECT_EQ(Saved(), before);
 }
 
@@ -200,6 +233,36 @@ TEST_F(SendTest, DesignsFromFilesWithOddPathsAreCutWithoutHarm) {
     EXPECT_EQ(Saved(), before);
     ASSERT_EQ(m_boxes->Shown().size(), 1u); // 4,200 m with its weed box: too big, and said so
     EXPECT_EQ(m_boxes->Shown()[0].text.rfind(L"Design too big for cutting area!", 0), 0u);
+}
+
+TEST_F(SendTest, AJobLargerThanTheMediumSaysSoBeforeTheOutputStarts) {
+    // A medium 600 mm across and 1000 mm along; the job 700 by 100 mm fits only turned.
+    for (int autoRotate : {0, 1}) {
+        SCOPED_TRACE(autoRotate);
+        TearDown();
+        SetUp();
+        QvSetAppParam(L"Cut Out Rotate", autoRotate);
+        CWindow medium(0, 0, 600000, 1000000); // what the cutter reports
+        m_medium->fnGetCutter()->fnSetExtents(&medium);
+        auto* s = new CSplineItem;
+        for (CLpoint p : {CLpoint(0, 0), CLpoint(700000, 0), CLpoint(700000, 100000),
+                          CLpoint(0, 100000), CLpoint(0, 0)})
+            s->Vect(CSb(CSplineItem::kBreak, p));
+        s->MakeCurves();
+        auto* a = new CVectorArticle;
+        a->Item(s);
+        m_design->RootArticle()->AddChild(a);
+        a->InvExtents(1);
+        EXPECT_EQ(g_fnSendDesignToCutter(m_design.get(), nullptr, 0, 1), autoRotate);
+        if (autoRotate) {
+            EXPECT_TRUE(m_boxes->Shown().empty());
+        } else {
+            ASSERT_EQ(m_boxes->Shown().size(), 1u);
+            EXPECT_EQ(m_boxes->Shown()[0].text, L"Design too big for cutting area!\nDesign size: "
+                                                L"[700.0,100.0]\nMaterial size: [600.0,1000.0]");
+            EXPECT_EQ(Output(), ";:ER"); // the medium asked for, nothing more
+        }
+    }
 }
 
 TEST_F(SendTest, ADesignAtTheEndsOfTheCoordinateRangeIsCutAsTheSameDesignNearTheOrigin) {

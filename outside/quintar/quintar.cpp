@@ -48,10 +48,17 @@ CRect CQuintar::FitSheet(const CRect& client, const SheetExtents& sheet, const S
     }
     const double w = std::max(1.0, std::round(sw * scale)),
                  h = std::max(1.0, std::round(sh * scale));
-    // A roll starts at the window's edge; a sheet, or a roll's width, is centred.
-    double left = client.left + kMargin + (rollAcross ? 0 : std::floor((cw - w) / 2));
-    double top =
-        rollUp ? client.bottom - kMargin - h : client.top + kMargin + std::floor((ch - h) / 2);
+    // A sheet, or a roll's width, is centred; so is the part of a roll that holds copies, its
+    // start below (or left of) them. An unused roll starts at the window's edge.
+    double left = client.left + kMargin + std::floor((cw - w) / 2);
+    double top = client.top + kMargin + std::floor((ch - h) / 2);
+    if (rollUp) {
+        const double u = hasUse ? std::round((double(used.y2) - sheet.y1) * scale) : 0;
+        top = client.bottom - kMargin - h - (u > 0 && u < ch ? std::floor((ch - u) / 2) : 0);
+    } else if (rollAcross) {
+        const double u = hasUse ? std::round((double(used.x2) - sheet.x1) * scale) : 0;
+        left = client.left + kMargin + (u > 0 && u < cw ? std::floor((cw - u) / 2) : 0);
+    }
     auto clamp = [](double v) { return LONG(std::clamp(v, -1e9, 1e9)); };
     return CRect(clamp(left), clamp(top), clamp(left + w), clamp(top + h));
 }

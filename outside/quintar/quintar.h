@@ -36,9 +36,10 @@ public:
     // A sheet longer than this many times what the window's proportions show whole is a roll.
     static constexpr int kRollRatio = 4;
     // Where the sheet goes in the client area, its proportions kept: a sheet is shown whole and
-    // centred; a roll goes across the window from its start (its low side) as far as the window
-    // reaches, or as far as it is used. Empty when nothing is left of the client area or the
-    // sheet has no area.
+    // centred; a roll's width goes across the window, and the part of it from its start (its
+    // low side) to the end of what it holds is centred, shrunk until it fits. An unused roll
+    // starts at the window's edge. Empty when nothing is left of the client area or the sheet
+    // has no area.
     static CRect FitSheet(const CRect& client, const SheetExtents& sheet,
                           const SheetExtents& used = {0, 0, -1, -1});
 

@@ -6,9 +6,13 @@
 #include "kelvane/tests/desktop/desktop_fixture.h"
 #include "kelvane/tests/port9100_cutter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace desktop {
 namespace {
@@ -16,6 +20,43 @@ namespace {
 std::string Bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The cuts of a job between the cutter's feeds, in its steps of 0.025 mm: the first coordinate
+// along the roll, the second across it.
+struct Cut {
+    double x1, y1, x2, y2;
+};
+std::vector<std::vector<Cut>> CutsBetweenFeeds(const std::string& job) {
+    std::vector<std::vector<Cut>> tiles(1);
+    std::vector<std::string> tokens(1);
+    for (char c : job) {
+        if (c == ',' || c == ';' || c == ':')
+            tokens.emplace_back();
+        else
+            tokens.back() += c;
+    }
+    bool down = false, have = false;
+    double x = 0, y = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        if (t == "U" || t == "D") {
+            down = t == "D";
+        } else if (!t.empty() && t[0] == 'e') {
+            tiles.emplace_back();
+        } else if (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-') &&
+                   i + 1 < tokens.size()) {
+            const double nx = std::stod(t), ny = std::stod(tokens[++i]);
+            if (down && have)
+                tiles.back().push_back({x, y, nx, ny});
+            x = nx;
+            y = ny;
+            have = true;
+        }
+    }
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [](const auto& t) { return t.empty(); }),
+                tiles.end());
+    return tiles;
 }
 
 class DesktopCut : public DesktopTest {
@@ -54,6 +95,34 @@ protected:
         screen.Key("Return");
     }
 
+    // Output > Send to Cutter on the roll already open, cut in tiles of 100 by 150 mm with 10 mm
+    // overlap and Auto-Rotate on, set on the output page by mouse and keyboard. The sheet is 270
+    // by 226 dialog units; what is clicked is found by its place in them.
+    void SendInTiles() {
+        program->WaitUntilIdle();
+        screen.Key("alt+o");
+        screen.Key("Down");
+        screen.Key("Return");
+        ShownWindow sheet;
+        ASSERT_TRUE(screen.WaitForWindow("Output Setup Details", &sheet));
+        ASSERT_TRUE(screen.WaitUntilActive("Output Setup Details"));
+        auto click = [&](int x, int y) {
+            screen.Click(sheet.rect.x() + sheet.rect.width() * x / 270,
+                         sheet.rect.y() + sheet.rect.height() * y / 226);
+        };
+        click(122, 41); // Auto-Rotate
+        click(19, 77);  // Tiling
+        for (const auto& [y, value] : {std::pair(77, "10"), std::pair(91, "100"),
+                                       std::pair(105, "150")}) { // overlap, width, height
+            click(139, y);
+            screen.Key("ctrl+a");
+            screen.Type(value);
+        }
+        Shot("output-details-tiled");
+        click(169, 212); // "Send to cutter"
+        ASSERT_TRUE(screen.WaitUntilGone("Output Setup Details"));
+    }
+
     // A click on the design's tab, the first of the strip under the toolbar.
     void BackToTheDesign() {
         const QString design = kMainTitle + " - sign.kdx";
@@ -63,6 +132,18 @@ protected:
             screen.WaitUntilActive(design, 3s);
         }
         ASSERT_TRUE(screen.WaitUntilActive(design))
+            << "active: " << screen.ActiveTitle().toStdString();
+    }
+
+    // A click on the roll's tab, the second of the strip; the window is titled as the roll is,
+    // after its cutter and port.
+    void ToTheRoll() {
+        const ShownWindow main = MainWindow();
+        for (int i = 0; i < 3 && !screen.ActiveTitle().contains("on FILE"); ++i) {
+            screen.Click(main.rect.x() + 130, main.rect.y() + 62);
+            screen.WaitUntilActive("on FILE", 3s);
+        }
+        ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
             << "active: " << screen.ActiveTitle().toStdString();
     }
 
@@ -146,6 +227,48 @@ TEST_F(DesktopCut, TheSignCutOnTheFilePortAndOnTheNetworkAndAMuteCutterCancelled
         << "active: " << screen.ActiveTitle().toStdString();
     Shot("sent-to-file");
     EXPECT_EQ(Bytes(program->DataFolder() / "output.spl"), golden);
+    ASSERT_NO_FATAL_FAILURE(BackToTheDesign());
+
+    // The sign again, in three tiles across: columns from 0, 110 and 220 mm, 120 mm wide, each
+    // the whole 130 mm high. Read back into the design's axes (a tile turned by the nester
+    // reads across the roll what it reads along it otherwise), every tile cuts the border
+    // where it lies inside the tile and 0.05 mm past.
+    ASSERT_NO_FATAL_FAILURE(SendInTiles());
+    program->WaitUntilIdle();
+    Shot("sent-in-tiles");
+    std::string tiled = Bytes(program->DataFolder() / "output.spl");
+    if (tiled.rfind(golden, 0) == 0)
+        tiled.erase(0, golden.size());
+    EXPECT_EQ(tiled.find(";:HOA,ECN,U,e"), std::string::npos) << "a feed of nothing first";
+    const std::vector<std::vector<Cut>> tiles = CutsBetweenFeeds(tiled);
+    ASSERT_EQ(tiles.size(), 3u) << tiled;
+    bool allFit = true;
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        const double left = 110.0 * double(k);
+        double bestMiss = 1e300;
+        for (bool turned : {false, true}) {
+            double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+            for (const Cut& c : tiles[k])
+                for (const auto& [a, b] : {std::pair(c.x1, c.y1), std::pair(c.x2, c.y2)}) {
+                    // mm in the design: as it is, the first coordinate is y and the second
+                    // runs right to left across the tile; turned, x and y.
+                    const double x = turned ? left + a / 40 : left + 120 - b / 40;
+                    const double y = turned ? b / 40 : a / 40;
+                    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x);
+                    y2 = std::max(y2, y);
+                }
+            const double miss = std::max({std::abs(x1 - std::max(left - 0.05, 0.0)),
+                                          std::abs(x2 - std::min(left + 120.05, 280.0)),
+                                          std::abs(y1 - 0), std::abs(y2 - 130)});
+            bestMiss = std::min(bestMiss, miss);
+        }
+        EXPECT_LE(bestMiss, 0.03) << "tile " << k + 1;
+        allFit = allFit && bestMiss <= 0.03;
+    }
+    EXPECT_TRUE(allFit) << tiled;
+    // The roll's tab shows the sign, and above it where the medium was fed on, each tile.
+    ASSERT_NO_FATAL_FAILURE(ToTheRoll());
+    Shot("the-roll");
     ASSERT_NO_FATAL_FAILURE(BackToTheDesign());
 
     // New Roll picks the network cutter, which is asked for its medium on a connection of its

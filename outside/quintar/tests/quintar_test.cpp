@@ -89,8 +89,8 @@ TEST_F(TileView, WithoutASheetTheWindowIsAnEmptyPage) {
     EXPECT_EQ(m_drawnFor, nullptr);
 }
 
-// A sheet is shown whole and centred; a roll goes across the window from its start, as far as
-// the window reaches or as far as it holds copies.
+// A sheet is shown whole and centred; a roll's width goes across the window, the part that
+// holds copies centred.
 TEST(TileViewFit, ASheetIsShownWholeAndARollFromItsStart) {
     using E = CQuintar::SheetExtents;
     const CRect client(0, 0, 420, 320);
@@ -103,15 +103,21 @@ TEST(TileViewFit, ASheetIsShownWholeAndARollFromItsStart) {
     } cases[] = {
         {"square", {0, 0, 1000, 1000}, nothing, CRect(60, 10, 360, 310)},
         {"upright A4", {0, 0, 210000, 297000}, nothing, CRect(104, 10, 316, 310)},
+        // 20 pixels of it hold copies, centred.
         {"roll used at its start",
          {0, 0, 2000000, 50000100},
          {0, 0, 100000, 100000},
-         CRect(10, -9690, 410, 310)},
+         CRect(10, -9830, 410, 170)},
+        {"unused roll", {0, 0, 2000000, 50000100}, nothing, CRect(10, -9690, 410, 310)},
         {"roll used for 40 m",
          {0, 0, 2000000, 50000100},
          {0, 0, 2000000, 40000000},
          CRect(202, -65, 217, 310)},
         {"roll across", {0, 0, 50000000, 2000000}, nothing, CRect(10, 10, 7510, 310)},
+        {"roll across used for 1 m",
+         {0, 0, 50000000, 2000000},
+         {0, 0, 1000000, 2000000},
+         CRect(135, 10, 7635, 310)},
         {"no width", {0, 0, 0, 1000}, nothing, CRect()},
     };
     for (const Case& c : cases)
