@@ -75,6 +75,12 @@ void CColourToolBar::LoadState() {
         button->SelectItem(0);
 }
 
+BOOL CColourToolBar::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (id == CDesignView::ID_SELECTION_CHANGED && code == CN_COMMAND && !IsQuery(handlerInfo))
+        OnSelectionChanged();
+    return CCustomToolBar::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 BOOL CColourToolBar::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     // The list's own notices come back to it, as the class library reflects them.
     CColourBox* box = GetColourList();
