@@ -1,5 +1,6 @@
 // Pictures as a person meets them: the colour list shows each cut colour as a swatch, opens
-// below its field from its arrow, and gives the keyboard back to the program.
+// below its field from its arrow, and gives the keyboard back to the program; menu items show
+// their pictures.
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
 #include <fstream>
@@ -118,6 +119,43 @@ TEST_F(DesktopPictures, TheColourListShowsSwatchesOpensFromItsArrowAndGivesTheKe
     Shot("open-from-the-list");
     screen.Key("Escape");
     EXPECT_TRUE(screen.WaitUntilGone("Open"));
+}
+
+TEST_F(DesktopPictures, MenuItemsShowTheirPictures) {
+    const std::filesystem::path sign = SampleCopy("menus.kdx");
+    Launch({sign.string()});
+    ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - menus.kdx"));
+    // Edit: undo and redo, cut, copy, paste and delete come with pictures.
+    screen.Key("alt+e");
+    ShownWindow menu;
+    bool open = false;
+    for (int i = 0; i < 100 && !open; ++i) {
+        for (const ShownWindow& w : screen.Windows())
+            if (w.overlay && w.wmClass == "kelvane" && w.rect.height() > 100) {
+                menu = w;
+                open = true;
+            }
+        if (!open)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(open) << "no Edit menu";
+    program->WaitUntilIdle();
+    Shot("edit-menu");
+    // The pictures' column, left of the texts: rows where something is drawn on the row's own
+    // background (a separator is one row, a picture a dozen).
+    const QImage shown = screen.Screen().copy(menu.rect);
+    int pictured = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const QRgb background = shown.pixel(1, y);
+        bool drawn = false;
+        for (int x = 3; x < std::min(22, shown.width()); ++x)
+            drawn = drawn || shown.pixel(x, y) != background;
+        pictured += drawn ? 1 : 0;
+    }
+    EXPECT_GE(pictured, 60) << "rows with a picture: " << pictured;
+    screen.Key("Escape");
+    screen.Key("Escape");
 }
 
 } // namespace
