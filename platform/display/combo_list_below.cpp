@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace platform::display {
@@ -21,12 +22,12 @@ public:
 } // namespace
 
 void OpenListBelowField(QComboBox* combo) {
-    // One for all combos, going with the application.
-    static ListBelowStyle* style = [] {
-        auto* s = new ListBelowStyle;
-        s->setParent(qApp);
-        return s;
-    }();
+    // One for all combos, going with the application (the display may start again after).
+    static QPointer<ListBelowStyle> style;
+    if (!style) {
+        style = new ListBelowStyle;
+        style->setParent(qApp);
+    }
     combo->setStyle(style);
 }
 

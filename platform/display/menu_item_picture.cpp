@@ -2,8 +2,10 @@
 
 #include "platform/framework/tool_bar_images.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 
 #include <map>
 
@@ -13,10 +15,16 @@ QIcon MenuItemIcon(UINT cmd) {
     ToolBarImage image;
     if (!FindMenuImage(cmd, &image))
         return {};
-    // Made once per registered picture: menus are filled again each time they open.
-    static std::map<const uint32_t*, QIcon> made;
-    auto it = made.find(image.pixels);
-    if (it != made.end())
+    // Made once per registered picture and application: menus are filled again each time they
+    // open. Kept for the process, so no picture outlives the application that made it.
+    static auto* made = new std::map<const uint32_t*, QIcon>;
+    static QPointer<QCoreApplication> madeBy;
+    if (madeBy != QCoreApplication::instance()) {
+        made->clear();
+        madeBy = QCoreApplication::instance();
+    }
+    auto it = made->find(image.pixels);
+    if (it != made->end())
         return it->second;
     QImage picture(image.width, image.height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height; ++y) {
@@ -25,7 +33,7 @@ QIcon MenuItemIcon(UINT cmd) {
         for (int x = 0; x < image.width; ++x)
             line[x] = from[x];
     }
-    return made[image.pixels] = QIcon(QPixmap::fromImage(picture));
+    return (*made)[image.pixels] = QIcon(QPixmap::fromImage(picture));
 }
 
 } // namespace platform::display
