@@ -35,6 +35,9 @@ public:
     void LoadState();
 
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+    // The view's "selection changed" (sent to every toolbar of its context) marks the
+    // selection's colour; it stays unhandled, so the other toolbars see it too.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
 private:
     DWORD m_dwDockAlignment = 0;

@@ -40,8 +40,16 @@ bool CVanterFerolinApp::fnRunExitApplication() {
 }
 
 CString CVanterFerolinApp::HelpFilePath() const {
+    constexpr const wchar_t* kHelpFile = L"HELP\\help_en.pdf";
     CString path;
-    QvHomePath(L"HELP\\help_en.pdf", path);
+    QvHomePath(kHelpFile, path);
+    // An installed program brings its guide in its own folder; the home folder, which is each
+    // person's own here, is empty at first.
+    if (!platform::PathExists(path)) {
+        const CString shipped = platform::ProgramFolder() + kHelpFile;
+        if (platform::PathExists(shipped))
+            path = shipped;
+    }
     // The path the system knows it by: the opener and the operator's message both see it.
     return platform::NativePath(path);
 }

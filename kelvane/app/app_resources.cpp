@@ -94,6 +94,7 @@ void RegisterToolbars() {
     platform::RegisterToolBarTemplate(
         {IDR_COLOUR_TOOLBAR, kButtonWidth, kButtonHeight, {CColourToolBar::ID_COLOUR_LIST}});
     RegisterAppToolBarPictures(kButtonWidth, kButtonHeight);
+    RegisterMenuImages(kButtonWidth, kButtonHeight);
 }
 
 } // namespace
@@ -102,6 +103,7 @@ void RegisterAppResources() {
     RegisterTexts();
     RegisterMenus();
     RegisterToolbars();
+    RegisterAppIcon();
     RegisterOpenResources();
     CLanguage::RegisterResources();
 }

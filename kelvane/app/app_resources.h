@@ -15,6 +15,8 @@ constexpr UINT IDR_TILE = 13000;
 constexpr UINT IDR_LAYOUT_TOOLBAR = 28228;
 constexpr UINT IDR_VIEW_TOOLBAR = 23013;
 constexpr UINT IDR_COLOUR_TOOLBAR = 1034;
+// The pictures the menus show beside commands that no toolbar shows.
+constexpr UINT IDR_MENU_IMAGES = 2113;
 // The toolbar toggle menu (message 40013).
 constexpr UINT IDR_TOOLBAR_TOGGLE = 1005;
 // The design tabs' right-click menu.
@@ -69,7 +71,11 @@ constexpr UINT IDS_ABOUT_APP = 50003;
 // Registers every string, menu and toolbar the program's windows load; once is enough, more
 // is harmless.
 void RegisterAppResources();
-// The button pictures of the main and layout toolbars, width x height each.
+// The button pictures of the main, layout and colour list toolbars, width x height each.
 void RegisterAppToolBarPictures(int width, int height);
+// The menu images' toolbar resource and its pictures.
+void RegisterMenuImages(int width, int height);
+// The program's icon (the main frame's and every dialog's).
+void RegisterAppIcon();
 
 } // namespace kelvane

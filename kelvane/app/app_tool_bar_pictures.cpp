@@ -1,4 +1,5 @@
-// The pictures of the program's own toolbars: the main "Files" bar and the layout bar.
+// The pictures of the program's own toolbars: the main "Files" bar, the layout bar and the
+// colour list's button (shown while the bar is customised or the list cannot be made).
 #include "kelvane/app/app_resources.h"
 #include "platform/framework/tool_bar_glyphs.h"
 #include "platform/framework/tool_bar_images.h"
@@ -109,6 +110,30 @@ const std::vector<platform::ToolBarGlyph>& LayoutGlyphs() {
     return glyphs;
 }
 
+const std::vector<platform::ToolBarGlyph>& ColourListGlyphs() {
+    static const std::vector<platform::ToolBarGlyph> glyphs = {
+        // colour list
+        {
+            "................",
+            "#######.#######.",
+            "#rrrrr#.#nnnnn#.",
+            "#rrrrr#.#nnnnn#.",
+            "#rrrrr#.#nnnnn#.",
+            "#rrrrr#.#nnnnn#.",
+            "#rrrrr#.#nnnnn#.",
+            "#######.#######.",
+            "#######.#######.",
+            "#bbbbb#.#yyyyy#.",
+            "#bbbbb#.#yyyyy#.",
+            "#bbbbb#.#yyyyy#.",
+            "#bbbbb#.#yyyyy#.",
+            "#bbbbb#.#yyyyy#.",
+            "#######.#######.",
+        },
+    };
+    return glyphs;
+}
+
 } // namespace
 
 void RegisterAppToolBarPictures(int width, int height) {
@@ -117,6 +142,9 @@ void RegisterAppToolBarPictures(int width, int height) {
     platform::RegisterToolBarImages(
         IDR_LAYOUT_TOOLBAR, width, height,
         platform::ToolBarStripFromGlyphs(LayoutGlyphs(), width, height));
+    platform::RegisterToolBarImages(
+        IDR_COLOUR_TOOLBAR, width, height,
+        platform::ToolBarStripFromGlyphs(ColourListGlyphs(), width, height));
 }
 
 } // namespace kelvane

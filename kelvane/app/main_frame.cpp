@@ -58,6 +58,7 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
     // The design windows are always tabbed here.
     fnFilterClientArea();
     LoadSlotTable();
+    CMFCToolBar::AddToolBarForImageCollection(kelvane::IDR_MENU_IMAGES);
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kelvane::ID_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, kPaneCount)) {
         m_bBusy = false;

@@ -244,6 +244,7 @@ void CVanterFerolinApp::WinHelp(DWORD_PTR data, UINT cmd) {
         text.Format(L"Winhelp index 0x%X ( %ld ), nCmd %d", unsigned(data), long(data), int(cmd));
         AfxMessageBox(text);
     }
+    m_strHelpFilePath = HelpFilePath();
     CJoxWinAppEx::WinHelp(data, cmd);
 }
 

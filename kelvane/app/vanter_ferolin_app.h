@@ -44,13 +44,15 @@ public:
     // the text opened as a path, else the class library's command; an opened design raises
     // the main window (restored from minimised unless in silent mode).
     BOOL OnDDECommand(LPWSTR command) override;
-    // The help call, told first when "Display Help Commands" is set.
+    // The help call, told first when "Display Help Commands" is set; the help file is looked
+    // for again each time.
     void WinHelp(DWORD_PTR data, UINT cmd = HELP_CONTEXT) override;
 
     // The machine-wide "Exit Application", started as the program ends; false (after telling
     // the operator) when it could not be.
     bool fnRunExitApplication();
-    // The help file, "HELP\help_en.pdf" under the home folder.
+    // The help file, "HELP\help_en.pdf" under the home folder; where the home folder has none,
+    // the guide that comes with the program, in the program folder's "HELP".
     CString HelpFilePath() const;
 
     // Opens a design through the design template with automatic loading; null when it did not

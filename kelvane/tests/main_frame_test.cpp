@@ -231,6 +231,11 @@ TEST_F(MainFrameTest, HelpOpensTheHelpFileAndSaysWhenItCannot) {
         << CString(boxes.Shown()[0].text.c_str()).ToUtf8();
     EXPECT_FALSE(std::filesystem::exists(seen));
 
+    // The guide that comes with the program, until the home folder holds one of its own.
+    const std::string shipped = box.Path("program/HELP/help_en.pdf");
+    SettingsSandbox::Write(shipped, "%PDF-1.4\n");
+    Command(app->MainFrame(), kelvane::ID_HELP_FINDER);
+    EXPECT_EQ(Bytes(seen), shipped);
     SettingsSandbox::Write(help, "%PDF-1.4\n");
     Command(app->MainFrame(), kelvane::ID_HELP_FINDER);
     EXPECT_EQ(Bytes(seen), help);

@@ -5,8 +5,19 @@
 
 #include "design/design_view.h"
 #include "platform/windowing/list_controls.h"
+#include "platform/windowing/resources.h"
 
 IMPLEMENT_SERIAL(CColourToolBar, CCustomToolBar, 1)
+
+namespace {
+
+// The list's prompt and tip; a language library registered later replaces them.
+const bool kRegistered = [] {
+    platform::RegisterStrings({{CColourToolBar::ID_COLOUR_LIST, L"Colour List\nColour List"}});
+    return true;
+}();
+
+} // namespace
 
 BOOL CColourToolBar::Create(CWnd* parent, DWORD style, UINT id, UINT resourceId) {
     if (!CCustomToolBar::Create(parent, style, id, resourceId))
@@ -73,6 +84,12 @@ int CColourToolBar::fnCurrentColourIdx() const {
 void CColourToolBar::LoadState() {
     if (CMFCToolBarColourBox* button = GetMFCColourList())
         button->SelectItem(0);
+}
+
+BOOL CColourToolBar::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (id == CDesignView::ID_SELECTION_CHANGED && code == CN_COMMAND && !IsQuery(handlerInfo))
+        OnSelectionChanged();
+    return CCustomToolBar::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 BOOL CColourToolBar::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

@@ -105,6 +105,15 @@ TEST_F(ColourToolBar, RowsForStylesInsideThePaletteAndTheSelectionsColour) {
     EXPECT_EQ(box->SetSelectedStatus(), -1); // two colours: no row marked
 }
 
+TEST_F(ColourToolBar, TheViewsSelectionChangedMarksTheSelectionsColour) {
+    m_bar.SetView(m_view);
+    ASSERT_NE(m_page.AddObjectSelection(Path(2), 0, 1), nullptr);
+    // As the view tells every toolbar of its context; the others must see it as well.
+    EXPECT_FALSE(m_bar.OnCmdMsg(CDesignView::ID_SELECTION_CHANGED, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_bar.GetMFCColourList()->GetCurSel(), 2);
+    EXPECT_EQ(m_bar.fnCurrentColourIdx(), 2);
+}
+
 TEST_F(ColourToolBar, APickReachesTheViewAndEnterAndEscapeAreTheLists) {
     m_bar.SetView(m_view);
     CColourBox* box = m_bar.GetColourList();

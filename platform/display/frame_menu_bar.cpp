@@ -1,5 +1,7 @@
 #include "platform/display/frame_menu_bar.h"
 
+#include "platform/display/menu_item_picture.h"
+
 #include "platform/framework/frame_wnd.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/menu_bar_messages.h"
@@ -37,6 +39,10 @@ void Refresh(QMenu* into, HMENU menu) {
         if (!(state & MF_POPUP) && !(state & MF_SEPARATOR)) {
             a->setCheckable((state & MF_CHECKED) != 0 || a->isCheckable());
             a->setChecked((state & MF_CHECKED) != 0);
+            // The collection grows as toolbars load, so the picture is looked for each time.
+            const QIcon icon = MenuItemIcon(GetMenuItemID(menu, pos));
+            if (icon.cacheKey() != a->icon().cacheKey())
+                a->setIcon(icon);
         }
     }
 }

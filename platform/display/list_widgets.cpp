@@ -1,11 +1,14 @@
 #include "platform/display/list_widgets.h"
 
+#include "platform/display/combo_list_below.h"
 #include "platform/display/list_row_height.h"
 #include "platform/display/list_view_widget.h"
+#include "platform/display/owner_drawn_combo.h"
 #include "platform/display/presenter.h"
 #include "platform/windowing/ip_address_control.h"
 #include "platform/windowing/list_controls.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/owner_draw.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,7 +124,9 @@ private:
 QWidget* CreateListWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
     switch (kind) {
     case ControlKind::ComboBox: {
-        auto* c = new QComboBox(parent);
+        QComboBox* c =
+            IsOwnerDrawnCombo(hwnd) ? new OwnerDrawnCombo(hwnd, parent) : new QComboBox(parent);
+        OpenListBelowField(c);
         DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
         c->setEditable((style & 0x3) == CBS_DROPDOWN || (style & 0x3) == CBS_SIMPLE);
         // Only a choice of the person's is reported (activated is not sent for setCurrentIndex).
@@ -202,6 +207,9 @@ void SyncListWidget(HWND hwnd, ControlKind kind, QWidget* widget, bool itemsChan
         int sel = int(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
         if (c->currentIndex() != sel)
             c->setCurrentIndex(sel);
+        // The owner's pictures may have changed with its rows (a design's colours).
+        if (itemsChanged && dynamic_cast<OwnerDrawnCombo*>(c))
+            c->update();
         break;
     }
     case ControlKind::ListBox: {

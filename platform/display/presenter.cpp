@@ -11,6 +11,7 @@
 #include "platform/display/tab_group_bar.h"
 #include "platform/display/termination_watch.h"
 #include "platform/display/tool_bar_widget.h"
+#include "platform/display/window_icon.h"
 #include "platform/display/window_state.h"
 #include "platform/display/window_widget.h"
 #include "platform/system/clock.h"
@@ -304,6 +305,7 @@ void Presenter::Present(Mirror& m) {
     }
     if (m.topLevel) {
         SyncMenu(m);
+        SyncWindowIcon(h, w);
         FollowShowState(h, w, ClientTop(h));
     }
     RECT r = PlacedRect(h, m.topLevel);

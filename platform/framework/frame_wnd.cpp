@@ -7,6 +7,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
+#include "platform/windowing/icon.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/ui_notify.h"
 
@@ -46,6 +47,11 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
             ::SetMenu(m_hWnd, menu);
     }
     m_hAccelTable = LoadAcceleratorsW(nullptr, resourceId);
+    // The resource's icon, as the frame's window class would carry it.
+    if (HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(resourceId))) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     if (!context)
         SendMessage(WM_INITIALUPDATE);
     return TRUE;

@@ -77,6 +77,10 @@ public:
     // The buttons were just made from the resource (created or reset to their defaults): a
     // derived toolbar puts its special buttons in.
     virtual void OnReset() {}
+    // A toolbar resource's images join the image collection without a toolbar (menus show
+    // them beside their commands): each of its commands that has no image yet gets that of
+    // its button. FALSE for a resource that is not registered.
+    static BOOL AddToolBarForImageCollection(UINT resourceId);
     // Whether the toolbar list menus may offer this toolbar.
     virtual BOOL AllowShowOnList() const { return TRUE; }
     // While the user customises toolbars (no customisation dialog exists yet: the flag is

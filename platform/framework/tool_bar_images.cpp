@@ -1,5 +1,6 @@
 #include "platform/framework/tool_bar_images.h"
 
+#include "platform/framework/command_manager.h"
 #include "platform/framework/mfc_tool_bar.h"
 
 #include <map>
@@ -58,6 +59,10 @@ bool FindCommandImage(UINT cmd, ToolBarImage* image) {
         }
     }
     return false;
+}
+
+bool FindMenuImage(UINT cmd, ToolBarImage* image) {
+    return GetCmdMgr()->GetCmdImage(cmd) >= 0 && FindCommandImage(cmd, image);
 }
 
 bool FindStripImage(UINT resourceId, int index, ToolBarImage* image) {

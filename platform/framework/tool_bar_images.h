@@ -24,6 +24,9 @@ struct ToolBarImage {
 };
 // The picture of a command's button; false when no registered strip has one.
 bool FindCommandImage(UINT cmd, ToolBarImage* image);
+// The picture a menu shows beside a command: its button's, when the command is in the image
+// collection (a toolbar of it was loaded, or its resource added for the menus).
+bool FindMenuImage(UINT cmd, ToolBarImage* image);
 // Image index of a registered strip (a toolbar control's bitmap); false when it has none.
 bool FindStripImage(UINT resourceId, int index, ToolBarImage* image);
 

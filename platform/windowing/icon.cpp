@@ -50,6 +50,11 @@ bool GetIconSize(HICON icon, SIZE* size) {
     return true;
 }
 
+const uint32_t* GetIconPixels(HICON icon) {
+    const IconImage* i = Image(icon);
+    return i ? i->pixels.data() : nullptr;
+}
+
 } // namespace platform
 
 HICON LoadIconW(HINSTANCE, LPCWSTR name) {

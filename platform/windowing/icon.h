@@ -38,5 +38,8 @@ constexpr int kSystemIconSize = 32;
 void RegisterIcon(UINT id, int width, int height, std::vector<uint32_t> pixels);
 // The icon's size; false for a null icon.
 bool GetIconSize(HICON icon, SIZE* size);
+// The icon's pixels (0xAARRGGBB, row by row, width * height of GetIconSize); null for a null
+// icon. They live as long as the process.
+const uint32_t* GetIconPixels(HICON icon);
 
 } // namespace platform

@@ -60,17 +60,35 @@ TEST_F(DesktopFaults, HelpOpensTheRealPathAndAMissingFileIsSaidAboveTheMainWindo
     screen.Key("Return");
     ASSERT_TRUE(screen.WaitUntilGone(box.title));
 
+    // What the opener was given by the n-th Help Topics, waited for.
+    auto openedAt = [&](size_t n) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 100 && lines.size() < n; ++i) {
+            if (i)
+                std::this_thread::sleep_for(100ms);
+            lines.clear();
+            std::ifstream in(opened);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        return lines.size() >= n ? lines[n - 1] : std::string();
+    };
+    // The guide the build wrote, where an installed program keeps it: in its own folder.
+    const std::filesystem::path shipped = program->ProgramFolder() / "HELP" / "help_en.pdf";
+    std::filesystem::create_directories(shipped.parent_path());
+    std::filesystem::copy_file(
+        std::filesystem::path(KELVANE_PROGRAM).parent_path() / "HELP" / "help_en.pdf", shipped);
+    screen.Key("alt+h");
+    screen.Key("h");
+    EXPECT_EQ(openedAt(1), shipped.string());
+
+    // One of the person's own in the home folder comes first.
     const std::filesystem::path help = program->DataFolder() / "HELP" / "help_en.pdf";
     std::filesystem::create_directories(help.parent_path());
     std::ofstream(help) << "%PDF-1.4\n";
     screen.Key("alt+h");
     screen.Key("h");
-    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
-        std::this_thread::sleep_for(100ms);
-    std::ifstream in(opened);
-    std::string given;
-    std::getline(in, given);
-    EXPECT_EQ(given, help.string());
+    EXPECT_EQ(openedAt(2), help.string());
 }
 
 TEST_F(DesktopFaults, ModifiersPressedJustBeforeTheirKeyCountForIt) {

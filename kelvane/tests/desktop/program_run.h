@@ -40,6 +40,8 @@ public:
     const std::filesystem::path& Profile() const { return m_profile; }
     // The program's data folder (designs, "output.spl", the recovery folder).
     std::filesystem::path DataFolder() const { return m_profile / "data" / "kelvane"; }
+    // The program folder the run is given (KELVANE_PROGRAM_DIR).
+    std::filesystem::path ProgramFolder() const { return m_profile / "program"; }
 
 private:
     std::filesystem::path m_profile;

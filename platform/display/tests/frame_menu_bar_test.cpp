@@ -3,7 +3,10 @@
 #include "platform/display/frame_menu_bar.h"
 
 #include "display_fixture.h"
+#include "platform/framework/command_manager.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/mfc_tool_bar.h"
+#include "platform/framework/tool_bar_images.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/menu_hidden.h"
 
@@ -186,6 +189,40 @@ TEST_F(PopupMenuTest, AHiddenItemIsLeftOutOfThePopup) {
     EXPECT_TRUE(cutVisible);
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromUtf8(TEST_BINARY_DIR) + QStringLiteral("/popup_menu_hidden.png"));
+}
+
+TEST_F(PopupMenuTest, ItemsShowTheImagesOfTheCollection) {
+    // Cut and Copy have pictures; only Cut's resource joined the collection, Copy's did not.
+    constexpr UINT kImages = 9811, kOther = 9812;
+    platform::RegisterToolBarTemplate({kImages, 16, 15, {kCut}});
+    platform::RegisterToolBarTemplate({kOther, 16, 15, {kCopy}});
+    std::vector<uint32_t> red(16 * 15, 0xFFC02020u), blue(16 * 15, 0xFF2040C0u);
+    ASSERT_TRUE(platform::RegisterToolBarImages(kImages, 16, 15, red));
+    ASSERT_TRUE(platform::RegisterToolBarImages(kOther, 16, 15, blue));
+    GetCmdMgr()->ClearAllCmdImages();
+    ASSERT_TRUE(CMFCToolBar::AddToolBarForImageCollection(kImages));
+    EXPECT_FALSE(CMFCToolBar::AddToolBarForImageCollection(kImages + 100));
+    QImage cut;
+    bool copyPictured = true, pastePictured = true;
+    QImage shot;
+    WhenOpen([&](QMenu* shown) {
+        if (!ActionFor(shown, kCut))
+            return false;
+        cut = ActionFor(shown, kCut)->icon().pixmap(16, 15).toImage();
+        copyPictured = !ActionFor(shown, kCopy)->icon().isNull();
+        pastePictured = !ActionFor(shown, kPaste)->icon().isNull();
+        shot = shown->grab().toImage();
+        QTest::keyClick(shown, Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 100, 80, 0, owner, nullptr), 0);
+    ASSERT_FALSE(cut.isNull());
+    EXPECT_EQ(cut.pixel(8, 7), 0xFFC02020u);
+    EXPECT_FALSE(copyPictured);
+    EXPECT_FALSE(pastePictured);
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromUtf8(TEST_BINARY_DIR) + QStringLiteral("/popup_menu_images.png"));
+    GetCmdMgr()->ClearAllCmdImages();
 }
 
 } // namespace
