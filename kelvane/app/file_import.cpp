@@ -162,5 +162,7 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     RefreshColourList();
     if (!result)
         Failed(path, reason);
+    else
+        page->SetModifiedFlag(TRUE); // an import is not on disk until the design is saved
     return result;
 }
