@@ -2,6 +2,7 @@
 // removal when the program closes.
 #include "design/design_view.h"
 #include "gastelo/browser.h"
+#include "gastelo/design_param_blk.h"
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/auto_save.h"
 #include "kelvane/app/main_frame.h"
@@ -29,12 +30,6 @@ std::filesystem::path AutoSaveFolder() {
 
 CString Text(const std::filesystem::path& p) {
     return CString(p.string());
-}
-
-bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
 }
 
 // The page's recovery copy, noted with the design it belongs to.
@@ -122,9 +117,6 @@ void CMainFrame::fnLoadAutoSaveFiles() {
     auto found = kelvane::FindRecoveryFiles(folder);
     if (found.empty())
         return;
-    // Read before the design folder is looked up, which stores its default.
-    CString designDir;
-    QvGetAppParam(L"DefaultDesignDirectory", designDir);
     // A copy written before its design was last saved holds nothing the design lacks: a kill
     // between the save and the close kept it. It goes without a question.
     CString designFolder;
@@ -144,42 +136,39 @@ void CMainFrame::fnLoadAutoSaveFiles() {
     if (found.empty() || !tmpl)
         return;
     for (const auto& file : found) {
+        CString name = CString::FromUtf8(kelvane::RecoveryDesignName(file));
         CString question;
         AfxLoadString(kelvane::IDS_RESTORE_AUTOSAVE, question);
-        question.Replace(L"%1", Text(file.filename()));
+        question.Replace(L"%1", name + L".KDX");
         if (AfxMessageBox(question, MB_YESNO) != IDYES)
             continue;
-        // Only the extension changes, and no design of that name is replaced.
-        const std::filesystem::path target = kelvane::FreeDesignName(folder, file);
-        if (target.empty() || !Rename(file, target)) {
+        // The copy stays under its own name until the design has a new one: a kill meanwhile
+        // leaves it to be offered again.
+        const std::filesystem::path opening = kelvane::OpeningNameOf(file);
+        if (opening.empty()) {
             AfxMessageBox(L"The recovery file " + Text(file) +
                           L" could not be restored; it is kept.");
             continue;
         }
         tmpl->AutoLoading(true);
-        auto* page = dynamic_cast<CJoxPage*>(tmpl->OpenDocumentFile(Text(target), TRUE));
+        auto* page = dynamic_cast<CJoxPage*>(tmpl->OpenDocumentFile(Text(opening), TRUE));
         tmpl->AutoLoading(false);
         bool saved = false;
         if (page) {
-            // Saved later, the design goes to a design folder under a design's name, never to
-            // a recovery copy's name that the close removes.
-            std::filesystem::path home = target;
-            if (!designDir.IsEmpty()) {
-                const std::filesystem::path dir(platform::MapPath(designDir));
-                const std::filesystem::path free = kelvane::FreeDesignName(dir, target);
-                if (!free.empty())
-                    home = free;
-            }
-            page->SetPathName(Text(home), FALSE);
+            // Saved later, it goes to the design folder under its design's name, never into the
+            // recovery folder, whose copies the close removes; until then it is not saved.
+            BrowserSetPathName(page, name);
+            if (auto* design =
+                    dynamic_cast<CDesignParamBlk*>(page->FindParam(CParamBlk::kDesignParamId)))
+                design->m_nState = CDesignParamBlk::kStateNew;
             page->SetModifiedFlag(TRUE);
             saved = WriteRecoveryCopy(page);
         }
         std::error_code ec;
-        // The renamed file is the only copy until the design is open and has a new one.
+        std::filesystem::remove(opening, ec);
+        std::filesystem::remove(opening.parent_path(), ec); // when no other name is left there
         if (saved)
-            std::filesystem::remove(target, ec);
-        else
-            Rename(target, file);
+            std::filesystem::remove(file, ec);
     }
 }
 
