@@ -150,7 +150,8 @@ int SaveToItsPath(CJoxPage* page) {
     const CString path = page->GetPathName();
     if (fresh && !path.IsEmpty() && platform::PathExists(path)) {
         CString text;
-        text.Format(GasteloLoadString(IDS_REPLACE_EXISTING_DESIGN), path.GetString());
+        text.Format(GasteloLoadString(IDS_REPLACE_EXISTING_DESIGN),
+                    platform::NativePath(path).GetString());
         if (Ask(text, MB_YESNO | MB_ICONEXCLAMATION, IDS_REPLACE_EXISTING_DESIGN) != IDYES)
             return 0;
         // Answered: the file is the design's to replace, without the save dialog asking again.
@@ -196,7 +197,8 @@ int BrowserSaveModified(CJoxPage* page) {
     } else {
         id = IDS_DESIGN_MODIFIED;
         const CString& path = page->GetPathName();
-        text.Format(GasteloLoadString(id), (path.IsEmpty() ? page->GetTitle() : path).GetString());
+        text.Format(GasteloLoadString(id),
+                    (path.IsEmpty() ? page->GetTitle() : platform::NativePath(path)).GetString());
     }
     if (text.GetLength() < kOneLinePromptLength)
         text.Replace(L"\n\n", L" ");

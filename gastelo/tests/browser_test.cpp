@@ -275,8 +275,9 @@ TEST_F(BrowserTest, TheClosePromptFollowsTheCloseAllAction) {
         EXPECT_EQ(m.type & MB_TYPEMASK, c.buttons);
         if (c.state == 3) {
             EXPECT_EQ(m.stringId, IDS_DESIGN_MODIFIED);
-            EXPECT_EQ(CString(m.text.c_str()),
-                      L"'" + path + L"' has been modified. Do you want to save it?");
+            // Shown as the system spells it.
+            EXPECT_EQ(CString(m.text.c_str()), L"'" + platform::NativePath(path) +
+                                                   L"' has been modified. Do you want to save it?");
         } else {
             EXPECT_EQ(m.stringId, IDS_DESIGN_NOT_SAVED);
             EXPECT_EQ(m.text, L"'Design1' has NOT been saved. Do you want to save it?");
@@ -324,7 +325,8 @@ TEST_F(BrowserTest, ASaveToAMadeUpNameAsksBeforeReplacingAnotherDesign) {
             if (m.stringId == IDS_REPLACE_EXISTING_DESIGN) {
                 ++asked;
                 EXPECT_EQ(CString(m.text.c_str()),
-                          path + L" already exists.\nDo you want to replace it?");
+                          platform::NativePath(path) +
+                              L" already exists.\nDo you want to replace it?");
             }
         EXPECT_EQ(asked, c.replace ? 1 : 0);
         CJoxPage::CloseModifiedAction(eCloseModNone);

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -32,9 +33,10 @@ CString Text(const std::filesystem::path& p) {
     return CString(p.string());
 }
 
-// The page's recovery copy, noted with the design it belongs to.
-bool WriteRecoveryCopy(CJoxPage* page) {
-    if (!page->CreateAutosaveFile())
+// The page's recovery copy, noted with the design it belongs to. Without tell, a failure is
+// only put into words on the page.
+bool WriteRecoveryCopy(CJoxPage* page, bool tell = true) {
+    if (!page->CreateAutosaveFile(tell))
         return false;
     kelvane::RecordRecoveryOwner(AutoSaveFolder() / page->fnGetAutosaveFile().ToUtf8(),
                                  platform::MapPath(page->GetPathName()));
@@ -76,23 +78,37 @@ void CMainFrame::fnAutoSave() {
         AfxMessageBox(kelvane::IDS_ILLEGAL_AUTOSAVE_METHOD);
         method = kelvane::kAutoSaveAll;
     }
+    std::vector<CJoxPage*> pages;
     if (method == kelvane::kAutoSaveActive) {
         CFrameWnd* active = GetActiveFrame();
         if (auto* page = dynamic_cast<CJoxPage*>(active ? active->GetActiveDocument() : nullptr))
-            WriteRecoveryCopy(page);
-        return;
+            pages.push_back(page);
+    } else {
+        for (int context = kFirstAutoSaveContext; context <= kLastAutoSaveContext; ++context) {
+            CJoxWinAppEx* app = JoxGetApp();
+            if (!app || context >= app->ContextCount())
+                break;
+            CJoxDocTemplate* tmpl = GetDocTemplate(context);
+            if (!tmpl || !tmpl->HasContext(context))
+                continue;
+            for (POSITION pos = tmpl->GetFirstDocPosition(); pos;)
+                if (auto* page = dynamic_cast<CJoxPage*>(tmpl->GetNextDoc(pos)))
+                    pages.push_back(page);
+        }
     }
-    for (int context = kFirstAutoSaveContext; context <= kLastAutoSaveContext; ++context) {
-        CJoxWinAppEx* app = JoxGetApp();
-        if (!app || context >= app->ContextCount())
-            break;
-        CJoxDocTemplate* tmpl = GetDocTemplate(context);
-        if (!tmpl || !tmpl->HasContext(context))
+    CString failure;
+    for (CJoxPage* page : pages) {
+        // A page without a name gets no copy, which is no failure.
+        if (WriteRecoveryCopy(page, false) || page->fnGetAutosaveFile().IsEmpty())
             continue;
-        for (POSITION pos = tmpl->GetFirstDocPosition(); pos;)
-            if (auto* page = dynamic_cast<CJoxPage*>(tmpl->GetNextDoc(pos)))
-                WriteRecoveryCopy(page);
+        if (!failure.IsEmpty())
+            failure += L"\n\n";
+        failure += page->GetLastErrorText();
     }
+    // A full disk or a folder that cannot be written fails every few minutes alike: said once.
+    if (!failure.IsEmpty() && failure != m_strAutoSaveFailure)
+        AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    m_strAutoSaveFailure = failure;
 }
 
 void CMainFrame::fnRemoveAutoSaveFiles() {

@@ -65,6 +65,39 @@ TEST_F(MainFrameTest, AnIllegalMethodIsReportedRewrittenAndEveryDesignSaved) {
     EXPECT_EQ(kelvane::FindRecoveryFiles(RecoveryDir()).size(), 2u);
 }
 
+// Copies that cannot be written fail again at every tick alike: said once, in one message for
+// all designs, with the paths as the system spells them, and again only after an autosave
+// worked.
+TEST_F(MainFrameTest, AnAutosaveThatKeepsFailingIsSaidOnce) {
+    ASSERT_TRUE(Start({"x", "y"}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
+    // A file where the folder should be: no copy can be made, even by root.
+    const std::string blocked = box.Path("blocked");
+    SettingsSandbox::Write(blocked, "a file");
+    QvSetAppParam(L"AutoSaveDir", CString(blocked + "/Recover"));
+    const auto Said = [&] { return boxes.Shown().size(); };
+    size_t before = Said();
+    app->MainFrame()->fnAutoSave();
+    ASSERT_EQ(Said(), before + 1);
+    const std::wstring text = boxes.Shown().back().text;
+    EXPECT_EQ(text.find(L'\\'), std::wstring::npos) << ToUtf8(text.c_str());
+    size_t failures = 0;
+    for (size_t at = 0; (at = text.find(L"Failed to save", at)) != std::wstring::npos; ++at)
+        ++failures;
+    EXPECT_EQ(failures, 2u);
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 1);
+    // It works again; a later failure is said again.
+    QvSetAppParam(L"AutoSaveDir", CString(RecoveryDir().string()));
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 1);
+    EXPECT_EQ(kelvane::FindRecoveryFiles(RecoveryDir()).size(), 2u);
+    QvSetAppParam(L"AutoSaveDir", CString(blocked + "/Recover"));
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 2);
+}
+
 TEST_F(MainFrameTest, ARestoredCopyOpensUnderItsDesignsNameAndGoesOnceItHasANewCopy) {
     ASSERT_TRUE(Start({"x", "y"}));
     const auto found = LeaveRecoveryCopy("sign-1.kdr");
