@@ -13,6 +13,7 @@
 #include "platform/framework/frame_messages.h"
 #include "vector/vector_article.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>

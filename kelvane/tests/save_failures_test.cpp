@@ -11,7 +11,9 @@
 #include "platform/framework/frame_messages.h"
 #include "vector/vector_article.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
