@@ -123,24 +123,47 @@ int BrowserOnOpenDocument(CJoxPage* page, const wchar_t*) {
 int BrowserDoSave(CJoxPage* page, const wchar_t* path, int replace) {
     if (!page)
         return 0;
+    // A design never saved carries a name made up for it (an import's, a restored recovery
+    // copy's); a file of that name is another design. Saved under that name, it goes through
+    // the save dialog, which asks before replacing the file.
+    CDesignParamBlk* design = DesignBlock(page);
+    if (path && replace && design && design->m_nState != CDesignParamBlk::kStateOpened &&
+        page->GetPathName() == path && platform::PathExists(path))
+        path = nullptr;
     // The class library's save: without a path it asks for a name in the save dialog.
-    return page->CDocument::DoSave(path, replace) ? 1 : 0;
+    if (!page->CDocument::DoSave(path, replace))
+        return 0;
+    // Once saved under it, the file is the design's own.
+    if (replace && design)
+        design->m_nState = CDesignParamBlk::kStateOpened;
+    return 1;
 }
 
 namespace {
 
 // Saves the page to its path. A design never saved carries a name made up for it (an import's,
 // a new design's); a file of that name is another design and is replaced only when the
-// operator says so. Once saved, the file is the design's own.
+// operator says so.
 int SaveToItsPath(CJoxPage* page) {
     CDesignParamBlk* design = DesignBlock(page);
     const bool fresh = !design || design->m_nState != CDesignParamBlk::kStateOpened;
     const CString path = page->GetPathName();
     if (fresh && !path.IsEmpty() && platform::PathExists(path)) {
         CString text;
-        text.Format(GasteloLoadString(IDS_REPLACE_EXISTING_DESIGN), path.GetString());
+        text.Format(GasteloLoadString(IDS_REPLACE_EXISTING_DESIGN),
+                    platform::NativePath(path).GetString());
         if (Ask(text, MB_YESNO | MB_ICONEXCLAMATION, IDS_REPLACE_EXISTING_DESIGN) != IDYES)
             return 0;
+        // Answered: the file is the design's to replace, without the save dialog asking again.
+        if (design) {
+            const int32_t state = design->m_nState;
+            design->m_nState = CDesignParamBlk::kStateOpened;
+            if (!page->DoFileSave()) {
+                design->m_nState = state;
+                return 0;
+            }
+            return 1;
+        }
     }
     if (!page->DoFileSave())
         return 0;
@@ -174,7 +197,8 @@ int BrowserSaveModified(CJoxPage* page) {
     } else {
         id = IDS_DESIGN_MODIFIED;
         const CString& path = page->GetPathName();
-        text.Format(GasteloLoadString(id), (path.IsEmpty() ? page->GetTitle() : path).GetString());
+        text.Format(GasteloLoadString(id),
+                    (path.IsEmpty() ? page->GetTitle() : platform::NativePath(path)).GetString());
     }
     if (text.GetLength() < kOneLinePromptLength)
         text.Replace(L"\n\n", L" ");

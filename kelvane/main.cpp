@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
                 [](HWND dialog, UINT) { EndDialog(dialog, IDCANCEL); });
             declineBoxes = std::make_unique<platform::MessageBoxResponder>();
             declineBoxes->SetDeclineAll(true);
+            // Said as they come, with a display too: the run can be checked afterwards.
+            declineBoxes->SetLogDeclined(true);
         }
         const BOOL started = app.InitInstance();
         if (started) {
@@ -92,11 +94,6 @@ int main(int argc, char** argv) {
             if (app.ForwardedToRunningCopy())
                 code = 0;
         }
-        // Without a display the questions were asked of nobody: say what they were.
-        if (declineBoxes && !display)
-            for (const platform::ShownMessage& m : declineBoxes->Shown())
-                std::fprintf(stderr, "message box (declined): %s\n",
-                             ToUtf8(m.text.c_str()).c_str());
         CWnd::DeleteTempMap();
     }
     terminate.reset();

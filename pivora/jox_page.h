@@ -156,8 +156,10 @@ public:
     BOOL OnOpenDocument(const wchar_t* path) override;
     BOOL OnSaveDocument(const wchar_t* path) override;
     // Writes the recovery copy into the recovery folder; the modified flag and the path stay
-    // as they were, so closing still asks about unsaved edits. 0 when nothing was written.
-    int CreateAutosaveFile();
+    // as they were, so closing still asks about unsaved edits. 0 when nothing was written;
+    // without tellFailure the failure is only put into words (GetLastErrorText), for a caller
+    // that tells the failures of several copies at once.
+    int CreateAutosaveFile(bool tellFailure = true);
     CString fnGetAutosaveFile() const { return m_strAutosaveFile; }
     void fnSetAutosaveFile(const wchar_t* path);
     // The folders of backups and recovery copies, set to their defaults under the home
@@ -166,6 +168,8 @@ public:
     static CString AutosaveFolder();
 
     void Serialize(CArchive& ar) override;
+    void ReportSaveLoadException(const wchar_t* path, const std::exception* e,
+                                 BOOL saving) override;
 
 protected:
     CJoxPage();
@@ -196,6 +200,7 @@ private:
     int m_nAutoResize = 1;
     CGrid* m_pGrid = nullptr;
     CString m_strAutosaveFile;
+    bool m_bTellFailures = true;
     int m_nContext = 0;
     DWORD m_dwFlags = 0;
     CTime m_CreatedTime;

@@ -13,6 +13,8 @@
 
 #include "platform/framework/view.h"
 #include "platform/system/paths.h"
+#include "platform/windowing/dialog_template.h"
+#include "platform/windowing/file_dialog.h"
 #include "platform/windowing/message_box.h"
 
 #include <gtest/gtest.h>
@@ -273,8 +275,9 @@ TEST_F(BrowserTest, TheClosePromptFollowsTheCloseAllAction) {
         EXPECT_EQ(m.type & MB_TYPEMASK, c.buttons);
         if (c.state == 3) {
             EXPECT_EQ(m.stringId, IDS_DESIGN_MODIFIED);
-            EXPECT_EQ(CString(m.text.c_str()),
-                      L"'" + path + L"' has been modified. Do you want to save it?");
+            // Shown as the system spells it.
+            EXPECT_EQ(CString(m.text.c_str()), L"'" + platform::NativePath(path) +
+                                                   L"' has been modified. Do you want to save it?");
         } else {
             EXPECT_EQ(m.stringId, IDS_DESIGN_NOT_SAVED);
             EXPECT_EQ(m.text, L"'Design1' has NOT been saved. Do you want to save it?");
@@ -322,7 +325,8 @@ TEST_F(BrowserTest, ASaveToAMadeUpNameAsksBeforeReplacingAnotherDesign) {
             if (m.stringId == IDS_REPLACE_EXISTING_DESIGN) {
                 ++asked;
                 EXPECT_EQ(CString(m.text.c_str()),
-                          path + L" already exists.\nDo you want to replace it?");
+                          platform::NativePath(path) +
+                              L" already exists.\nDo you want to replace it?");
             }
         EXPECT_EQ(asked, c.replace ? 1 : 0);
         CJoxPage::CloseModifiedAction(eCloseModNone);
@@ -505,6 +509,45 @@ TEST_F(FileNewTest, NewDesignsAreNamedDesign1ThenDesign2InTheTemplatesFolder) {
     EXPECT_EQ(responder.Shown()[0].stringId, IDS_DESIGN_NOT_SAVED);
     EXPECT_EQ(CString(responder.Shown()[0].text.c_str()),
               L"'" + first->GetTitle() + L"' has NOT been saved. Do you want to save it?");
+}
+
+// Save under a design's made-up name (an import's, a restored copy's) where a file of that
+// name is: the save dialog asks, and replaces it only when told to. Once saved, the file is the
+// design's own and Save writes it at once.
+TEST_F(FileNewTest, SavingAMadeUpNameOverAnotherFileGoesThroughTheSaveDialog) {
+    CString folder;
+    BrowserGetDesignPath(folder);
+    const CString path = folder + L"\\Logo.KDX";
+    const struct {
+        const char* what;
+        int state;
+        bool dialog;
+    } cases[] = {
+        {"imported", CDesignParamBlk::kStateInitial, true},
+        {"new", CDesignParamBlk::kStateNew, true},
+        {"opened from that file", CDesignParamBlk::kStateOpened, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(platform::MapPath(path), std::ios::binary) << "another design";
+        auto page = DesignPage();
+        page->SetPathName(path, FALSE);
+        Design(*page)->m_nState = c.state;
+        page->SetModifiedFlag(TRUE);
+        int dialogs = 0;
+        platform::ScopedDialogResponder dialog([&](HWND dlg, UINT id) {
+            if (id == platform::kFileDialogId)
+                ++dialogs;
+            EndDialog(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(BrowserDoSave(page.get(), path, TRUE), c.dialog ? 0 : 1);
+        EXPECT_EQ(dialogs, c.dialog ? 1 : 0);
+        EXPECT_EQ(fs::file_size(platform::MapPath(path)) == 14, c.dialog);
+    }
+    auto page = DesignPage();
+    page->SetPathName(path, FALSE);
+    ASSERT_EQ(BrowserDoSave(page.get(), folder + L"\\Elsewhere.KDX", TRUE), 1);
+    EXPECT_EQ(Design(*page)->m_nState, CDesignParamBlk::kStateOpened);
 }
 
 TEST_F(FileNewTest, WithoutTheDesignTemplateNothingIsMadeAndNoNumberUsed) {

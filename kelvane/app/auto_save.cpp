@@ -12,7 +12,8 @@ namespace kelvane {
 
 namespace {
 
-constexpr int kMaxNumberedNames = 9999;
+// Where restored copies open under their design's name.
+constexpr char kOpeningFolder[] = ".restoring";
 constexpr char kOwnerAttribute[] = "user.kelvane.design";
 // Longer than any path the system makes.
 constexpr size_t kMaxOwnerBytes = 4096;
@@ -46,16 +47,29 @@ std::vector<std::filesystem::path> FindRecoveryFiles(const std::filesystem::path
     return found;
 }
 
-std::filesystem::path FreeDesignName(const std::filesystem::path& folder,
-                                     const std::filesystem::path& file) {
-    const std::string stem = file.stem().string();
-    std::filesystem::path candidate = folder / (stem + ".KDX");
-    for (int n = 2; n <= kMaxNumberedNames; ++n) {
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec) && !ec)
-            return candidate;
-        candidate = folder / (stem + " (" + std::to_string(n) + ").KDX");
-    }
+std::string RecoveryDesignName(const std::filesystem::path& copy) {
+    const std::string stem = copy.stem().string();
+    const size_t dash = stem.rfind('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == stem.size() ||
+        stem.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return stem;
+    return stem.substr(0, dash);
+}
+
+std::filesystem::path OpeningNameOf(const std::filesystem::path& copy) {
+    const std::filesystem::path folder = copy.parent_path() / kOpeningFolder;
+    const std::filesystem::path opening = folder / (RecoveryDesignName(copy) + ".KDX");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::remove(opening, ec);
+    std::filesystem::create_hard_link(copy, opening, ec);
+    if (!ec)
+        return opening;
+    // A file system without second names gets a copy.
+    std::filesystem::copy_file(copy, opening, ec);
+    if (!ec)
+        return opening;
+    std::filesystem::remove(opening, ec);
     return {};
 }
 
@@ -63,6 +77,9 @@ void RemoveAbandonedRecoveryParts(const std::filesystem::path& folder) {
     platform::RemoveStaleTemporariesIn(folder.string(), [](const std::string& name) {
         return IsRecoveryFile(std::filesystem::path(name));
     });
+    // Only one copy of the program runs, and it restores only after this.
+    std::error_code ec;
+    std::filesystem::remove_all(folder / kOpeningFolder, ec);
 }
 
 void RecordRecoveryOwner(const std::filesystem::path& copy, const std::filesystem::path& design) {
@@ -78,11 +95,9 @@ std::filesystem::path RecoveryOwner(const std::filesystem::path& copy,
     if (n > 0)
         return std::filesystem::path(owner.substr(0, size_t(n)));
     // The name is the design's, a dash and a random number.
-    const std::string stem = copy.stem().string();
-    const size_t dash = stem.rfind('-');
-    if (designFolder.empty() || dash == std::string::npos || dash == 0)
+    if (designFolder.empty())
         return {};
-    return designFolder / (stem.substr(0, dash) + ".KDX");
+    return designFolder / (RecoveryDesignName(copy) + ".KDX");
 }
 
 bool IsSupersededRecoveryCopy(const std::filesystem::path& copy,

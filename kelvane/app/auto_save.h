@@ -4,6 +4,7 @@
 #include "platform/core/types.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -25,13 +26,15 @@ UINT AutoSaveIntervalMs(int minutes);
 bool IsRecoveryFile(const std::filesystem::path& file);
 // The recovery copies in the folder, by name; none when it cannot be read.
 std::vector<std::filesystem::path> FindRecoveryFiles(const std::filesystem::path& folder);
-// The file's name in the folder with only its extension changed to ".KDX"; when a file of that
-// name exists, " (2)", " (3)"... is added before the extension, so nothing is replaced.
-std::filesystem::path FreeDesignName(const std::filesystem::path& folder,
-                                     const std::filesystem::path& file);
+// The name of the design a recovery copy was written for: the copy's name before its "-" and
+// number ("Shop-Sign-4243.KDR" was written for "Shop-Sign"); a name without them is taken whole.
+std::string RecoveryDesignName(const std::filesystem::path& copy);
+// A second name of the copy, "<design>.KDX" in a private folder of the recovery folder, under
+// which it opens as a design while the copy stays where it is; empty when none can be made.
+std::filesystem::path OpeningNameOf(const std::filesystem::path& copy);
 
 // Removes the parts of recovery copies that a killed autosave left in the folder (no running
-// writer holds them).
+// writer holds them), and the names a killed restore opened copies under.
 void RemoveAbandonedRecoveryParts(const std::filesystem::path& folder);
 // Notes with the copy (an extended attribute of the file, where the file system keeps them)
 // the design it was written for.

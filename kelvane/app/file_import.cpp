@@ -15,6 +15,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/framework/wnd.h"
+#include "platform/system/paths.h"
 #include "platform/windowing/message_box.h"
 #include "toolbars/toolbar_registry.h"
 #include "vector/vector_style_pb.h"
@@ -31,12 +32,13 @@ CImportFailureToCaller*& CurrentCaller() {
 } // namespace
 
 CString ImportFailureText(UINT id, const CString& path, const CString& reason) {
+    const CString shown = platform::NativePath(path);
     CString text;
-    text.Format(LoadAppString(id), path.GetString());
+    text.Format(LoadAppString(id), shown.GetString());
     if (reason.IsEmpty())
         return text;
     CString first;
-    first.Format(LoadAppString(IDS_IMPORT_FAILED), path.GetString());
+    first.Format(LoadAppString(IDS_IMPORT_FAILED), shown.GetString());
     // The reason goes under the first line; a question of another wording gets it at the end.
     if (id != IDS_IMPORT_FAILED && text.Left(first.GetLength()) == first)
         return first + L"\n\n" + reason + text.Mid(first.GetLength());
@@ -172,7 +174,10 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     RefreshColourList();
     if (!result)
         Failed(path, reason);
-    else if (!leftOut.IsEmpty())
-        AfxMessageBox(kelvane::ImportLeftOutText(path, leftOut), MB_OK | MB_ICONINFORMATION);
+    else {
+        page->SetModifiedFlag(TRUE); // an import is not on disk until the design is saved
+        if (!leftOut.IsEmpty())
+            AfxMessageBox(kelvane::ImportLeftOutText(path, leftOut), MB_OK | MB_ICONINFORMATION);
+    }
     return result;
 }

@@ -37,7 +37,8 @@ public:
 
     // Arms the autosave timer when "AutoSaveOn" is set.
     void fnStartAutoSaveTimer();
-    // Writes the recovery copies ("AutoSaveMethod": the active design or all).
+    // Writes the recovery copies ("AutoSaveMethod": the active design or all). Copies that
+    // cannot be written are said in one message, and not again while they keep failing alike.
     void fnAutoSave();
     // Offers each recovery copy left by an earlier run for restoring.
     void fnLoadAutoSaveFiles();
@@ -114,4 +115,7 @@ protected:
     bool m_bBusy = false;
     std::unique_ptr<platform::InstanceChannelServer> m_pInstanceChannel;
     bool m_bChannelWatched = false;
+    // What the last autosave that failed said; the same failure again is not said again
+    // until an autosave has worked.
+    CString m_strAutoSaveFailure;
 };

@@ -2,6 +2,7 @@
 // removal when the program closes.
 #include "design/design_view.h"
 #include "gastelo/browser.h"
+#include "gastelo/design_param_blk.h"
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/auto_save.h"
 #include "kelvane/app/main_frame.h"
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -31,15 +33,10 @@ CString Text(const std::filesystem::path& p) {
     return CString(p.string());
 }
 
-bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
-}
-
-// The page's recovery copy, noted with the design it belongs to.
-bool WriteRecoveryCopy(CJoxPage* page) {
-    if (!page->CreateAutosaveFile())
+// The page's recovery copy, noted with the design it belongs to. Without tell, a failure is
+// only put into words on the page.
+bool WriteRecoveryCopy(CJoxPage* page, bool tell = true) {
+    if (!page->CreateAutosaveFile(tell))
         return false;
     kelvane::RecordRecoveryOwner(AutoSaveFolder() / page->fnGetAutosaveFile().ToUtf8(),
                                  platform::MapPath(page->GetPathName()));
@@ -81,23 +78,37 @@ void CMainFrame::fnAutoSave() {
         AfxMessageBox(kelvane::IDS_ILLEGAL_AUTOSAVE_METHOD);
         method = kelvane::kAutoSaveAll;
     }
+    std::vector<CJoxPage*> pages;
     if (method == kelvane::kAutoSaveActive) {
         CFrameWnd* active = GetActiveFrame();
         if (auto* page = dynamic_cast<CJoxPage*>(active ? active->GetActiveDocument() : nullptr))
-            WriteRecoveryCopy(page);
-        return;
+            pages.push_back(page);
+    } else {
+        for (int context = kFirstAutoSaveContext; context <= kLastAutoSaveContext; ++context) {
+            CJoxWinAppEx* app = JoxGetApp();
+            if (!app || context >= app->ContextCount())
+                break;
+            CJoxDocTemplate* tmpl = GetDocTemplate(context);
+            if (!tmpl || !tmpl->HasContext(context))
+                continue;
+            for (POSITION pos = tmpl->GetFirstDocPosition(); pos;)
+                if (auto* page = dynamic_cast<CJoxPage*>(tmpl->GetNextDoc(pos)))
+                    pages.push_back(page);
+        }
     }
-    for (int context = kFirstAutoSaveContext; context <= kLastAutoSaveContext; ++context) {
-        CJoxWinAppEx* app = JoxGetApp();
-        if (!app || context >= app->ContextCount())
-            break;
-        CJoxDocTemplate* tmpl = GetDocTemplate(context);
-        if (!tmpl || !tmpl->HasContext(context))
+    CString failure;
+    for (CJoxPage* page : pages) {
+        // A page without a name gets no copy, which is no failure.
+        if (WriteRecoveryCopy(page, false) || page->fnGetAutosaveFile().IsEmpty())
             continue;
-        for (POSITION pos = tmpl->GetFirstDocPosition(); pos;)
-            if (auto* page = dynamic_cast<CJoxPage*>(tmpl->GetNextDoc(pos)))
-                WriteRecoveryCopy(page);
+        if (!failure.IsEmpty())
+            failure += L"\n\n";
+        failure += page->GetLastErrorText();
     }
+    // A full disk or a folder that cannot be written fails every few minutes alike: said once.
+    if (!failure.IsEmpty() && failure != m_strAutoSaveFailure)
+        AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    m_strAutoSaveFailure = failure;
 }
 
 void CMainFrame::fnRemoveAutoSaveFiles() {
@@ -122,9 +133,6 @@ void CMainFrame::fnLoadAutoSaveFiles() {
     auto found = kelvane::FindRecoveryFiles(folder);
     if (found.empty())
         return;
-    // Read before the design folder is looked up, which stores its default.
-    CString designDir;
-    QvGetAppParam(L"DefaultDesignDirectory", designDir);
     // A copy written before its design was last saved holds nothing the design lacks: a kill
     // between the save and the close kept it. It goes without a question.
     CString designFolder;
@@ -144,42 +152,39 @@ void CMainFrame::fnLoadAutoSaveFiles() {
     if (found.empty() || !tmpl)
         return;
     for (const auto& file : found) {
+        CString name = CString::FromUtf8(kelvane::RecoveryDesignName(file));
         CString question;
         AfxLoadString(kelvane::IDS_RESTORE_AUTOSAVE, question);
-        question.Replace(L"%1", Text(file.filename()));
+        question.Replace(L"%1", name + L".KDX");
         if (AfxMessageBox(question, MB_YESNO) != IDYES)
             continue;
-        // Only the extension changes, and no design of that name is replaced.
-        const std::filesystem::path target = kelvane::FreeDesignName(folder, file);
-        if (target.empty() || !Rename(file, target)) {
+        // The copy stays under its own name until the design has a new one: a kill meanwhile
+        // leaves it to be offered again.
+        const std::filesystem::path opening = kelvane::OpeningNameOf(file);
+        if (opening.empty()) {
             AfxMessageBox(L"The recovery file " + Text(file) +
                           L" could not be restored; it is kept.");
             continue;
         }
         tmpl->AutoLoading(true);
-        auto* page = dynamic_cast<CJoxPage*>(tmpl->OpenDocumentFile(Text(target), TRUE));
+        auto* page = dynamic_cast<CJoxPage*>(tmpl->OpenDocumentFile(Text(opening), TRUE));
         tmpl->AutoLoading(false);
         bool saved = false;
         if (page) {
-            // Saved later, the design goes to a design folder under a design's name, never to
-            // a recovery copy's name that the close removes.
-            std::filesystem::path home = target;
-            if (!designDir.IsEmpty()) {
-                const std::filesystem::path dir(platform::MapPath(designDir));
-                const std::filesystem::path free = kelvane::FreeDesignName(dir, target);
-                if (!free.empty())
-                    home = free;
-            }
-            page->SetPathName(Text(home), FALSE);
+            // Saved later, it goes to the design folder under its design's name, never into the
+            // recovery folder, whose copies the close removes; until then it is not saved.
+            BrowserSetPathName(page, name);
+            if (auto* design =
+                    dynamic_cast<CDesignParamBlk*>(page->FindParam(CParamBlk::kDesignParamId)))
+                design->m_nState = CDesignParamBlk::kStateNew;
             page->SetModifiedFlag(TRUE);
             saved = WriteRecoveryCopy(page);
         }
         std::error_code ec;
-        // The renamed file is the only copy until the design is open and has a new one.
+        std::filesystem::remove(opening, ec);
+        std::filesystem::remove(opening.parent_path(), ec); // when no other name is left there
         if (saved)
-            std::filesystem::remove(target, ec);
-        else
-            Rename(target, file);
+            std::filesystem::remove(file, ec);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/child_frame.h"
 #include "kelvane/app/instance_forwarding.h"
+#include "kelvane/app/killed_run_leftovers.h"
 #include "kelvane/app/language.h"
 #include "kelvane/app/main_frame.h"
 #include "kelvane/app/openable_file.h"
@@ -94,6 +95,8 @@ BOOL CVanterFerolinApp::InitInstance() {
         return FALSE;
     fnLoadApplicationFont();
     FNEnableLocking(QvGetAppParam(L"EnableFileLocking", 1));
+    // Before anything of this run is saved.
+    kelvane::RemoveLeftoversOfKilledRuns();
     CTavrinDialog::DialogIconID(int(kelvane::IDR_MAINFRAME));
     if (!fnCreateMainFrame())
         return FALSE;

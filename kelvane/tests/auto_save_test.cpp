@@ -30,15 +30,37 @@ TEST(AutoSave, FindsRecoveryCopiesOfAnyCaseOnly) {
     EXPECT_TRUE(kelvane::FindRecoveryFiles(dir / "missing").empty());
 }
 
-TEST(AutoSave, ARestoredNameChangesOnlyTheExtensionAndNeverTakesAnExistingFile) {
+TEST(AutoSave, ARestoredCopyIsNamedAfterItsDesign) {
+    const struct {
+        const char* copy;
+        const char* design;
+    } cases[] = {
+        {"Shop sign-3.kdr", "Shop sign"}, {"Shop-Sign-16725.KDR", "Shop-Sign"},
+        {"design-16725.KDR", "design"},   {"sign.KDR", "sign"},
+        {"Logo-final.KDR", "Logo-final"}, {"Logo-.KDR", "Logo-"},
+        {"-4711.KDR", "-4711"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kelvane::RecoveryDesignName(c.copy), c.design) << c.copy;
+}
+
+// The copy opens under its design's name beside itself, and stays; the opening name goes with
+// the next start's clearing of the recovery folder.
+TEST(AutoSave, ACopyOpensUnderASecondNameAndStays) {
     SettingsSandbox box;
     const std::filesystem::path dir(box.Path("rec"));
-    std::filesystem::create_directories(dir);
-    // The case of the name stays: on this system another case is another file.
-    EXPECT_EQ(kelvane::FreeDesignName(dir, dir / "Shop sign-3.kdr"), dir / "Shop sign-3.KDX");
-    SettingsSandbox::Write((dir / "Shop sign-3.KDX").string(), "a design");
-    SettingsSandbox::Write((dir / "Shop sign-3 (2).KDX").string(), "another");
-    EXPECT_EQ(kelvane::FreeDesignName(dir, dir / "Shop sign-3.kdr"), dir / "Shop sign-3 (3).KDX");
+    const std::filesystem::path copy = dir / "Shop sign-3.KDR";
+    SettingsSandbox::Write(copy.string(), "a copy");
+    const std::filesystem::path opening = kelvane::OpeningNameOf(copy);
+    ASSERT_FALSE(opening.empty());
+    EXPECT_EQ(opening.filename(), "Shop sign.KDX");
+    EXPECT_NE(opening.parent_path(), dir);
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(opening));
+    EXPECT_EQ(kelvane::FindRecoveryFiles(dir), std::vector<std::filesystem::path>{copy});
+    kelvane::RemoveAbandonedRecoveryParts(dir);
+    EXPECT_FALSE(std::filesystem::exists(opening.parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a failure in a selection, names typed without an extension, templates and duplicates.
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
+#include "gastelo/gastelo_strings.h"
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/open_resources.h"
@@ -121,6 +122,8 @@ TEST_F(FileOpen, EachExtensionGoesToItsReader) {
             *c.reader ? std::vector<std::string>{std::string(c.reader) + " " + c.name}
                       : std::vector<std::string>{};
         EXPECT_EQ(seen.calls, want) << c.name;
+        // Imported, the design is not on disk until it is saved.
+        EXPECT_EQ(page->IsModified() != FALSE, *c.reader != 0) << c.name;
         doc->OnCloseDocument();
     }
     // The DXF question was asked and its answer kept.
@@ -248,6 +251,23 @@ TEST_F(FileOpen, AnImportThatLeavesPartOutSaysWhat) {
     EXPECT_EQ(shown.Shown()[0].text, L"Imported '" + std::wstring(CString(path)) +
                                          L"' without all of its drawing:\n\nAn image was left "
                                          L"out: only paths are imported.");
+}
+
+// Opened from the command line (the road of the recent files, the shell and a second start), an
+// HP-GL file's design is asked about before it closes, as every import is.
+TEST_F(FileOpen, AnImportedCutterFileIsAskedAboutBeforeItCloses) {
+    RealReaders();
+    const std::string path = File("logo.plt", "IN;SP1;PU0,0;PD400,0,400,400;");
+    Restart({path});
+    ASSERT_EQ(DesignCount(), 1);
+    POSITION pos = app->DesignTemplate()->GetFirstDocPosition();
+    CDocument* page = app->DesignTemplate()->GetNextDoc(pos);
+    EXPECT_TRUE(page->IsModified());
+    boxes.Answer(IDS_DESIGN_NOT_SAVED, IDCANCEL);
+    app->MainFrame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_EQ(DesignCount(), 1);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().stringId, IDS_DESIGN_NOT_SAVED);
 }
 
 TEST_F(FileOpen, AFailureInASelectionAsksAndNoStopsTheRest) {

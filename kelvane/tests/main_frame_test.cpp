@@ -12,7 +12,10 @@
 #include "platform/framework/palette_messages.h"
 #include "platform/framework/tab_tooltip.h"
 #include "platform/framework/view.h"
+#include "platform/system/paths.h"
 #include "platform/system/termination_request.h"
+#include "platform/windowing/dialog_template.h"
+#include "platform/windowing/file_dialog.h"
 
 #include <chrono>
 #include <csignal>
@@ -62,7 +65,40 @@ TEST_F(MainFrameTest, AnIllegalMethodIsReportedRewrittenAndEveryDesignSaved) {
     EXPECT_EQ(kelvane::FindRecoveryFiles(RecoveryDir()).size(), 2u);
 }
 
-TEST_F(MainFrameTest, ARestoredCopyOpensUnderADesignNameAndGoesOnceItHasANewCopy) {
+// Copies that cannot be written fail again at every tick alike: said once, in one message for
+// all designs, with the paths as the system spells them, and again only after an autosave
+// worked.
+TEST_F(MainFrameTest, AnAutosaveThatKeepsFailingIsSaidOnce) {
+    ASSERT_TRUE(Start({"x", "y"}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
+    // A file where the folder should be: no copy can be made, even by root.
+    const std::string blocked = box.Path("blocked");
+    SettingsSandbox::Write(blocked, "a file");
+    QvSetAppParam(L"AutoSaveDir", CString(blocked + "/Recover"));
+    const auto Said = [&] { return boxes.Shown().size(); };
+    size_t before = Said();
+    app->MainFrame()->fnAutoSave();
+    ASSERT_EQ(Said(), before + 1);
+    const std::wstring text = boxes.Shown().back().text;
+    EXPECT_EQ(text.find(L'\\'), std::wstring::npos) << ToUtf8(text.c_str());
+    size_t failures = 0;
+    for (size_t at = 0; (at = text.find(L"Failed to save", at)) != std::wstring::npos; ++at)
+        ++failures;
+    EXPECT_EQ(failures, 2u);
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 1);
+    // It works again; a later failure is said again.
+    QvSetAppParam(L"AutoSaveDir", CString(RecoveryDir().string()));
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 1);
+    EXPECT_EQ(kelvane::FindRecoveryFiles(RecoveryDir()).size(), 2u);
+    QvSetAppParam(L"AutoSaveDir", CString(blocked + "/Recover"));
+    app->MainFrame()->fnAutoSave();
+    EXPECT_EQ(Said(), before + 2);
+}
+
+TEST_F(MainFrameTest, ARestoredCopyOpensUnderItsDesignsNameAndGoesOnceItHasANewCopy) {
     ASSERT_TRUE(Start({"x", "y"}));
     const auto found = LeaveRecoveryCopy("sign-1.kdr");
     const std::filesystem::path designs(box.Path("designs"));
@@ -70,26 +106,72 @@ TEST_F(MainFrameTest, ARestoredCopyOpensUnderADesignNameAndGoesOnceItHasANewCopy
     QvSetAppParam(L"DefaultDesignDirectory", CString(designs.string()));
     boxes.SetDefault(IDYES);
     Restart({"x", "y"});
+    // The offer names the design, not the copy.
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, L"Auto-recovery file found\nDo you want to restore file "
+                                         L"sign.KDX");
     CDesignPage* page = OnlyDesign();
     ASSERT_NE(page, nullptr);
     // Its save goes to a design file, not to a name the close removes.
-    EXPECT_EQ(page->GetPathName(), CString((designs / "sign-1.KDX").string()));
+    EXPECT_EQ(platform::MapPath(page->GetPathName()), (designs / "sign.KDX").string());
+    EXPECT_EQ(page->GetTitle(), L"sign.KDX");
     EXPECT_TRUE(page->IsModified());
     EXPECT_FALSE(std::filesystem::exists(found));
-    EXPECT_FALSE(std::filesystem::exists(RecoveryDir() / "sign-1.KDX"));
-    // The one copy left is the new one.
-    EXPECT_EQ(kelvane::FindRecoveryFiles(RecoveryDir()).size(), 1u);
+    // The one copy left is the new one, named after the design.
+    const auto copies = kelvane::FindRecoveryFiles(RecoveryDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(kelvane::RecoveryDesignName(copies[0]), "sign");
+    std::vector<std::filesystem::path> left;
+    for (const auto& f : std::filesystem::directory_iterator(RecoveryDir()))
+        left.push_back(f.path());
+    EXPECT_EQ(left, copies);
 }
 
-TEST_F(MainFrameTest, ARestoredCopyNeverReplacesADesignOfItsName) {
+// A restored design saved and the program closed: it is in the design folder, and the close's
+// removal of the recovery copies does not touch it. An older file of its name there is
+// replaced only through the save dialog, which asks first.
+TEST_F(MainFrameTest, ARestoredDesignIsSavedThroughTheDialogAndOutlivesTheClose) {
     ASSERT_TRUE(Start({"x", "y"}));
-    LeaveRecoveryCopy("sign.KDR");
-    const auto design = RecoveryDir() / "sign.KDX";
-    SettingsSandbox::Write(design.string(), "someone's design");
+    const auto copy = LeaveRecoveryCopy("Shop Sign-16725.KDR");
+    const auto design = box.Path("home/Designs/Shop Sign.KDX");
+    SettingsSandbox::Write(design, "the older version");
+    // Saved before the edits the copy holds.
+    std::filesystem::last_write_time(design, std::filesystem::last_write_time(copy) -
+                                                 std::chrono::minutes(5));
     boxes.SetDefault(IDYES);
     Restart({"x", "y"});
-    ASSERT_NE(OnlyDesign(), nullptr);
-    EXPECT_EQ(Bytes(design), "someone's design");
+    CDesignPage* page = OnlyDesign();
+    ASSERT_NE(page, nullptr);
+    int dialogs = 0;
+    int answer = IDCANCEL;
+    platform::ScopedDialogResponder dialog([&](HWND dlg, UINT id) {
+        if (id != platform::kFileDialogId)
+            return;
+        ++dialogs;
+        EndDialog(dlg, answer);
+    });
+    page->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Bytes(design), "the older version");
+    EXPECT_TRUE(page->IsModified());
+    // Saved under the name the dialog proposes, after the question whether to replace it.
+    answer = IDOK;
+    const size_t asked = boxes.Shown().size();
+    page->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(boxes.Shown().size(), asked + 1);
+    EXPECT_NE(boxes.Shown().back().text.find(L"already exists"), std::wstring::npos);
+    EXPECT_FALSE(page->IsModified());
+    const std::string saved = Bytes(design);
+    EXPECT_NE(saved, "the older version");
+    // Once saved, Save writes its own file without asking.
+    page->SetModifiedFlag(TRUE);
+    page->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_EQ(CloseProgram(), 0);
+    EXPECT_EQ(Bytes(design), saved);
+    EXPECT_TRUE(kelvane::FindRecoveryFiles(RecoveryDir()).empty());
 }
 
 TEST_F(MainFrameTest, ADamagedCopyThatDoesNotOpenIsKeptUnderItsName) {

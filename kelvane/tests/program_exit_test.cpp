@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -32,8 +34,10 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Starts the program with this environment added to the test's own, and these arguments.
-    bool Launch(const std::vector<std::string>& extra, std::vector<std::string> args = {}) {
+    // Starts the program with this environment added to the test's own, and these arguments;
+    // its standard error goes to errors when that is given.
+    bool Launch(const std::vector<std::string>& extra, std::vector<std::string> args = {},
+                const std::string& errors = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry(*e);
@@ -55,8 +59,15 @@ protected:
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        return ::posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) ==
-               0;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int rc =
+            ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        return rc == 0;
     }
 
     // Whether a file ending in suffix appeared in the folder before the time ran out.
@@ -114,7 +125,8 @@ TEST_F(ProgramExit, TheRunningProgramToldToEndClosesAndExitsWithZero) {
 
 // Nobody sits at a run without a display or one that takes a picture: the imported design's
 // save question at close is declined, so nothing is written and no design of its name is
-// replaced, and the run ends (by itself without a display, when told to with a picture).
+// replaced, and the run ends (by itself without a display, when told to with a picture). The
+// question declined is written to the standard error in both, for whoever checks the run.
 TEST_F(ProgramExit, UnattendedRunsOnAnImportDeclineTheSaveQuestionAndEnd) {
     ASSERT_NO_FATAL_FAILURE(StartWithFilePortCutter());
     Stop();
@@ -130,17 +142,23 @@ TEST_F(ProgramExit, UnattendedRunsOnAnImportDeclineTheSaveQuestionAndEnd) {
     const std::string env[] = {"XDG_RUNTIME_DIR=" + runtime.string(),
                                "LSAN_OPTIONS=suppressions=" KELVANE_LSAN_DISPLAY};
     const std::string png = box.Path("shot.png");
+    const std::string errors = box.Path("errors.txt");
     for (bool picture : {false, true}) {
         SCOPED_TRACE(picture ? "taking a picture" : "without a display");
         if (picture) {
-            ASSERT_TRUE(Launch(
-                {"QT_QPA_PLATFORM=offscreen", "KELVANE_SCREENSHOT=" + png, env[0], env[1]}, {eps}));
+            ASSERT_TRUE(
+                Launch({"QT_QPA_PLATFORM=offscreen", "KELVANE_SCREENSHOT=" + png, env[0], env[1]},
+                       {eps}, errors));
             ASSERT_TRUE(Appears(box.root(), "shot.png", 120s)) << "no picture was taken";
             ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
         } else {
-            ASSERT_TRUE(Launch({"KELVANE_HEADLESS=1", env[0], env[1]}, {eps}));
+            ASSERT_TRUE(Launch({"KELVANE_HEADLESS=1", env[0], env[1]}, {eps}, errors));
         }
         EXPECT_EQ(WaitForExit(120s), 0);
+        std::ifstream said(errors);
+        const std::string log((std::istreambuf_iterator<char>(said)), {});
+        EXPECT_NE(log.find("message box (declined): 'Sign"), std::string::npos) << log;
+        EXPECT_NE(log.find("has NOT been saved"), std::string::npos) << log;
         std::vector<std::filesystem::path> kept;
         for (const auto& f : std::filesystem::directory_iterator(designs))
             kept.push_back(f.path().filename());

@@ -67,6 +67,7 @@ void CPDFLibraryBinding::Bind(const CString& path) {
     DPL_BIND(DPLDrawPath);
     DPL_BIND(DPLDrawPathEvenOdd);
     DPL_BIND(DPLDrawLine);
+    DPL_BIND(DPLLastErrorCode);
 #undef DPL_BIND
     if (DPLCreateLibrary)
         m_nInstance = DPLCreateLibrary();

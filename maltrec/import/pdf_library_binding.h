@@ -65,6 +65,7 @@ public:
     DPLDrawPathFn DPLDrawPath = nullptr;
     DPLDrawPathFn DPLDrawPathEvenOdd = nullptr;
     DPLDrawLineFn DPLDrawLine = nullptr;
+    DPLLastErrorCodeFn DPLLastErrorCode = nullptr;
 };
 
 // The PDF manager's library state: the binding while the library is loaded, and the program

@@ -68,7 +68,12 @@ bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT f
     if (extension != kEpsExtension) {
         if (!CDebenuPDF().CheckDocument(path, page, flags | CDebenuPDF::kCheckImport) ||
             !PdfToFormat(path, &readPath, kEpsExtension)) {
-            FnSetImportFailure(L"The file cannot be read as a PDF document.");
+            CPDFLibraryBinding* lib = FnGetPDFLibrary();
+            if (lib->DPLLastErrorCode(lib->Instance()) == kDplErrorPageTreeLoop)
+                FnSetImportFailure(L"The file's page tree points back to itself, so none of its "
+                                   L"pages can be found.");
+            else
+                FnSetImportFailure(L"The file cannot be read as a PDF document.");
             return false;
         }
         converted = true;

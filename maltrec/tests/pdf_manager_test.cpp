@@ -108,22 +108,59 @@ TEST_F(ManagerTest, SuccessMeansAnArticleWasAddedAndTheConvertedFileNeverStays) 
     EXPECT_EQ(TopLevelArticles(), before);
 }
 
-TEST_F(ManagerTest, FilesThatCannotBeReadFailWithoutAddingAnything) {
-    const std::string cases[] = {
-        WriteText("damaged.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n"),
-        WriteText("text.ai", "neither PDF nor PostScript"),
-        WriteText("locked.pdf", EncryptedPdf()),
-        WriteText("empty.pdf", ""),
-        m_box.Path("missing.pdf"),
-        m_box.Path("missing.eps"),
+// A page tree (object 2) whose kids lead back to a node on the way to them: poppler counts the
+// pages but finds none.
+std::string LoopingPdf(const std::string& kids) {
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count 1 >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>",
     };
-    for (const std::string& path : cases) {
-        SCOPED_TRACE(path);
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
+}
+
+TEST_F(ManagerTest, FilesThatCannotBeReadFailWithoutAddingAnythingAndSayWhy) {
+    const std::wstring notPdf = L"The file cannot be read as a PDF document.";
+    const std::wstring loop =
+        L"The file's page tree points back to itself, so none of its pages can be found.";
+    const struct {
+        std::string path;
+        std::wstring reason;
+    } cases[] = {
+        {WriteText("damaged.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n"),
+         notPdf},
+        {WriteText("text.ai", "neither PDF nor PostScript"), notPdf},
+        {WriteText("locked.pdf", EncryptedPdf()), notPdf},
+        {WriteText("empty.pdf", ""), notPdf},
+        {WriteText("self.pdf", LoopingPdf("2 0 R")), loop},
+        {WriteText("parent.pdf", LoopingPdf("3 0 R")), loop},
+        {m_box.Path("missing.pdf"), notPdf},
+        {m_box.Path("missing.eps"), L"The file cannot be opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FnTakeImportFailure();
         EXPECT_FALSE(
-            CPDFManager::ReadPDFDocument(CString::FromUtf8(path), m_page.get(), 0, nullptr));
+            CPDFManager::ReadPDFDocument(CString::FromUtf8(c.path), m_page.get(), 0, nullptr));
+        EXPECT_EQ(std::wstring(FnTakeImportFailure().GetString()), c.reason);
     }
     EXPECT_EQ(TopLevelArticles(), 0);
-    EXPECT_FALSE(CPDFManager::ReadPDFDocument(CString::FromUtf8(cases[0]), nullptr, 0, nullptr));
+    EXPECT_FALSE(
+        CPDFManager::ReadPDFDocument(CString::FromUtf8(cases[0].path), nullptr, 0, nullptr));
 }
 
 TEST_F(ManagerTest, AfterTheStopImportsReturnFalse) {
@@ -398,7 +435,11 @@ TEST_F(ManagerTest, FilesOfOtherProgramsComeInOrSayWhy) {
         // dia -e x.pdf: the page's white background is no path.
         {"dia.pdf", 3, {85, 45}, L"", L""},
         // Hand-written: a page tree whose only child is itself.
-        {"page_tree_loop.pdf", 0, {}, L"Page 1 of the document cannot be read.", L""},
+        {"page_tree_loop.pdf",
+         0,
+         {},
+         L"The file's page tree points back to itself, so none of its pages can be found.",
+         L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -42,6 +42,8 @@ typedef int (*DPLClosePathFn)(int instance);
 // Options: 0 outline, 1 fill, 2 fill and outline.
 typedef int (*DPLDrawPathFn)(int instance, int option);
 typedef int (*DPLDrawLineFn)(int instance, double x1, double y1, double x2, double y2);
+// Why the last load failed (kDplError...); 0 when it did not, or the reason is not known.
+typedef int (*DPLLastErrorCodeFn)(int instance);
 }
 
 // Values of the calls above.
@@ -52,3 +54,6 @@ constexpr int kDplFormatTiff = 7;
 constexpr int kDplPathOutline = 0;
 constexpr int kDplPathFill = 1;
 constexpr int kDplPathFillAndOutline = 2;
+// Reasons of DPLLastErrorCode.
+constexpr int kDplErrorNone = 0;
+constexpr int kDplErrorPageTreeLoop = 1;

@@ -4,6 +4,7 @@
 // helper write the first page as EPS, kept while the file is unchanged, so that a load check
 // followed by a conversion runs the helper once. New documents are written in-process.
 #include "dpl_entry_points.h"
+#include "helper/helper_answers.h"
 #include "helper_runner.h"
 #include "pdf_writer.h"
 #include "prepared_file.h"
@@ -34,6 +35,7 @@ struct Document {
 
 struct Instance {
     std::map<int, Document> documents;
+    int lastError = kDplErrorNone;
     int selectedDocument = 0;
     int selectedPage = 1;
     std::unique_ptr<PdfWriter> writer;
@@ -99,8 +101,11 @@ int LoadPages(Instance& in, const CString& path) {
                     : RunHelperFor({L"load", path, CString::FromUtf8(eps)}, &output);
     int pages = 0;
     // The count comes first; a page that then fails to draw leaves the file loadable.
-    if (std::sscanf(output.c_str(), "pages %d", &pages) != 1 || pages < 1)
+    if (std::sscanf(output.c_str(), "pages %d", &pages) != 1 || pages < 1) {
+        if (output.rfind(kPageTreeLoopAnswer, 0) == 0)
+            in.lastError = kDplErrorPageTreeLoop;
         return 0;
+    }
     const bool drawn = run.ok && !eps.empty();
     if (!drawn && !eps.empty())
         std::remove(eps.c_str());
@@ -137,6 +142,7 @@ DPL_EXPORT int DPLLoadFromFile(int instance, const wchar_t* fileName, const wcha
     Instance* in = Find(instance);
     if (!in || !fileName || !*fileName)
         return 0;
+    in->lastError = kDplErrorNone;
     CString path = Native(fileName);
     const int pages = LoadPages(*in, path);
     if (pages < 1)
@@ -146,6 +152,11 @@ DPL_EXPORT int DPLLoadFromFile(int instance, const wchar_t* fileName, const wcha
     in->selectedDocument = handle;
     in->selectedPage = 1;
     return handle;
+}
+
+DPL_EXPORT int DPLLastErrorCode(int instance) {
+    Instance* in = Find(instance);
+    return in ? in->lastError : kDplErrorNone;
 }
 
 DPL_EXPORT int DPLDACloseFile(int instance, int document) {

@@ -5,6 +5,7 @@
 #include "pivora/framework/app_params.h"
 #include "pivora/scope_guard.h"
 
+#include "platform/core/replace_file.h"
 #include "platform/system/paths.h"
 #include "platform/windowing/message_box.h"
 
@@ -479,6 +480,9 @@ void CJoxPage::LoadVersions(CRecArchive& rec, DWORD len) {
 // ---- Opening, saving, backup and recovery copies ----
 
 BOOL CJoxPage::OnOpenDocument(const wchar_t* path) {
+    // What a killed save of this design left beside it goes now, not at its next save.
+    if (path && *path)
+        platform::RemoveStaleTemporaries(platform::MapPath(path));
     if (!CDocument::OnOpenDocument(path)) {
         ClearTree();
         delete m_pGrid;

@@ -191,7 +191,14 @@ void CJoxPage::RenAutosaveFile(const CString& base) {
     SetAutosaveName(renamed);
 }
 
-int CJoxPage::CreateAutosaveFile() {
+void CJoxPage::ReportSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving) {
+    if (m_bTellFailures)
+        CDocument::ReportSaveLoadException(path, e, saving);
+    else
+        DescribeSaveLoadException(path, e, saving);
+}
+
+int CJoxPage::CreateAutosaveFile(bool tellFailure) {
     if (m_strAutosaveFile.IsEmpty())
         fnSetAutosaveFile(GetTitle());
     if (m_strAutosaveFile.IsEmpty())
@@ -203,5 +210,8 @@ int CJoxPage::CreateAutosaveFile() {
     CString target = Join(folder, m_strAutosaveFile);
     // Straight to the file: the page's own save would clear the modified flag, and closing
     // would then lose the edits without asking.
-    return SaveToFile(target) ? 1 : 0;
+    m_bTellFailures = tellFailure;
+    const BOOL ok = SaveToFile(target);
+    m_bTellFailures = true;
+    return ok ? 1 : 0;
 }

@@ -537,7 +537,7 @@ TEST_F(JoxPageTest, FailedSaveLeavesThePreviousFileAndItsBackup) {
 }
 
 // A save killed at any step leaves the old or the new file at the design's path (and the old
-// one as the backup once that is made); the next save leaves no temporary behind.
+// one as the backup once that is made); the next open of the design leaves no temporary.
 TEST_F(JoxPageTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
     QvSetAppParam(L"BackupOn", 1);
     const std::string path = Designs("Logo.KDX");
@@ -588,13 +588,14 @@ TEST_F(JoxPageTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFile) {
         if (c.step == ReplaceStep::ReadyToRename || c.step == ReplaceStep::Renamed) {
             EXPECT_EQ(ReadFileBytes(backup), content[0]);
         }
+        // Opening the design clears away what the killed save left beside it.
         auto opened = NewPage();
         EXPECT_TRUE(opened->OnOpenDocument(W(path))) << opened->GetLastErrorText().ToUtf8();
+        for (const auto& entry : fs::directory_iterator(m_sandbox.Path("designs")))
+            EXPECT_EQ(entry.path().filename(), "Logo.KDX") << "temporary left behind";
 
         pages[0]->SetModifiedFlag(TRUE);
         Save(*pages[0], path);
-        for (const auto& entry : fs::directory_iterator(m_sandbox.Path("designs")))
-            EXPECT_EQ(entry.path().filename(), "Logo.KDX") << "temporary left behind";
         for (const auto& entry : fs::directory_iterator(m_sandbox.Path("home/Backup")))
             EXPECT_EQ(entry.path().filename(), "Backup of Logo.KD~") << "temporary left behind";
     }

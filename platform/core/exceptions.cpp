@@ -47,6 +47,11 @@ const char* CFileException::what() const noexcept {
     // has to look for another name, not for permissions.
     if (m_lOsError == EISDIR)
         return "is a folder, not a file";
+    // Causes that "file error" or "access denied" would leave the operator guessing at.
+    if (m_lOsError == EFBIG)
+        return "the file became too large for the file system or for the file size limit";
+    if (m_lOsError == EROFS)
+        return "the file system is read-only";
     switch (m_cause) {
     case fileNotFound:
         return "file not found";

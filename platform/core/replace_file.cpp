@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +67,98 @@ mode_t CurrentUmask() {
     return m;
 }
 
+// A note's name cannot be taken for a temporary: a dash stands before its random part.
+constexpr char kNotePrefix[] = ".replacing-";
+// Longer than any path a note holds.
+constexpr size_t kMaxNoteBytes = 8192;
+
+std::mutex g_notesMutex;
+std::string g_notesFolder;
+
+std::string NotesFolder() {
+    std::lock_guard<std::mutex> hold(g_notesMutex);
+    return g_notesFolder;
+}
+
+std::string Absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return path;
+    std::string out = std::string(cwd) + "/" + path;
+    std::free(cwd);
+    return out;
+}
+
+// The note of one replacement under way: written and locked before its temporary is made,
+// removed after the temporary is gone. A kill leaves it unlocked.
+class ReplacementNote {
+public:
+    explicit ReplacementNote(const std::string& target) {
+        const std::string folder = NotesFolder();
+        if (folder.empty())
+            return;
+        m_path = folder + "/" + kNotePrefix + "XXXXXX";
+        m_fd = ::mkstemp(m_path.data());
+        if (m_fd < 0)
+            return; // no note: the temporaries are still found when the design is opened
+        ::flock(m_fd, LOCK_EX);
+        const std::string text = Absolute(target);
+        if (!WriteAll(m_fd, reinterpret_cast<const BYTE*>(text.data()), text.size())) {
+            ::unlink(m_path.c_str());
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~ReplacementNote() {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path.c_str());
+        ::close(m_fd);
+    }
+    ReplacementNote(const ReplacementNote&) = delete;
+    ReplacementNote& operator=(const ReplacementNote&) = delete;
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
 } // namespace
+
+void SetReplacementNotesFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_notesMutex);
+    g_notesFolder = folder;
+}
+
+void RemoveTemporariesOfNotedReplacements(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.rfind(kNotePrefix, 0) != 0)
+            continue;
+        const int fd =
+            ::openat(dirFd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::string target(kMaxNoteBytes, '\0');
+            const ssize_t n = ::read(fd, target.data(), target.size());
+            if (n > 0 && size_t(n) < target.size()) {
+                target.resize(size_t(n));
+                RemoveStaleTemporaries(target);
+            }
+            ::unlinkat(dirFd, entry.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 void RemoveStaleTemporaries(const std::string& target) {
     const Place place = Split(target);
@@ -109,6 +201,7 @@ int ReplaceFile(const std::string& target, const std::vector<BYTE>& bytes,
                 const std::function<void(ReplaceStep)>& onStep) {
     Place place = Split(target);
     RemoveStaleTemporaries(target);
+    const ReplacementNote note(target);
     std::string temp =
         (place.folder == "/" ? "/" : place.folder + "/") + TemporaryPrefix(place) + "XXXXXX";
     int fd = ::mkstemp(temp.data());

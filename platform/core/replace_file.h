@@ -37,4 +37,12 @@ void RemoveStaleTemporariesIn(const std::string& folder,
 // Flushes the folder that holds a native path, so a rename or link in it is durable.
 void SyncFolderOf(const std::string& path);
 
+// Where replacements under way are noted (empty: nowhere, the default). Each replacement then
+// leaves a hidden note naming its target in that folder, locked and removed with the
+// replacement, so that a start after a kill finds the temporaries wherever they were written.
+void SetReplacementNotesFolder(const std::string& folder);
+// Removes the temporaries of the replacements noted in the folder whose writers no longer run,
+// and their notes.
+void RemoveTemporariesOfNotedReplacements(const std::string& folder);
+
 } // namespace platform

@@ -311,14 +311,30 @@ BOOL CDocument::SaveModified() {
 }
 
 void CDocument::ReportSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving) {
-    CString name(path ? path : L"");
+    DescribeSaveLoadException(path, e, saving);
+    MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDocument::DescribeSaveLoadException(const wchar_t* path, const std::exception* e,
+                                          BOOL saving) {
+    const CString name = platform::NativePath(path ? path : L"");
     CString reason;
-    if (auto* ce = dynamic_cast<const CException*>(e))
+    // The file's name as the system spells it, not as the deliverables built it.
+    if (auto* fe = dynamic_cast<const CFileException*>(e)) {
+        reason = CString(fe->what());
+        if (!fe->m_strFileName.IsEmpty())
+            reason = platform::NativePath(fe->m_strFileName) + L": " + reason;
+    } else if (auto* ae = dynamic_cast<const CArchiveException*>(e)) {
+        reason = CString(ae->what());
+        if (!ae->m_strFileName.IsEmpty())
+            reason = platform::NativePath(ae->m_strFileName) + L": " + reason;
+    } else if (auto* ce = dynamic_cast<const CException*>(e)) {
         reason = ce->GetMessageText();
-    else if (dynamic_cast<const std::bad_alloc*>(e))
+    } else if (dynamic_cast<const std::bad_alloc*>(e)) {
         reason = L"There is not enough memory.";
-    else if (e)
+    } else if (e) {
         reason = CString(e->what());
+    }
     if (saving) {
         m_strLastError.Format(L"Failed to save \"%s\"; the previous file is unchanged.",
                               name.GetString());
@@ -331,5 +347,4 @@ void CDocument::ReportSaveLoadException(const wchar_t* path, const std::exceptio
     }
     if (!reason.IsEmpty())
         m_strLastError += L"\n" + reason;
-    MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
 }

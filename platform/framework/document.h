@@ -79,6 +79,9 @@ public:
     // Shows the failure of an open or save; the text stays readable through GetLastErrorText.
     virtual void ReportSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving);
     const CString& GetLastErrorText() const { return m_strLastError; }
+    // Puts the failure into words (GetLastErrorText) without showing it. Paths are shown as
+    // the system spells them.
+    void DescribeSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving);
 
     BOOL m_bAutoDelete = TRUE;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,6 +89,63 @@ TEST_F(ReplaceFileTest, StaleTemporariesOfTheSameFileAreRemoved) {
                                               ".Logo.KDX.toolong7", "Logo.KDX.a1B2c3"}));
     platform::RemoveStaleTemporaries(Path("Logo.KDX"));
     EXPECT_FALSE(fs::exists(Path(".Logo.KDX.held99")));
+}
+
+// A writer killed at each step of a replacement: the file is whole, old or new, and the next
+// start removes the temporary it left through the note of the replacement, also for a file in
+// a folder nobody would think to look in.
+TEST_F(ReplaceFileTest, AKilledReplacementIsFoundThroughItsNoteAndLeavesAWholeFile) {
+    using S = platform::ReplaceStep;
+    const struct {
+        S step;
+        const char* left; // what the file holds afterwards
+    } cases[] = {
+        {S::TemporaryCreated, "old"},
+        {S::TemporaryWritten, "old"},
+        {S::ReadyToRename, "old"},
+        {S::Renamed, "new"},
+    };
+    const std::string notes = Path("notes");
+    const std::string elsewhere = Path("elsewhere");
+    fs::create_directories(notes);
+    fs::create_directories(elsewhere);
+    const std::string target = elsewhere + "/Logo.KDX";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        std::ofstream(target) << "old";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetReplacementNotesFolder(notes);
+            platform::ReplaceFile(target, Bytes("new"), [&](S s) {
+                if (s == c.step)
+                    ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(Text(target), c.left);
+        ASSERT_EQ(std::distance(fs::directory_iterator(notes), {}), 1);
+        platform::RemoveTemporariesOfNotedReplacements(notes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(notes), {}), 0);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(elsewhere))
+            names.insert(e.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"Logo.KDX"});
+    }
+    // A replacement under way keeps its temporary and its note.
+    platform::SetReplacementNotesFolder(notes);
+    EXPECT_EQ(platform::ReplaceFile(target, Bytes("mine"),
+                                    [&](S s) {
+                                        if (s == S::TemporaryWritten)
+                                            platform::RemoveTemporariesOfNotedReplacements(notes);
+                                    }),
+              0);
+    platform::SetReplacementNotesFolder({});
+    EXPECT_EQ(Text(target), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(notes), {}), 0);
 }
 
 } // namespace

@@ -74,8 +74,11 @@ int MessageBoxResponder::Respond(const ShownMessage& m) {
     auto it = m_byText.find(m.text);
     if (it != m_byText.end())
         return it->second;
-    if (m_declineAll)
+    if (m_declineAll) {
+        if (m_logDeclined)
+            std::fprintf(stderr, "message box (declined): %s\n", ToUtf8(m.text.c_str()).c_str());
         return DeclineMessageBoxAnswer(m.type);
+    }
     return m_default ? m_default : DefaultMessageBoxAnswer(m.type);
 }
 

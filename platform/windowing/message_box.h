@@ -69,6 +69,9 @@ public:
     void SetDefault(int answer) { m_default = answer; }
     // Without a specific answer: each box declined (DeclineMessageBoxAnswer), whatever its type.
     void SetDeclineAll(bool on) { m_declineAll = on; }
+    // Each box declined is written to the standard error as it is answered, so that a run
+    // nobody watched can be checked afterwards.
+    void SetLogDeclined(bool on) { m_logDeclined = on; }
     const std::vector<ShownMessage>& Shown() const { return m_shown; }
     int Respond(const ShownMessage& m);
 
@@ -77,6 +80,7 @@ private:
     std::map<std::wstring, int> m_byText;
     int m_default = 0;
     bool m_declineAll = false;
+    bool m_logDeclined = false;
     std::vector<ShownMessage> m_shown;
     MessageBoxResponder* m_previous;
 };

@@ -13,6 +13,7 @@
 // they would double this helper's start. Exit code 0 on success; the output file appears
 // whole or not at all.
 #include "eps_output_dev.h"
+#include "helper_answers.h"
 #include "page_parts.h"
 #include "pdf_source.h"
 
@@ -78,6 +79,13 @@ int Run(int argc, char** argv) {
         return kUnreadable;
     const std::string command = argv[1];
     if ((command == "info" && argc == 3) || (command == "load" && argc == 4)) {
+        // A page tree that points back to itself counts pages it cannot give: the file is
+        // refused with its reason.
+        if (!doc->getPage(1) && PdfSource::PageTreeLoops(*doc)) {
+            std::fprintf(stdout, "%s\n", kPageTreeLoopAnswer);
+            std::fflush(stdout);
+            return kNoPage;
+        }
         // The answer to the library, out before the page is drawn: the count stands even when
         // drawing fails.
         std::fprintf(stdout, "pages %d\n", doc->getNumPages());

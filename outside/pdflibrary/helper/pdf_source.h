@@ -22,6 +22,9 @@ public:
 
     // The document with at least one page, or null.
     PDFDoc* Document() const { return m_doc.get(); }
+    // Whether the document's page tree leads back to a node it came through, so that no page
+    // under that node can be found.
+    static bool PageTreeLoops(PDFDoc& doc);
 
 private:
     const char* m_data = nullptr;
