@@ -139,6 +139,8 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
                 state.SkipWithError("import failed");
                 return;
             }
+            // As the program's loop: the idle lets the views paint whole, then the paint.
+            p.app.OnIdle(0);
             POSITION pos = doc->GetFirstViewPosition();
             if (CView* view = doc->GetNextView(pos)) {
                 view->Invalidate(FALSE);
