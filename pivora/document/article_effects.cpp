@@ -44,14 +44,13 @@ bool ReadPlainDecimal(std::wstring_view text, int& value) {
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
         negative = text[i++] == L'-';
+    auto digit = [&](size_t k) { return k < text.size() && text[k] >= L'0' && text[k] <= L'9'; };
     size_t digits = 0;
     int v = 0;
-    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9' && digits < 10) {
+    for (; digit(i) && digits < 9; ++i, ++digits)
         v = v * 10 + int(text[i] - L'0');
-        ++i;
-        ++digits;
-    }
-    if (digits == 0 || digits > 9 || (i < text.size() && text[i] >= 0x80))
+    // A tenth digit may leave the range: the scanner decides that.
+    if (digits == 0 || digit(i) || (i < text.size() && text[i] >= 0x80))
         return false;
     value = negative ? -v : v;
     return true;
