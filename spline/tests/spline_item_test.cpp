@@ -552,6 +552,49 @@ TEST_F(SplineItemDrawing, OneClosedPathOfTheSegments) {
     EXPECT_EQ(strokes[0].penStyle & 0xF, PS_SOLID);
 }
 
+namespace {
+
+// Counts the flattenings done when the elements are first asked for.
+class FlatteningCounter : public CSplineItem {
+public:
+    int flattenings = 0;
+
+protected:
+    void BuildPendingPkts() override {
+        ++flattenings;
+        CSplineItem::BuildPendingPkts();
+    }
+};
+
+} // namespace
+
+// Drawing, measuring the extents and painting again never flatten: the elements are made once,
+// when something reads them.
+TEST_F(SplineItemDrawing, PaintsDrawTheSegmentsAndNeverFlatten) {
+    auto* item = new FlatteningCounter;
+    for (CSb p : {P(0, 0), P(100, 100), B(200, 0), P(300, 100), P(0, 0)})
+        item->Vect(p);
+    item->MakeCurves();
+    item->MakePktArray(CSplineItem::kCopyLevel);
+    m_article.Item(item);
+    for (int paint = 0; paint < 3; ++paint) {
+        CurveDC dc(false);
+        dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+        item->OnDraw(nullptr, &dc);
+        item->InvExtents(1);
+        (void)item->Extents();
+        EXPECT_EQ(dc.surface.Count(GdiOp::StrokeAndFillPath), 1);
+    }
+    EXPECT_EQ(item->flattenings, 0);
+    EXPECT_GT(item->Pkt()->GetSize(), 0);
+    (void)item->GetLength();
+    EXPECT_EQ(item->flattenings, 1);
+    CurveDC dc(false);
+    dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+    item->OnDraw(nullptr, &dc);
+    EXPECT_EQ(item->flattenings, 1);
+}
+
 TEST_F(SplineItemDrawing, ScreenDashStyleAndColour) {
     m_article.fnSetValue(CSplineItem::kDashStyle, 1, 0);
     m_article.fnSetValue(CSplineItem::kDashStyleColourSet, 1, 0);
