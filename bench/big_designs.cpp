@@ -87,14 +87,16 @@ void BM_SaveDesign100kVs10k(benchmark::State& state) {
         state.SkipWithError("open failed");
         return;
     }
-    const CString to = CString::FromUtf8(Folder() + "/saved.kdx");
+    // Each saved over its own file, as a design is saved again.
+    const CString bigTo = CString::FromUtf8(Folder() + "/saved100k.kdx");
+    const CString smallTo = CString::FromUtf8(Folder() + "/saved10k.kdx");
     bench::Versus versus(state);
     for (auto _ : state) {
         versus.Ours([&] {
-            if (!big->OnSaveDocument(to))
+            if (!big->OnSaveDocument(bigTo))
                 state.SkipWithError("save failed");
         });
-        versus.ReferenceWork([&] { small->OnSaveDocument(to); });
+        versus.ReferenceWork([&] { small->OnSaveDocument(smallTo); });
     }
     versus.Report("ms_10k", "growth");
     state.counters["of_goal"] = versus.OursMeanMs() / kGoalMs;
