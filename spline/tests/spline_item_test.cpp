@@ -568,8 +568,8 @@ protected:
 
 } // namespace
 
-// Drawing, measuring the extents and painting again never flatten: the elements are made once,
-// when something reads them.
+// Drawing, measuring the extents, painting again and moving never flatten: the elements are made
+// once, when something reads them.
 TEST_F(SplineItemDrawing, PaintsDrawTheSegmentsAndNeverFlatten) {
     auto* item = new FlatteningCounter;
     for (CSb p : {P(0, 0), P(100, 100), B(200, 0), P(300, 100), P(0, 0)})
@@ -585,6 +585,10 @@ TEST_F(SplineItemDrawing, PaintsDrawTheSegmentsAndNeverFlatten) {
         (void)item->Extents();
         EXPECT_EQ(dc.surface.Count(GdiOp::StrokeAndFillPath), 1);
     }
+    // Nor does a move, flattened again as the import places its paths.
+    CMat2d move(CDpoint(2500, -400));
+    item->DoTransform(move);
+    item->MakePktArray(CSplineItem::kCopyLevel);
     EXPECT_EQ(item->flattenings, 0);
     EXPECT_GT(item->Pkt()->GetSize(), 0);
     (void)item->GetLength();
