@@ -50,13 +50,24 @@ struct ReferenceRun {
 // from start to end, as a person waiting for it sees it.
 inline ReferenceRun RunReference(const std::vector<std::string>& argv) {
     static const std::string timer = ::access("/usr/bin/time", X_OK) == 0 ? "/usr/bin/time" : "";
-    static const std::string peakFile = [] {
-        char name[] = "/tmp/kelvane-bench-peak-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        return fd >= 0 ? std::string(name) : std::string();
-    }();
+    // Where /usr/bin/time writes the peak; removed when the run ends.
+    struct PeakFile {
+        std::string path;
+        PeakFile() {
+            char name[] = "/tmp/kelvane-bench-peak-XXXXXX";
+            const int fd = ::mkstemp(name);
+            if (fd >= 0) {
+                ::close(fd);
+                path = name;
+            }
+        }
+        ~PeakFile() {
+            if (!path.empty())
+                ::unlink(path.c_str());
+        }
+    };
+    static const PeakFile peak;
+    const std::string& peakFile = peak.path;
     std::vector<std::string> full;
     if (!timer.empty() && !peakFile.empty())
         full = {timer, "-f", "%M", "-o", peakFile};
