@@ -147,17 +147,6 @@ void CArchive::ReadExact(void* buffer, UINT count) {
         Fail(CArchiveException::endOfFile);
 }
 
-ULONGLONG CArchive::BytesRemaining() const {
-    if (IsStoring())
-        return 0;
-    return m_fileLength + (m_bufEnd - m_bufPos);
-}
-
-void CArchive::RequireRemaining(ULONGLONG count) const {
-    if (count > BytesRemaining())
-        Fail(CArchiveException::endOfFile);
-}
-
 void CArchive::Skip(ULONGLONG count) {
     RequireRemaining(count);
     BYTE scratch[512];
@@ -307,8 +296,9 @@ haveLength:
     if (length > (ULONGLONG(1) << 40))
         Fail(CArchiveException::endOfFile);
     RequireRemaining(length * (unicode ? 2 : 1));
-    std::wstring out;
-    out.reserve(size_t(length));
+    // At most one character a unit; written in place, the string cut to what came at the end.
+    std::wstring out(size_t(length), L'\0');
+    size_t made = 0;
     // The stream holds every byte (checked above): read them in pieces, not one by one.
     BYTE piece[512];
     if (!unicode) {
@@ -317,7 +307,7 @@ haveLength:
             const UINT n = UINT(std::min<ULONGLONG>(length - done, sizeof piece));
             ReadExact(piece, n);
             for (UINT k = 0; k < n; ++k)
-                out += wchar_t(piece[k]);
+                out[made++] = wchar_t(piece[k]);
             done += n;
         }
         return CString(std::move(out));
@@ -334,22 +324,24 @@ haveLength:
         ++next;
         if (pending) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
-                out += wchar_t(0x10000 + ((char32_t(pending) - 0xD800) << 10) + (u - 0xDC00));
+                out[made++] =
+                    wchar_t(0x10000 + ((char32_t(pending) - 0xD800) << 10) + (u - 0xDC00));
                 pending = 0;
                 continue;
             }
-            out += wchar_t(0xFFFD);
+            out[made++] = wchar_t(0xFFFD);
             pending = 0;
         }
         if (u >= 0xD800 && u <= 0xDBFF)
             pending = u;
         else if (u >= 0xDC00 && u <= 0xDFFF)
-            out += wchar_t(0xFFFD);
+            out[made++] = wchar_t(0xFFFD);
         else
-            out += wchar_t(u);
+            out[made++] = wchar_t(u);
     }
     if (pending)
-        out += wchar_t(0xFFFD);
+        out[made++] = wchar_t(0xFFFD);
+    out.resize(made);
     return CString(std::move(out));
 }
 

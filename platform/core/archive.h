@@ -52,9 +52,14 @@ public:
     // Reads and drops count bytes without allocating them.
     void Skip(ULONGLONG count);
     // Bytes the stream still holds from the current position.
-    ULONGLONG BytesRemaining() const;
+    ULONGLONG BytesRemaining() const {
+        return IsStoring() ? 0 : m_fileLength + (m_bufEnd - m_bufPos);
+    }
     // Raises the end-of-file exception unless the stream still holds count bytes.
-    void RequireRemaining(ULONGLONG count) const;
+    void RequireRemaining(ULONGLONG count) const {
+        if (count > BytesRemaining())
+            Fail(CArchiveException::endOfFile);
+    }
     // Stream position of the next byte (the file position once buffered bytes are counted).
     ULONGLONG GetPosition() const;
     // Storing: overwrites count bytes written before at stream position pos when they are all
