@@ -1,7 +1,10 @@
 // The program's start to its first window without a display (a first start each time: the
 // settings hives are removed between runs, the cutter installation it offers is declined), one
 // autosave of five open designs of a few thousand star paths each, and the real program started
-// as a process on the sample design until its main window shows (offscreen, a cutter installed).
+// as a process on the sample design until its main window shows (offscreen, a cutter installed),
+// and on EPS artwork of 100,000 paths against Ghostscript reading the same file.
+#include "bench_big_files.h"
+#include "bench_reference.h"
 #include "bench_support.h"
 
 #include "design/design_page.h"
@@ -173,79 +176,125 @@ std::string Tail(const std::string& path) {
     return text.size() > 300 ? text.substr(text.size() - 300) : text;
 }
 
-// Spawn to the picture the program takes once its start-up has run with the design shown.
-void BM_ProgramStartToSampleShown(benchmark::State& state) {
+// The program's folder, settings and display for the runs below, made once; a cutter is
+// installed, so no installation is offered.
+const std::string& ProgramFolder() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        // A folder of its own: the recovery copies the autosave case left would be offered at
+        // start.
+        const std::string d = Folder() + "/program";
+        const std::string runtime = d + "/runtime";
+        fs::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "KELVANE_HOME", "KELVANE_PROGRAM_DIR"})
+            ::setenv(name, d.c_str(), 1);
+        ::setenv("KELVANE_USER_HIVE", (d + "/user.hive").c_str(), 1);
+        ::setenv("KELVANE_MACHINE_HIVE", (d + "/machine.hive").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        platform::ResetSettingsStore();
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("KELVANE_SCREENSHOT", (d + "/shot.png").c_str(), 1);
+        InstallFilePortCutter();
+        return d;
+    }();
+    return dir;
+}
+
+// Spawn to the picture the program takes once its start-up has run with `file` shown, in
+// seconds; negative with the row skipped when it failed.
+double StartUntilShown(benchmark::State& state, const std::string& file) {
     namespace fs = std::filesystem;
-    // A folder of its own: the recovery copies the autosave case left would be offered at start.
-    const std::string dir = Folder() + "/program";
-    const std::string runtime = dir + "/runtime";
-    fs::create_directories(runtime);
-    ::chmod(runtime.c_str(), 0700);
-    for (const char* name : {"XDG_CONFIG_HOME", "HOME", "KELVANE_HOME", "KELVANE_PROGRAM_DIR"})
-        ::setenv(name, dir.c_str(), 1);
-    ::setenv("KELVANE_USER_HIVE", (dir + "/user.hive").c_str(), 1);
-    ::setenv("KELVANE_MACHINE_HIVE", (dir + "/machine.hive").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    platform::ResetSettingsStore();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string dir = ProgramFolder();
     const std::string shot = dir + "/shot.png";
     const std::string log = dir + "/program.log";
-    ::setenv("KELVANE_SCREENSHOT", shot.c_str(), 1);
-    InstallFilePortCutter();
-
     std::string program = KELVANE_PROGRAM;
-    std::string sample = KELVANE_SAMPLE;
-    char* argv[] = {program.data(), sample.data(), nullptr};
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    for (auto _ : state) {
-        fs::remove(shot);
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("the program could not be started");
-            break;
-        }
-        std::string failure;
-        const auto bound = start + std::chrono::seconds(30);
-        bool ended = false;
-        while (!fs::exists(shot)) {
-            if (std::chrono::steady_clock::now() > bound) {
-                failure = "no picture within 30 s: ";
-                break;
-            }
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
-                ended = true;
-                failure = "the program ended before its picture: ";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        const auto shown = std::chrono::steady_clock::now();
-        if (!ended) {
-            ::kill(pid, SIGTERM);
-            if (!Reaped(pid, std::chrono::seconds(30))) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-                if (failure.empty())
-                    failure = "the program did not end on SIGTERM: ";
-            }
-        }
-        fs::remove(shot);
-        if (!failure.empty()) {
-            state.SkipWithError((failure + Tail(log)).c_str());
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
-    }
+    fs::remove(shot);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        state.SkipWithError("the program could not be started");
+        return -1;
+    }
+    std::string failure;
+    const auto bound = start + std::chrono::seconds(60);
+    bool ended = false;
+    while (!fs::exists(shot)) {
+        if (std::chrono::steady_clock::now() > bound) {
+            failure = "no picture within 60 s: ";
+            break;
+        }
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            ended = true;
+            failure = "the program ended before its picture: ";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto shown = std::chrono::steady_clock::now();
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        if (!Reaped(pid, std::chrono::seconds(30))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            if (failure.empty())
+                failure = "the program did not end on SIGTERM: ";
+        }
+    }
+    fs::remove(shot);
+    if (!failure.empty()) {
+        state.SkipWithError((failure + Tail(log)).c_str());
+        return -1;
+    }
+    return std::chrono::duration<double>(shown - start).count();
+}
+
+void BM_ProgramStartToSampleShown(benchmark::State& state) {
+    for (auto _ : state) {
+        const double s = StartUntilShown(state, KELVANE_SAMPLE);
+        if (s < 0)
+            break;
+        state.SetIterationTime(s);
+    }
 }
 BENCHMARK(BM_ProgramStartToSampleShown)
     ->UseManualTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// A new user's first big file: the program started on EPS artwork of 100,000 paths until the
+// design shows, against Ghostscript reading the same file to its null device.
+void BM_ProgramStartToEpsShownVsGhostscript(benchmark::State& state) {
+    const std::string gs = bench::RequireProgram(state, "gs");
+    if (gs.empty())
+        return;
+    const std::string eps = ProgramFolder() + "/artwork.eps";
+    bench::WriteFile(eps, bench::EpsArtwork(int(state.range(0))));
+    bench::Versus versus(state);
+    for (auto _ : state) {
+        const double s = StartUntilShown(state, eps);
+        if (s < 0)
+            break;
+        versus.AddOurs(s);
+        if (!versus.ReferenceProgram(
+                {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps}))
+            break;
+    }
+    versus.Report();
+}
+BENCHMARK(BM_ProgramStartToEpsShownVsGhostscript)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

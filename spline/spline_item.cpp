@@ -39,12 +39,17 @@ CObject* CSplineItem::CopyObject(CObject* target) {
         return CVectorItem::CopyObject(target);
     CVectorItem::CopyObject(to);
     if (to != this) {
+        // Whatever the target had pending is replaced below.
+        to->m_bPktsPending = false;
         to->m_Points.Copy(m_Points);
         // Fitting and flattening the same points again gives the same arrays: take them over.
         if (GetProperty(kKeepOpenBit) == to->GetProperty(kKeepOpenBit) &&
             FlattenedFromPoints(kCopyLevel)) {
             to->m_Beziers.Copy(m_Beziers);
+            // A flattening still pending stays pending in the copy too.
             to->m_PktArray.Copy(m_PktArray);
+            to->m_bPktsPending = m_bPktsPending;
+            to->m_nPendingLevel = m_nPendingLevel;
             to->m_nFitPoints = m_nFitPoints;
             to->m_nFitSegments = m_nFitSegments;
             to->m_bFitted = true;
@@ -116,6 +121,10 @@ uint64_t CSplineItem::FingerprintElements() const {
 }
 
 bool CSplineItem::FlattenedFromPoints(int level) const {
+    // Pending, the elements will be the flattening of the present segments at that level.
+    if (m_bPktsPending)
+        return m_bFitted && m_nPendingLevel == level && FingerprintPoints() == m_nFitPoints &&
+               FingerprintSegments() == m_nFitSegments;
     return m_bFitted && m_nFlatLevel == level && FingerprintPoints() == m_nFitPoints &&
            FingerprintSegments() == m_nFitSegments && FingerprintElements() == m_nFlatElements;
 }
@@ -155,6 +164,8 @@ int CSplineItem::IsClosedCurve(int tolerance) {
 // Building segments ------------------------------------------------------------------------------
 
 void CSplineItem::MakeCurves() {
+    // Elements still to be flattened are those of the segments about to be replaced.
+    SettlePkts();
     // A closed curve needs two distinct neighbours on either side of its joint; with fewer than
     // three points it is built as an open run.
     if (VectCount() >= 3 && IsClosedCurve(0))
@@ -275,6 +286,7 @@ int CSplineItem::MakePairArcPkts(CPkt* out, int i) {
 }
 
 void CSplineItem::FlattenSegments(const CDWordArray* levels, int level) {
+    m_bPktsPending = false;
     const int m = int(m_Beziers.GetSize());
     const bool closed = IsClosedCurve(0) != 0;
     const INT_PTR known = levels ? levels->GetSize() : 0;
@@ -319,17 +331,39 @@ void CSplineItem::FlattenSegments(const CDWordArray* levels, int level) {
 }
 
 void CSplineItem::MakePktArray(int level) {
-    FlattenSegments(nullptr, level);
+    if (m_Beziers.IsEmpty()) {
+        FlattenSegments(nullptr, level);
+        return;
+    }
+    // The elements follow from the segments: flattened when first asked for, so an import,
+    // a move or a paint that never asks never pays for them. The closedness is asked now, as
+    // the flattening asked it, for what asking does to the keep-open bit.
+    (void)IsClosedCurve(0);
+    m_PktArray.RemoveAll();
+    m_bPktsPending = true;
+    m_nPendingLevel = level;
+    m_nFlatLevel = -1;
 }
 
 void CSplineItem::MakePktArray(CDWordArray* levels, int level) {
-    FlattenSegments(levels && levels->GetSize() > 0 ? levels : nullptr, level);
+    if (!levels || levels->GetSize() == 0) {
+        MakePktArray(level);
+        return;
+    }
+    m_bPktsPending = false;
+    FlattenSegments(levels, level);
+}
+
+void CSplineItem::BuildPendingPkts() {
+    m_bPktsPending = false;
+    FlattenSegments(nullptr, m_nPendingLevel);
 }
 
 int CSplineItem::GetDpkt(int i, CDpkt& d) {
-    if (i < 0 || i >= m_PktArray.GetSize())
+    CPktArray& elements = Elements();
+    if (i < 0 || i >= elements.GetSize())
         return 0;
-    CPkt& e = m_PktArray[i];
+    CPkt& e = elements[i];
     d.flags = e.mode;
     d.start1 = e.start;
     d.mid1 = e.mid;
@@ -350,7 +384,7 @@ CWindow CSplineItem::RecalcExtents() {
         }
         return w;
     }
-    if (!m_PktArray.IsEmpty())
+    if (!Elements().IsEmpty())
         return RecalcPktExtents();
     for (INT_PTR i = m_Points.GetSize() - 1; i >= 0; --i)
         w.fnIncludePoint(m_Points[i].pt);

@@ -274,6 +274,7 @@ protected:
     CWindow RecalcExtents() override;
     // Segments follow from the points.
     void OnPointsLoaded() override;
+    void BuildPendingPkts() override;
 
 private:
     // Runs both passes of the flattening; levels may be null.
@@ -306,6 +307,8 @@ private:
     bool m_bFitted = false;
     uint64_t m_nFlatElements = 0;
     int m_nFlatLevel = -1;
+    // The level of the flattening left pending (m_bPktsPending).
+    int m_nPendingLevel = -1;
     CBitmap m_Bitmap;
     CBrush m_Brush;
 };

@@ -252,6 +252,7 @@ bool CSplineItem::InsertRoundedCorner(long radius, double cornerAngle, int i) {
     split_arc(&circle.Arc(), kLoopPieces, loop, 0, 1);
 
     CSplineItem round;
+    SettlePkts();
     for (const CLpoint& at : loop) {
         CSb point(kSmooth, at);
         round.m_Points.Add(point);

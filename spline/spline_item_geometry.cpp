@@ -229,12 +229,13 @@ CSplineItem* CSplineItem::Copy(int reverse) {
         else
             copy->MakeBezierArray();
     }
-    if (!m_PktArray.IsEmpty())
+    if (!Elements().IsEmpty())
         copy->MakePktArray(kCopyLevel);
     return copy.release();
 }
 
 void CSplineItem::Displace(long distance, int side) {
+    SettlePkts();
     for (INT_PTR s = 0; s < m_Beziers.GetSize(); ++s)
         m_Beziers[s].Displace(distance, side);
 }

@@ -245,6 +245,7 @@ void CSplineItem::CalcIntersects() {
     // Nothing to join without one segment per pair of points.
     if (m == 0 || m != n - 1)
         return;
+    SettlePkts();
     const bool closed = IsClosed(0) != 0;
     std::vector<int> lineJoins(size_t(n), 0), joined(size_t(n), 0);
     auto lines = [&](int a, int b) {

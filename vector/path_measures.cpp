@@ -67,10 +67,10 @@ int CVectorItem::PointAlongPath(double dist, CLpoint& point, double& angle, CPtr
         return 1;
     }
     EnsurePkts(kMeasureLevel);
-    const int n = int(m_PktArray.GetSize());
+    const int n = int(Elements().GetSize());
     if (dist < 0) {
         for (int i = 0; i < n; ++i) {
-            CPkt& e = m_PktArray.ElementAt(i);
+            CPkt& e = Elements().ElementAt(i);
             if (ElementLength(e) > 0) {
                 CPkt::PointAlongPkt(e, dist, point, angle, nullptr);
                 return 1;
@@ -80,7 +80,7 @@ int CVectorItem::PointAlongPath(double dist, CLpoint& point, double& angle, CPtr
     }
     int lastPositive = -1;
     for (int i = 0; i < n; ++i) {
-        CPkt& e = m_PktArray.ElementAt(i);
+        CPkt& e = Elements().ElementAt(i);
         // Only the element that holds the point is asked for it.
         const double len = ElementLength(e);
         if (dist < len && CPkt::PointAlongPkt(e, dist, point, angle, nullptr)) {
@@ -94,7 +94,7 @@ int CVectorItem::PointAlongPath(double dist, CLpoint& point, double& angle, CPtr
     }
     if (lastPositive < 0)
         return 0;
-    CPkt& last = m_PktArray.ElementAt(lastPositive);
+    CPkt& last = Elements().ElementAt(lastPositive);
     CPkt::PointAlongPkt(last, ElementLength(last) + dist, point, angle, nullptr);
     return 1;
 }
@@ -115,10 +115,10 @@ int CVectorItem::NextPointAlongPath(double dist, CLpoint& point, double& angle, 
         return 1;
     }
     EnsurePkts(kMeasureLevel);
-    const int n = int(m_PktArray.GetSize());
+    const int n = int(Elements().GetSize());
     if (dist < 0) {
         for (int i = 0; i < n; ++i) {
-            CPkt& e = m_PktArray.ElementAt(i);
+            CPkt& e = Elements().ElementAt(i);
             if (ElementLength(e) > 0) {
                 CPkt::PointAlongPkt(e, dist, point, angle, nullptr);
                 return 1;
@@ -139,7 +139,7 @@ int CVectorItem::NextPointAlongPath(double dist, CLpoint& point, double& angle, 
     }
     int lastPositive = -1;
     for (int i = first; i < n; ++i) {
-        CPkt& e = m_PktArray.ElementAt(i);
+        CPkt& e = Elements().ElementAt(i);
         const double len = ElementLength(e);
         if (dist < len && CPkt::PointAlongPkt(e, dist, point, angle, nullptr))
             return 1;
@@ -150,13 +150,13 @@ int CVectorItem::NextPointAlongPath(double dist, CLpoint& point, double& angle, 
             lastPositive = i;
     }
     for (int i = first - 1; lastPositive < 0 && i >= 0; --i)
-        if (ElementLength(m_PktArray.GetAt(i)) > 0)
+        if (ElementLength(Elements().GetAt(i)) > 0)
             lastPositive = i;
     if (lastPositive < 0) {
         element = -1;
         return 0;
     }
-    CPkt& last = m_PktArray.ElementAt(lastPositive);
+    CPkt& last = Elements().ElementAt(lastPositive);
     CPkt::PointAlongPkt(last, ElementLength(last) + dist, point, angle, nullptr);
     return 1;
 }
@@ -164,8 +164,8 @@ int CVectorItem::NextPointAlongPath(double dist, CLpoint& point, double& angle, 
 double CVectorItem::GetLength() {
     EnsurePkts(kMeasureLevel);
     double sum = 0.0;
-    for (INT_PTR i = 0; i < m_PktArray.GetSize(); ++i)
-        sum += ElementLength(m_PktArray.GetAt(i));
+    for (INT_PTR i = 0; i < Elements().GetSize(); ++i)
+        sum += ElementLength(Elements().GetAt(i));
     return sum;
 }
 
@@ -173,8 +173,8 @@ double CVectorItem::GetArea() {
     EnsurePkts(kMeasureLevel);
     const double y0 = Extents().y1;
     double sum = 0.0;
-    for (INT_PTR i = 0; i < m_PktArray.GetSize(); ++i) {
-        const CPkt& p = m_PktArray.GetAt(i);
+    for (INT_PTR i = 0; i < Elements().GetSize(); ++i) {
+        const CPkt& p = Elements().GetAt(i);
         const double x1 = p.start.x, y1 = p.start.y, x2 = p.end.x, y2 = p.end.y;
         if (x2 == x1)
             continue;
@@ -215,14 +215,14 @@ int CVectorItem::fnGetDistance(CLpoint p, double& dist) {
 
 double CVectorItem::fnDistanceAlongPath(CLpoint& p, int& element) {
     EnsurePkts(kCrossingLevel);
-    const int n = int(m_PktArray.GetSize());
+    const int n = int(Elements().GetSize());
     if (n == 0)
         return 0.0;
     const CDpoint q(p);
     double best = kFarAway;
     element = 0;
     for (int i = 0; i < n; ++i) {
-        const CPkt& e = m_PktArray.GetAt(i);
+        const CPkt& e = Elements().GetAt(i);
         const double l = IsArc(e) ? length(q, e.arc) : length(q, CDline(e.start, e.end));
         if (l < best) {
             best = l;
@@ -231,8 +231,8 @@ double CVectorItem::fnDistanceAlongPath(CLpoint& p, int& element) {
     }
     double sum = 0.0;
     for (int i = 0; i < element; ++i)
-        sum += ElementLength(m_PktArray.GetAt(i));
-    const CPkt& e = m_PktArray.GetAt(element);
+        sum += ElementLength(Elements().GetAt(i));
+    const CPkt& e = Elements().GetAt(element);
     if (!IsArc(e))
         return sum + length(e.start, p);
     const double arcLength = length(e.arc);
@@ -284,7 +284,7 @@ CLpoint* CVectorItem::fnGetIntersects(CLpoint* a, CLpoint* b, int& count, int on
     if (!a || !b)
         return nullptr;
     EnsurePkts(kCrossingLevel);
-    if (m_PktArray.IsEmpty())
+    if (Elements().IsEmpty())
         return nullptr;
     const CDline cut(*a, *b);
     std::vector<CLpoint> found;

@@ -38,15 +38,16 @@ CVectorArticle* CVectorItem::GetArticle() const {
 }
 
 void CVectorItem::DrawPkts(CJoxDC* dc, int first, int last) {
+    CPktArray& elements = Elements();
     first = std::max(first, 0);
-    last = std::min(last, int(m_PktArray.GetSize()));
+    last = std::min(last, int(elements.GetSize()));
     // The elements' lines go to the context as runs: one call per run rather than per line.
     constexpr int kRun = 256;
     POINT run[kRun];
     CLpoint pts[CPkt::kMaxPieces];
     int n = 0;
     for (int i = first; i < last; ++i) {
-        const int count = m_PktArray.ElementAt(i).DrawPoints(dc, pts);
+        const int count = elements.ElementAt(i).DrawPoints(dc, pts);
         if (n + count > kRun) {
             dc->PolylineTo(run, n);
             n = 0;
@@ -127,7 +128,7 @@ CObject* CVectorItem::CopyObject(CObject* target) {
 }
 
 CWindow CVectorItem::RecalcExtents() {
-    if (m_PktArray.IsEmpty())
+    if (Elements().IsEmpty())
         return CWindow::EmptyExtent();
     return RecalcPktExtents();
 }
@@ -140,9 +141,10 @@ CWindow CVectorItem::RecalcPktExtents() {
         w.x2 = std::max(w.x2, p.x);
         w.y2 = std::max(w.y2, p.y);
     };
-    const int n = int(m_PktArray.GetSize());
+    CPktArray& elements = Elements();
+    const int n = int(elements.GetSize());
     for (int i = 0; i < n; ++i) {
-        CPkt& p = m_PktArray.ElementAt(i);
+        CPkt& p = elements.ElementAt(i);
         if (p.mode & CPkt::kArc) {
             CLpoint lo, hi;
             arc_extents(p.arc, &lo, &hi);
@@ -244,11 +246,11 @@ CDb CVectorItem::VectDb(int i) {
 }
 
 CPkt* CVectorItem::PktPtr(int i) {
-    return &m_PktArray.ElementAt(i);
+    return &Elements().ElementAt(i);
 }
 
 void CVectorItem::Pkt(CPkt p, int i) {
-    CPkt& to = m_PktArray.ElementAt(i);
+    CPkt& to = Elements().ElementAt(i);
     to.mode = p.mode;
     to.arc = p.arc;
     to.start = p.start;
@@ -257,23 +259,29 @@ void CVectorItem::Pkt(CPkt p, int i) {
 }
 
 void CVectorItem::Pkt(CPkt p) {
-    m_PktArray.Add(p);
+    Elements().Add(p);
 }
 
 CPkt CVectorItem::Pkt(int i) {
-    return m_PktArray.GetAt(i);
+    return Elements().GetAt(i);
 }
 
 CPktArray* CVectorItem::Pkt() {
-    return &m_PktArray;
+    return &Elements();
 }
 
 void CVectorItem::DelPkt(int first, int count) {
-    m_PktArray.RemoveAt(first, count);
+    Elements().RemoveAt(first, count);
 }
 
 void CVectorItem::DelPkt() {
+    // Nothing left to flatten either.
+    m_bPktsPending = false;
     m_PktArray.RemoveAll();
+}
+
+void CVectorItem::BuildPendingPkts() {
+    m_bPktsPending = false;
 }
 
 void CVectorItem::Select(CJoxDC*, int) {}
@@ -289,7 +297,7 @@ void CVectorItem::MakePktArray(CDWordArray*, int level) {
 void CVectorItem::MakePktArray(int) {}
 
 void CVectorItem::EnsurePkts(int level) {
-    if (m_PktArray.IsEmpty())
+    if (Elements().IsEmpty())
         MakePktArray(level);
 }
 
@@ -302,9 +310,10 @@ void CVectorItem::OpenUp(int element, int n) {
 }
 
 int CVectorItem::GetDpkt(int i, CDpkt& d) {
-    if (i < 0 || i >= m_PktArray.GetSize())
+    CPktArray& elements = Elements();
+    if (i < 0 || i >= elements.GetSize())
         return 0;
-    const CPkt& p = m_PktArray.GetAt(i);
+    const CPkt& p = elements.GetAt(i);
     d.flags = (p.mode & CPkt::kArc) ? CDpkt::kFirstArc : 0;
     d.arcs[0] = p.arc;
     d.start1 = p.start;

@@ -181,10 +181,25 @@ protected:
     int SelectedPosition(int element) const;
     // Flattens through the derived item when the path is empty.
     void EnsurePkts(int level);
+    // The elements. A derived item may leave its flattening pending until they are first
+    // asked for; every reader and writer of the elements comes through here.
+    CPktArray& Elements() {
+        SettlePkts();
+        return m_PktArray;
+    }
+    // Does a pending flattening now, before the segments it would flatten change.
+    void SettlePkts() {
+        if (m_bPktsPending)
+            BuildPendingPkts();
+    }
+    // Does the flattening left pending (the derived item knows how) and clears the mark.
+    virtual void BuildPendingPkts();
 
     CUIntArray m_SelectedElements;
     WORD m_nDrawLine = 1;
     CPktArray m_PktArray;
+    // Set while the elements are the flattening still to be done of the present segments.
+    bool m_bPktsPending = false;
     CVectorItem* m_pCompanion = nullptr;
     CUIntArray m_Reflectedness;
 };

@@ -27,11 +27,11 @@ void CVectorItem::OnDraw(CJoxView*, CJoxDC* dc) {
         a->GetFillColour(fill);
     }
     FnDrawItemPath(dc, PS_SOLID, 0, line, fill, [&] {
-        if (m_PktArray.IsEmpty())
+        if (Elements().IsEmpty())
             return;
-        const CLpoint s = m_PktArray.GetAt(0).start;
+        const CLpoint s = Elements().GetAt(0).start;
         dc->MoveTo(s.x, s.y);
-        DrawPkts(dc, 0, int(m_PktArray.GetSize()));
+        DrawPkts(dc, 0, int(Elements().GetSize()));
     });
 }
 

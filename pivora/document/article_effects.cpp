@@ -16,10 +16,44 @@ using article_walk::PreorderNext;
 
 namespace {
 
-bool EndsWith(const CString& entry, const CString& name) {
-    int n = name.GetLength();
-    int m = entry.GetLength();
-    return n > 0 && m >= n && entry.str().compare(size_t(m - n), size_t(n), name.str()) == 0;
+bool EndsWith(std::wstring_view entry, std::wstring_view name) {
+    return !name.empty() && entry.size() >= name.size() &&
+           entry.compare(entry.size() - name.size(), name.size(), name) == 0;
+}
+
+std::wstring_view View(const CString& s) {
+    return std::wstring_view(s.GetString(), size_t(s.GetLength()));
+}
+
+// The first entry that ends in name, or -1.
+INT_PTR FindEntry(const CStringArray& entries, std::wstring_view name) {
+    if (name.empty())
+        return -1;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+        if (EndsWith(View(entries.GetAt(i)), name))
+            return i;
+    return -1;
+}
+
+// A decimal as "%d" reads it, for the plain short forms every drawing meets (blanks, a sign,
+// up to nine digits): no copy of the text and no scanner. Anything else is left to the scanner.
+bool ReadPlainDecimal(std::wstring_view text, int& value) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+        negative = text[i++] == L'-';
+    auto digit = [&](size_t k) { return k < text.size() && text[k] >= L'0' && text[k] <= L'9'; };
+    size_t digits = 0;
+    int v = 0;
+    for (; digit(i) && digits < 9; ++i, ++digits)
+        v = v * 10 + int(text[i] - L'0');
+    // A tenth digit may leave the range: the scanner decides that.
+    if (digits == 0 || digit(i) || (i < text.size() && text[i] >= 0x80))
+        return false;
+    value = negative ? -v : v;
+    return true;
 }
 
 // The entry less its name and the one separator character before it; false when there is none.
@@ -34,15 +68,12 @@ bool DottedValue(const CString& entry, const CString& name, CString& value) {
 } // namespace
 
 int CArticle::GetEffect(const CString& name, int* index) const {
-    if (name.IsEmpty())
+    const INT_PTR i = FindEntry(m_Effects, View(name));
+    if (i < 0)
         return 0;
-    for (INT_PTR i = 0; i < m_Effects.GetSize(); ++i)
-        if (EndsWith(m_Effects.GetAt(i), name)) {
-            if (index)
-                *index = int(i);
-            return 1;
-        }
-    return 0;
+    if (index)
+        *index = int(i);
+    return 1;
 }
 
 void CArticle::SetEffect(const CString& value, const CString& name, int keep) {
@@ -64,7 +95,7 @@ void CArticle::RemoveAllEffects(const CString& name) {
     if (name.IsEmpty())
         return;
     for (INT_PTR i = m_Effects.GetSize() - 1; i >= 0; --i)
-        if (EndsWith(m_Effects.GetAt(i), name))
+        if (EndsWith(View(m_Effects.GetAt(i)), View(name)))
             m_Effects.RemoveAt(i);
 }
 
@@ -74,11 +105,11 @@ int CArticle::fnGetString(const wchar_t* name, CString& out) const {
         out.Empty();
         return 0;
     }
-    CString key(name);
-    int index;
-    if (GetEffect(key, &index)) {
+    const std::wstring_view key = name ? name : L"";
+    const INT_PTR index = FindEntry(m_Effects, key);
+    if (index >= 0) {
         const CString& entry = m_Effects.GetAt(index);
-        out = entry.Left(entry.GetLength() - key.GetLength());
+        out = entry.Left(entry.GetLength() - int(key.size()));
     } else {
         out.Empty();
     }
@@ -148,9 +179,18 @@ int CArticle::fnSaveValue(const wchar_t* name, int value, int recurse) {
 int CArticle::fnGetValue(const wchar_t* name, int def) const {
     if (m_Effects.IsEmpty())
         return def;
-    CString text;
-    if (fnGetString(name, text) == 0)
+    const std::wstring_view key = name ? name : L"";
+    const INT_PTR index = FindEntry(m_Effects, key);
+    if (index < 0)
         return def;
+    const std::wstring_view entry = View(m_Effects.GetAt(index));
+    const std::wstring_view digits = entry.substr(0, entry.size() - key.size());
+    if (digits.empty())
+        return def;
+    int parsed = 0;
+    if (ReadPlainDecimal(digits, parsed))
+        return parsed;
+    const CString text(std::wstring(digits).c_str());
     int value = def;
     if (std::swscanf(text.GetString(), L"%d", &value) != 1)
         return def;

@@ -70,19 +70,21 @@ void CRecArchive::StoreEndRec() {
 
 DWORD CRecArchive::StartStore(WORD id) {
     *m_pArchive << id;
-    m_pArchive->Flush();
-    DWORD pos = DWORD(m_pArchive->GetFile()->GetPosition());
+    DWORD pos = DWORD(m_pArchive->GetPosition());
     *m_pArchive << DWORD(0);
     return pos;
 }
 
 void CRecArchive::EndStore(DWORD pos) {
-    m_pArchive->Flush();
-    CFile* file = m_pArchive->GetFile();
-    ULONGLONG end = file->GetPosition();
+    const ULONGLONG end = m_pArchive->GetPosition();
     DWORD length = DWORD(end - pos - 4);
     const BYTE stored[4] = {BYTE(length), BYTE(length >> 8), BYTE(length >> 16),
                             BYTE(length >> 24)}; // little-endian, as every stored value
+    // A short field is patched in the archive's buffer; a longer one in the file.
+    if (m_pArchive->PatchBuffered(pos, stored, sizeof stored))
+        return;
+    m_pArchive->Flush();
+    CFile* file = m_pArchive->GetFile();
     file->Seek(pos, CFile::begin);
     file->Write(stored, sizeof stored);
     file->Seek(LONGLONG(end), CFile::begin);

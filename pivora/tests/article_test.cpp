@@ -409,7 +409,22 @@ TEST(ArticleNamedValues, NumbersSaveOnlyWhenChangedAndParseWithDefaults) {
         int expected;
     };
     const Case cases[] = {
-        {nullptr, 7, 7}, {L"5", 7, 5}, {L"-12", 0, -12}, {L"abc", 9, 9}, {L"", 3, 3},
+        {nullptr, 7, 7},
+        {L"5", 7, 5},
+        {L"-12", 0, -12},
+        {L"abc", 9, 9},
+        {L"", 3, 3},
+        // Read as "%d" reads them: blanks and a sign first, what follows the digits ignored.
+        {L" +42", 0, 42},
+        {L"\t7", 0, 7},
+        {L"12abc", 0, 12},
+        {L"- 5", 4, 4},
+        {L"+", 4, 4},
+        {L"999999999", 0, 999999999},
+        {L"2147483647", 0, 2147483647},
+        {L"-2147483648", 0, INT32_MIN},
+        {L"0012", 0, 12},
+        {L"3\u00e9", 0, 3},
     };
     for (const Case& c : cases) {
         CArticle a;

@@ -19,13 +19,20 @@ CArchive* g_loadingArchives = nullptr;
 } // namespace
 
 void CArchive::ObjectDeleted(CObject* obj) {
-    for (CArchive* ar = g_loadingArchives; ar; ar = ar->m_prevLoading) {
-        auto it = ar->m_loadedIndex.find(obj);
-        if (it != ar->m_loadedIndex.end()) {
-            ar->m_loadArray[it->second].obj = nullptr;
-            ar->m_loadedIndex.erase(it);
-        }
+    // Noted with the count of entries made so far; looked at only when a reference points back.
+    for (CArchive* ar = g_loadingArchives; ar; ar = ar->m_prevLoading)
+        ar->m_deleted.push_back({obj, uint32_t(ar->m_loadArray.size())});
+}
+
+bool CArchive::DeletedSince(const CObject* obj, size_t entry) {
+    for (; m_deletedIndexed < m_deleted.size(); ++m_deletedIndexed) {
+        const Deletion& d = m_deleted[m_deletedIndexed];
+        m_lastDeletion.Set(d.obj, d.entries);
     }
+    // A deletion noted once the entry existed ended it; one before freed an earlier object at
+    // the same address. Entries are made in order, so the latest deletion decides.
+    const uint32_t* last = m_lastDeletion.Find(obj);
+    return last && *last > entry;
 }
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
@@ -140,17 +147,6 @@ void CArchive::ReadExact(void* buffer, UINT count) {
         Fail(CArchiveException::endOfFile);
 }
 
-ULONGLONG CArchive::BytesRemaining() const {
-    if (IsStoring())
-        return 0;
-    return m_fileLength + (m_bufEnd - m_bufPos);
-}
-
-void CArchive::RequireRemaining(ULONGLONG count) const {
-    if (count > BytesRemaining())
-        Fail(CArchiveException::endOfFile);
-}
-
 void CArchive::Skip(ULONGLONG count) {
     RequireRemaining(count);
     BYTE scratch[512];
@@ -165,6 +161,16 @@ ULONGLONG CArchive::GetPosition() const {
     if (IsStoring())
         return m_file->GetPosition() + m_bufPos;
     return m_file->GetPosition() - (m_bufEnd - m_bufPos);
+}
+
+bool CArchive::PatchBuffered(ULONGLONG pos, const void* bytes, UINT count) {
+    if (IsLoading() || !m_file)
+        return false;
+    const ULONGLONG flushed = m_file->GetPosition();
+    if (pos < flushed || pos + count > flushed + m_bufPos)
+        return false;
+    std::memcpy(m_buffer.data() + (pos - flushed), bytes, count);
+    return true;
 }
 
 CArchive& CArchive::operator>>(bool& v) {
@@ -209,22 +215,14 @@ DWORD_PTR CArchive::ReadCount(UINT minBytesPerElement) {
 }
 
 void CArchive::WriteString(const CString& s) {
-    std::u16string units;
-    units.reserve(size_t(s.GetLength()));
-    for (int i = 0; i < s.GetLength(); ++i) {
-        char32_t c = char32_t(s.GetString()[i]);
-        if (c > 0x10FFFF)
-            c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            units += char16_t(0xD800 + (c >> 10));
-            units += char16_t(0xDC00 + (c & 0x3FF));
-        } else {
-            units += char16_t(c);
-        }
-    }
+    const wchar_t* text = s.GetString();
+    const int length = s.GetLength();
+    // Characters past the basic plane take two UTF-16 units, those past Unicode one (U+FFFD).
+    ULONGLONG n = ULONGLONG(length);
+    for (int i = 0; i < length; ++i)
+        if (char32_t(text[i]) >= 0x10000 && char32_t(text[i]) <= 0x10FFFF)
+            ++n;
     *this << BYTE(0xFF) << WORD(0xFFFE);
-    ULONGLONG n = units.size();
     if (n < 0xFF) {
         *this << BYTE(n);
     } else if (n < 0xFFFE) {
@@ -234,8 +232,31 @@ void CArchive::WriteString(const CString& s) {
     } else {
         *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(0xFFFFFFFF) << uint64_t(n);
     }
-    for (char16_t u : units)
-        *this << WORD(u);
+    // The units little-endian, written in pieces.
+    BYTE piece[512];
+    size_t used = 0;
+    auto put = [&](char16_t u) {
+        if (used + 2 > sizeof piece) {
+            Write(piece, UINT(used));
+            used = 0;
+        }
+        piece[used++] = BYTE(u & 0xFF);
+        piece[used++] = BYTE(u >> 8);
+    };
+    for (int i = 0; i < length; ++i) {
+        char32_t c = char32_t(text[i]);
+        if (c > 0x10FFFF)
+            c = 0xFFFD;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(char16_t(0xD800 + (c >> 10)));
+            put(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            put(char16_t(c));
+        }
+    }
+    if (used)
+        Write(piece, UINT(used));
 }
 
 CString CArchive::ReadString() {
@@ -275,38 +296,52 @@ haveLength:
     if (length > (ULONGLONG(1) << 40))
         Fail(CArchiveException::endOfFile);
     RequireRemaining(length * (unicode ? 2 : 1));
-    std::wstring out;
-    out.reserve(size_t(length));
+    // At most one character a unit; written in place, the string cut to what came at the end.
+    std::wstring out(size_t(length), L'\0');
+    size_t made = 0;
+    // The stream holds every byte (checked above): read them in pieces, not one by one.
+    BYTE piece[512];
     if (!unicode) {
         // Single-byte text: each byte is one character.
-        for (ULONGLONG i = 0; i < length; ++i) {
-            *this >> b;
-            out += wchar_t(b);
+        for (ULONGLONG done = 0; done < length;) {
+            const UINT n = UINT(std::min<ULONGLONG>(length - done, sizeof piece));
+            ReadExact(piece, n);
+            for (UINT k = 0; k < n; ++k)
+                out[made++] = wchar_t(piece[k]);
+            done += n;
         }
         return CString(std::move(out));
     }
     WORD pending = 0;
+    UINT have = 0, next = 0;
     for (ULONGLONG i = 0; i < length; ++i) {
-        WORD u;
-        *this >> u;
+        if (next == have) {
+            have = UINT(std::min<ULONGLONG>(length - i, sizeof piece / 2));
+            ReadExact(piece, have * 2);
+            next = 0;
+        }
+        const WORD u = WORD(piece[2 * next] | (piece[2 * next + 1] << 8));
+        ++next;
         if (pending) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
-                out += wchar_t(0x10000 + ((char32_t(pending) - 0xD800) << 10) + (u - 0xDC00));
+                out[made++] =
+                    wchar_t(0x10000 + ((char32_t(pending) - 0xD800) << 10) + (u - 0xDC00));
                 pending = 0;
                 continue;
             }
-            out += wchar_t(0xFFFD);
+            out[made++] = wchar_t(0xFFFD);
             pending = 0;
         }
         if (u >= 0xD800 && u <= 0xDBFF)
             pending = u;
         else if (u >= 0xDC00 && u <= 0xDFFF)
-            out += wchar_t(0xFFFD);
+            out[made++] = wchar_t(0xFFFD);
         else
-            out += wchar_t(u);
+            out[made++] = wchar_t(u);
     }
     if (pending)
-        out += wchar_t(0xFFFD);
+        out[made++] = wchar_t(0xFFFD);
+    out.resize(made);
     return CString(std::move(out));
 }
 
@@ -318,9 +353,8 @@ void CArchive::EnterObject() {
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
-    auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        DWORD index = it->second;
+    if (const uint32_t* number = m_storeMap.Find(cls)) {
+        DWORD index = *number;
         if (index < wBigObjectTag) {
             *this << WORD(wClassTag | index);
         } else {
@@ -331,7 +365,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     size_t nameLength = std::strlen(cls->m_lpszClassName);
     *this << wNewClassTag << WORD(cls->m_wSchema) << WORD(nameLength);
     Write(cls->m_lpszClassName, UINT(nameLength));
-    m_storeMap[cls] = m_mapCount++;
+    m_storeMap.Set(cls, m_mapCount++);
 }
 
 bool CArchive::WriteObjectHeader(const CObject* obj) {
@@ -341,9 +375,8 @@ bool CArchive::WriteObjectHeader(const CObject* obj) {
         *this << wNullTag;
         return false;
     }
-    auto it = m_storeMap.find(obj);
-    if (it != m_storeMap.end()) {
-        DWORD index = it->second;
+    if (const uint32_t* number = m_storeMap.Find(obj)) {
+        DWORD index = *number;
         if (index < wBigObjectTag) {
             *this << WORD(index);
         } else {
@@ -355,7 +388,7 @@ bool CArchive::WriteObjectHeader(const CObject* obj) {
     if (!cls->IsSerializable())
         Fail(CArchiveException::badClass);
     WriteClass(cls);
-    m_storeMap[obj] = m_mapCount++;
+    m_storeMap.Set(obj, m_mapCount++);
     return true;
 }
 
@@ -414,7 +447,7 @@ CObject* CArchive::ReadObjectHeader(const CRuntimeClass* requested, bool* backRe
         if (!backReference || obTag > m_loadArray.size())
             Fail(CArchiveException::badIndex);
         const LoadEntry& entry = m_loadArray[obTag - 1];
-        if (!entry.isObject || !entry.obj)
+        if (!entry.isObject || DeletedSince(entry.obj, obTag - 1))
             Fail(CArchiveException::badIndex);
         if (requested && !entry.cls->IsDerivedFrom(requested))
             Fail(CArchiveException::badClass);
@@ -427,7 +460,6 @@ CObject* CArchive::ReadObjectHeader(const CRuntimeClass* requested, bool* backRe
     CObject* obj = cls->CreateObject();
     if (!obj)
         Fail(CArchiveException::badClass);
-    m_loadedIndex[obj] = m_loadArray.size();
     m_loadArray.push_back({cls, obj, true});
     m_schema = cls->m_wSchema;
     return obj;

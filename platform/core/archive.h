@@ -9,12 +9,12 @@
 #include "platform/core/cstring.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/object.h"
+#include "platform/core/pointer_index.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 class CFile;
@@ -52,11 +52,19 @@ public:
     // Reads and drops count bytes without allocating them.
     void Skip(ULONGLONG count);
     // Bytes the stream still holds from the current position.
-    ULONGLONG BytesRemaining() const;
+    ULONGLONG BytesRemaining() const {
+        return IsStoring() ? 0 : m_fileLength + (m_bufEnd - m_bufPos);
+    }
     // Raises the end-of-file exception unless the stream still holds count bytes.
-    void RequireRemaining(ULONGLONG count) const;
+    void RequireRemaining(ULONGLONG count) const {
+        if (count > BytesRemaining())
+            Fail(CArchiveException::endOfFile);
+    }
     // Stream position of the next byte (the file position once buffered bytes are counted).
     ULONGLONG GetPosition() const;
+    // Storing: overwrites count bytes written before at stream position pos when they are all
+    // still in the buffer, and says so; false leaves everything as it was.
+    bool PatchBuffered(ULONGLONG pos, const void* bytes, UINT count);
 
     CArchive& operator<<(bool v) { return WriteValue(BYTE(v ? 1 : 0)); }
     CArchive& operator<<(char v) { return WriteValue(v); }
@@ -143,19 +151,31 @@ private:
     static_assert(std::endian::native == std::endian::little ||
                       std::endian::native == std::endian::big,
                   "stored values need a host of one byte order");
+    // A value that fits the buffer goes straight in or out of it: a design is millions of
+    // small values, and the general road costs more than the copy.
     template <class T> CArchive& WriteValue(T v) {
         static_assert(std::is_arithmetic_v<T>);
         BYTE bytes[sizeof v];
         std::memcpy(bytes, &v, sizeof v);
         if constexpr (std::endian::native == std::endian::big)
             std::reverse(bytes, bytes + sizeof v);
-        Write(bytes, sizeof v);
+        if (!(m_mode & load) && m_file && m_bufPos + sizeof v <= m_buffer.size()) {
+            std::memcpy(m_buffer.data() + m_bufPos, bytes, sizeof v);
+            m_bufPos += sizeof v;
+        } else {
+            Write(bytes, sizeof v);
+        }
         return *this;
     }
     template <class T> CArchive& ReadValue(T& v) {
         static_assert(std::is_arithmetic_v<T>);
         BYTE bytes[sizeof v];
-        ReadExact(bytes, sizeof v);
+        if ((m_mode & load) && m_file && m_bufEnd - m_bufPos >= sizeof v) {
+            std::memcpy(bytes, m_buffer.data() + m_bufPos, sizeof v);
+            m_bufPos += sizeof v;
+        } else {
+            ReadExact(bytes, sizeof v);
+        }
         if constexpr (std::endian::native == std::endian::big)
             std::reverse(bytes, bytes + sizeof v);
         std::memcpy(&v, bytes, sizeof v);
@@ -166,6 +186,8 @@ private:
     CObject* ReadObjectHeader(const CRuntimeClass* cls, bool* backReference);
     CObject* ReadObjectBody(CObject* obj);
     static void ObjectDeleted(CObject* obj);
+    // Whether the object of load entry `entry` (0-based) was deleted after it was read.
+    bool DeletedSince(const CObject* obj, size_t entry);
     void FillBuffer();
     void WriteClass(const CRuntimeClass* cls);
     [[noreturn]] void Fail(int cause) const;
@@ -179,17 +201,26 @@ private:
     int m_depth = 0;
     UINT m_schema = 0xFFFFFFFF;
 
-    // Storing: object or class record -> number. Loading: number -> entry.
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    // Storing: object or class record -> number.
+    platform::PointerIndex m_storeMap;
     // Loading: each numbered entry; a class entry has no object, an object entry has its class
-    // and the object while it lives.
+    // and the object as it was read (which may be gone since: see m_deleted).
     struct LoadEntry {
         CRuntimeClass* cls;
         CObject* obj;
         bool isObject;
     };
     std::vector<LoadEntry> m_loadArray;
-    std::unordered_map<const CObject*, size_t> m_loadedIndex;
+    // Loading: the objects deleted while the archive loads, each with the number of entries
+    // made by then, so that a reference back to an object gone is refused; indexed by address
+    // (the latest deletion) only when a reference back asks.
+    struct Deletion {
+        const CObject* obj;
+        uint32_t entries;
+    };
+    std::vector<Deletion> m_deleted;
+    size_t m_deletedIndexed = 0;
+    platform::PointerIndex m_lastDeletion;
     CArchive* m_prevLoading = nullptr; // chain of the archives loading now
     DWORD m_mapCount = 1;              // storing: the next number
 };

@@ -187,9 +187,12 @@ BOOL CDocument::OnOpenDocument(const wchar_t* path) {
         // on a disk file is a system call each time.
         // Nothing this size is a document; refuse it before filling the memory, and count what
         // is read as well, since some files report no size at all.
-        if (file->GetLength() > g_maxDocumentBytes)
+        const ULONGLONG expected = file->GetLength();
+        if (expected > g_maxDocumentBytes)
             AfxThrowArchiveException(CArchiveException::genericException, path);
-        CMemFile image(64 * 1024);
+        // Room for the whole file at once: growing by doubling copied a big design twice over.
+        CMemFile image(
+            UINT(std::min<ULONGLONG>(std::max<ULONGLONG>(expected, 64 * 1024), 0xFFFFFFFFu)));
         std::vector<BYTE> chunk(256 * 1024);
         ULONGLONG total = 0;
         for (UINT got; (got = file->Read(chunk.data(), UINT(chunk.size()))) > 0;) {

@@ -69,8 +69,16 @@ TEST(ArchiveStrings, UnicodeFormAndLengthPrefixes) {
     EXPECT_EQ(std::vector<BYTE>(huge.begin(), huge.begin() + 10),
               (std::vector<BYTE>{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}));
 
+    // Past the basic plane: a surrogate pair; past Unicode: U+FFFD.
+    EXPECT_EQ(Store([](CArchive& ar) { ar << CString(L"\U0001F600"); }),
+              (std::vector<BYTE>{0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}));
+    const wchar_t beyond[] = {wchar_t(0x110000), 0};
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << CString(beyond); }),
+              (std::vector<BYTE>{0xFF, 0xFE, 0xFF, 0x01, 0xFD, 0xFF}));
+
     for (const CString& s :
-         {CString(L""), CString(L'x', 255), CString(L'y', 70000), CString(L"\u00e9\U0001F600z")}) {
+         {CString(L""), CString(L'x', 255), CString(L'y', 70000), CString(L"\u00e9\U0001F600z"),
+          CString(L'x', 255) + CString(L"\U0001F600")}) {
         CString back;
         Load(Store([&](CArchive& ar) { ar << s; }), [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back, s);
@@ -217,6 +225,45 @@ TEST(ArchiveArrays, CountsAndElementsRoundTrip) {
     EXPECT_THROW(Load({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
                       [&](CArchive& ar) { LoadStringArray(ar, back); }),
                  CArchiveException);
+}
+
+// The archive notes what is deleted while it loads and looks at it only when a reference points
+// back; an object read later at the address of one deleted is still found alive.
+TEST(ArchiveObjects, ReferencesBackTellAnObjectGoneFromOneReadAtItsAddressSince) {
+    CSample a, b;
+    a.m_value = 1;
+    b.m_value = 2;
+    const auto toSecond = Store([&](CArchive& ar) {
+        ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&b) << static_cast<CObject*>(&b);
+    });
+    const auto toFirst = Store([&](CArchive& ar) {
+        ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&b) << static_cast<CObject*>(&a);
+    });
+    for (int round = 0; round < 3; ++round) {
+        Load(toSecond, [](CArchive& ar) {
+            CSample* first = ar.ReadObjectAs<CSample>();
+            delete first;
+            // Most often made where the first was.
+            std::unique_ptr<CSample> second(ar.ReadObjectAs<CSample>());
+            EXPECT_EQ(second->m_value, 2);
+            EXPECT_EQ(ar.ReadObjectReference(RUNTIME_CLASS(CSample)), second.get());
+        });
+        Load(toFirst, [](CArchive& ar) {
+            delete ar.ReadObjectAs<CSample>();
+            std::unique_ptr<CSample> second(ar.ReadObjectAs<CSample>());
+            EXPECT_THROW(ar.ReadObjectReference(RUNTIME_CLASS(CSample)), CArchiveException);
+        });
+    }
+    // A deletion after a reference back was answered still counts for the next one.
+    const auto twice = Store([&](CArchive& ar) {
+        ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&a) << static_cast<CObject*>(&a);
+    });
+    Load(twice, [](CArchive& ar) {
+        CSample* first = ar.ReadObjectAs<CSample>();
+        EXPECT_EQ(ar.ReadObjectReference(RUNTIME_CLASS(CSample)), first);
+        delete first;
+        EXPECT_THROW(ar.ReadObjectReference(RUNTIME_CLASS(CSample)), CArchiveException);
+    });
 }
 
 TEST(ArchiveObjects, NonOwningReferencesMayPointBackToLiveObjects) {

@@ -389,6 +389,92 @@ TEST(SplineItemEditing, CopiesEqualAFreshBuildWhateverChangedSinceTheFlattening)
     }
 }
 
+// The elements are flattened when first asked for. Whatever comes between (an edit, a move and
+// its undo, a transform, a load, a copy, a refit of segments never flattened), what comes out
+// is what flattening at once would have made: a twin that asks at once is the reference.
+TEST(SplineItemEditing, ElementsFlattenedWhenAskedEqualThoseFlattenedAtOnce) {
+    const std::vector<CSb> shape = {P(0, 0),     P(30, 120), B(150, 140), P(220, 30),
+                                    P(120, -40), B(60, -20), P(0, 0)};
+    Spline lazy = MakeSpline(shape), eager = MakeSpline(shape);
+    auto flatten = [&](int level) {
+        lazy->MakePktArray(level);
+        eager->MakePktArray(level);
+        (void)eager->Pkt();
+    };
+    auto both = [&](auto step) {
+        step(*lazy);
+        step(*eager);
+    };
+    auto expectSame = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ExpectSameArrays(*lazy, *eager);
+    };
+
+    flatten(CSplineItem::kCopyLevel);
+    expectSame("made");
+
+    // An edit: a point moved, refitted and flattened.
+    both([](CSplineItem& s) {
+        s.Vect(P(40, 130), 1);
+        s.MakeCurves();
+    });
+    flatten(CSplineItem::kCopyLevel);
+    expectSame("edit");
+
+    // A move as the import places its paths: points and segments shifted, then flattened.
+    auto shift = [](CSplineItem& s, LONG dx, LONG dy) {
+        for (INT_PTR i = 0; i < s.Vect()->GetSize(); ++i) {
+            CSb& p = s.Vect()->ElementAt(i);
+            p.pt.x += dx;
+            p.pt.y += dy;
+        }
+        for (INT_PTR i = 0; i < s.Bezier()->GetSize(); ++i) {
+            CBezier& b = s.Bezier()->ElementAt(i);
+            for (CLpoint* q : {&b.start, &b.control1, &b.control2, &b.end}) {
+                q->x += dx;
+                q->y += dy;
+            }
+        }
+    };
+    both([&](CSplineItem& s) { shift(s, -5000, 250); });
+    flatten(4);
+    expectSame("move");
+    both([&](CSplineItem& s) { shift(s, 5000, -250); });
+    flatten(4);
+    expectSame("move undone");
+
+    // A transform and its undo: the elements go with the old shape.
+    CMat2d turn(CAngle(0.5));
+    CMat2d back = ~turn;
+    both([&](CSplineItem& s) { s.DoTransform(turn); });
+    EXPECT_EQ(lazy->Pkt()->GetSize(), 0);
+    flatten(CSplineItem::kCopyLevel);
+    expectSame("transform");
+    both([&](CSplineItem& s) { s.DoTransform(back); });
+    flatten(CSplineItem::kCopyLevel);
+    expectSame("transform undone");
+
+    // Segments refitted from moved points without a new flattening keep the elements of the
+    // shape that was flattened.
+    flatten(CSplineItem::kCopyLevel);
+    both([](CSplineItem& s) {
+        s.Vect(P(250, 40), 3);
+        s.MakeCurves();
+    });
+    expectSame("refit without flattening");
+
+    // A load builds the segments; a flattening asked after it, and a copy while it is pending.
+    flatten(CSplineItem::kCopyLevel);
+    auto loadedLazy = LoadObject<CSplineItem>(StoreObject(lazy.get()));
+    auto loadedEager = LoadObject<CSplineItem>(StoreObject(eager.get()));
+    loadedLazy->MakePktArray(CSplineItem::kCopyLevel);
+    Spline copy(static_cast<CSplineItem*>(loadedLazy->CopyObject(nullptr)));
+    loadedEager->MakePktArray(CSplineItem::kCopyLevel);
+    (void)loadedEager->Pkt();
+    ExpectSameArrays(*loadedLazy, *loadedEager);
+    ExpectSameArrays(*copy, *loadedEager);
+}
+
 // Storage ----------------------------------------------------------------------------------------
 
 TEST(SplineItemStorage, PointsAreStoredAsCountAndTwelveBytePoints) {
@@ -464,6 +550,53 @@ TEST_F(SplineItemDrawing, OneClosedPathOfTheSegments) {
     auto strokes = dc.surface.Calls(GdiOp::StrokeAndFillPath);
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_EQ(strokes[0].penStyle & 0xF, PS_SOLID);
+}
+
+namespace {
+
+// Counts the flattenings done when the elements are first asked for.
+class FlatteningCounter : public CSplineItem {
+public:
+    int flattenings = 0;
+
+protected:
+    void BuildPendingPkts() override {
+        ++flattenings;
+        CSplineItem::BuildPendingPkts();
+    }
+};
+
+} // namespace
+
+// Drawing, measuring the extents, painting again and moving never flatten: the elements are made
+// once, when something reads them.
+TEST_F(SplineItemDrawing, PaintsDrawTheSegmentsAndNeverFlatten) {
+    auto* item = new FlatteningCounter;
+    for (CSb p : {P(0, 0), P(100, 100), B(200, 0), P(300, 100), P(0, 0)})
+        item->Vect(p);
+    item->MakeCurves();
+    item->MakePktArray(CSplineItem::kCopyLevel);
+    m_article.Item(item);
+    for (int paint = 0; paint < 3; ++paint) {
+        CurveDC dc(false);
+        dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+        item->OnDraw(nullptr, &dc);
+        item->InvExtents(1);
+        (void)item->Extents();
+        EXPECT_EQ(dc.surface.Count(GdiOp::StrokeAndFillPath), 1);
+    }
+    // Nor does a move, flattened again as the import places its paths.
+    CMat2d move(CDpoint(2500, -400));
+    item->DoTransform(move);
+    item->MakePktArray(CSplineItem::kCopyLevel);
+    EXPECT_EQ(item->flattenings, 0);
+    EXPECT_GT(item->Pkt()->GetSize(), 0);
+    (void)item->GetLength();
+    EXPECT_EQ(item->flattenings, 1);
+    CurveDC dc(false);
+    dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+    item->OnDraw(nullptr, &dc);
+    EXPECT_EQ(item->flattenings, 1);
 }
 
 TEST_F(SplineItemDrawing, ScreenDashStyleAndColour) {
