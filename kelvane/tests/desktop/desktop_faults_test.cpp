@@ -58,7 +58,7 @@ TEST_F(DesktopFaults, HelpOpensTheRealPathAndAMissingFileIsSaidAboveTheMainWindo
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().id, box.id) << "the message box is not the top window";
     screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilGone(box.title));
+    ASSERT_TRUE(screen.WaitUntilGone(box));
 
     const std::filesystem::path help = program->DataFolder() / "HELP" / "help_en.pdf";
     std::filesystem::create_directories(help.parent_path());

@@ -145,6 +145,8 @@ void Collect(Display* d, Window w, std::vector<ShownWindow>& out) {
             XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
             s.rect = QRect(x, y, a.width, a.height);
             s.wmClass = ClassOf(d, children[i]);
+            Window over = None;
+            s.transient = XGetTransientForHint(d, children[i], &over) && over != None;
             out.push_back(s);
         } else {
             Collect(d, children[i], out);
@@ -379,6 +381,22 @@ bool XDesktop::WaitUntilGone(const QString& part, std::chrono::milliseconds boun
     return false;
 }
 
+bool XDesktop::WaitUntilGone(const ShownWindow& window, std::chrono::milliseconds bound) const {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    auto shown = [this, &window] {
+        for (const ShownWindow& w : Windows())
+            if (w.id == window.id)
+                return true;
+        return false;
+    };
+    do {
+        if (!shown())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 namespace {
 
 Window ActiveWindow(Display* display) {
@@ -433,6 +451,19 @@ bool XDesktop::WaitUntilActive(const QString& part, std::chrono::milliseconds bo
     do {
         const Window w = m_display ? ActiveWindow(m_display) : None;
         if (w != None && TitleOf(m_display, w).contains(part) && HoldsFocus(m_display, w)) {
+            Settle();
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+bool XDesktop::WaitUntilActive(const ShownWindow& window, std::chrono::milliseconds bound) const {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    do {
+        const Window w = m_display ? ActiveWindow(m_display) : None;
+        if (w != None && w == window.id && HoldsFocus(m_display, w)) {
             Settle();
             return true;
         }
