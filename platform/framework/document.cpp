@@ -331,5 +331,35 @@ void CDocument::ReportSaveLoadException(const wchar_t* path, const std::exceptio
     }
     if (!reason.IsEmpty())
         m_strLastError += L"\n" + reason;
-    MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
+    if (CDocumentFailureToCaller* caller = CDocumentFailureToCaller::Current())
+        caller->Keep(m_strLastError);
+    else
+        MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+CDocumentFailureToCaller*& CurrentFailureCaller() {
+    static CDocumentFailureToCaller* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+CDocumentFailureToCaller::CDocumentFailureToCaller() : m_previous(CurrentFailureCaller()) {
+    CurrentFailureCaller() = this;
+}
+
+CDocumentFailureToCaller::~CDocumentFailureToCaller() {
+    CurrentFailureCaller() = m_previous;
+}
+
+CDocumentFailureToCaller* CDocumentFailureToCaller::Current() {
+    return CurrentFailureCaller();
+}
+
+CString CDocumentFailureToCaller::TakeText() {
+    CString text = m_text;
+    m_text.Empty();
+    return text;
 }
