@@ -7,6 +7,7 @@
 #include "maltrec/import/import_draw.h"
 #include "pivora/framework/jox_win_app_ex.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -31,9 +32,22 @@ bool NamesCutterOutput(const CString& path) {
     return path.Find(L"output.spl") >= 0 || path.Find(L"CutLog.txt") >= 0;
 }
 
+bool NamesHpgl(const CString& path) {
+    const int dot = path.ReverseFind(L'.');
+    return dot >= 0 && dot > std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')) &&
+           path.Mid(dot + 1).CompareNoCase(L"hpgl") == 0;
+}
+
+int KnownExtId(int id, const CString& path) {
+    if (id != kExtUnknown)
+        return id;
+    if (NamesHpgl(path))
+        return kExtHgl;
+    return NamesCutterOutput(path) ? kExtSpool : id;
+}
+
 int FileExtIdOf(const CString& path) {
-    const int id = BrowserGetFileExtID(path);
-    return id == kExtUnknown && NamesCutterOutput(path) ? kExtSpool : id;
+    return KnownExtId(BrowserGetFileExtID(path), path);
 }
 
 bool SameFile(const CString& a, const CString& b) {
@@ -53,8 +67,7 @@ bool SameFile(const CString& a, const CString& b) {
 
 bool FnIsSupportedExtension(int& id, const CDesignFileDlg& dialog, const CString& path) {
     const int given = id;
-    if (id == kelvane::kExtUnknown && kelvane::NamesCutterOutput(path))
-        id = kelvane::kExtSpool;
+    id = kelvane::KnownExtId(id, path);
     if (id == kelvane::kExtUnknown)
         return false;
     if (id == kelvane::kExtCutTemplate || kelvane::IsCutterFileExt(id))

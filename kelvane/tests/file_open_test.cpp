@@ -94,6 +94,7 @@ protected:
         std::in_place, kelvane::TImportReaders{&Vector, &Cutter, &Panel}};
     static constexpr int kAllFiles = 4;
     static constexpr int kEps = 2;
+    static constexpr int kHpgl = 5;
 };
 
 TEST_F(FileOpen, EachExtensionGoesToItsReader) {
@@ -187,6 +188,34 @@ TEST_F(FileOpen, ADamagedOrRefusedFileSaysSoAndAddsNothing) {
                   L"Importing?");
 }
 
+// A design that does not read is told once: by its own message alone, or, with more files to
+// come, inside the question whether to go on.
+TEST_F(FileOpen, ADamagedDesignIsToldOnce) {
+    const std::string one = File("one.kdx", "not a design"), two = File("two.kdx", "nor this");
+    const std::wstring damaged = L"Failed to open \"" + std::wstring(CString(one)) +
+                                 L"\": the file is damaged or is not a design file.";
+    {
+        auto scope = Choose({one}, 0);
+        app->fnFileOpenDialog(0);
+    }
+    EXPECT_EQ(DesignCount(), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.substr(0, damaged.size()), damaged);
+    boxes.SetDefault(IDNO);
+    {
+        auto scope = Choose({one, two}, 0);
+        app->fnFileOpenDialog(0);
+    }
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    const std::wstring& asked = boxes.Shown()[1].text;
+    EXPECT_EQ(
+        asked.rfind(L"Failed to Import '" + std::wstring(CString(one)) + L"'\n\n" + damaged, 0),
+        0u);
+    const std::wstring question = L"\n\nContinue Importing?";
+    ASSERT_GT(asked.size(), question.size());
+    EXPECT_EQ(asked.substr(asked.size() - question.size()), question);
+}
+
 TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
     RealReaders();
     const struct {
@@ -196,7 +225,7 @@ TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
     } cases[] = {
         {"noise.plt", "\x01\x02 noise", L"The file holds no HP-GL strokes that can be imported."},
         // Extensions the program does not know.
-        {"plot.hpgl", "IN;PU0,0;PD400,0;", L"Format Not Supported .hpgl"},
+        {"plot.hpg2", "IN;PU0,0;PD400,0;", L"Format Not Supported .hpg2"},
         {"job.pcl", "x", L"Format Not Supported .pcl"},
     };
     for (const auto& c : cases) {
@@ -212,6 +241,30 @@ TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
                   1)
             << c.name;
     }
+}
+
+// ".hpgl" is the common name of HP-GL files, though the extension table does not hold it: such a
+// file becomes a design from the command line and from the Open command's HP-GL filter, which
+// also lists it.
+TEST_F(FileOpen, AFileNamedHpglIsReadAsHpgl) {
+    RealReaders();
+    const std::string strokes = "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;";
+    File("logo.hpgl", strokes);
+    {
+        auto scope = Choose({box.Path("logo")}, kHpgl); // typed without its extension
+        EXPECT_EQ(app->fnFileOpenDialog(0), 16);
+    }
+    EXPECT_EQ(DesignCount(), 0) << "logo.hgl is not there";
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(L"logo.hgl'"), std::wstring::npos);
+    {
+        auto scope = Choose({box.Path("logo.hpgl")}, kHpgl);
+        EXPECT_EQ(app->fnFileOpenDialog(0), 16);
+    }
+    EXPECT_EQ(DesignCount(), 1);
+    Restart({File("plot.HPGL", strokes)});
+    EXPECT_EQ(DesignCount(), 1);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(FileOpen, AFailureInASelectionAsksAndNoStopsTheRest) {
