@@ -320,8 +320,20 @@ void Presenter::Present(Mirror& m) {
                                      std::max<LONG>(0, r.bottom - r.top) + top)
                              : QRect(r.left, r.top + top, std::max<LONG>(0, r.right - r.left),
                                      std::max<LONG>(0, r.bottom - r.top));
-        if (w->geometry() != g)
+        if (w->geometry() != g) {
+            // A dialog without a sizing border keeps the size the model gives it: the window
+            // manager then offers no handle to resize it, nor a maximise button.
+            if (m.topLevel && IsDialogClass(h)) {
+                const bool fixed = !(style & WS_THICKFRAME);
+                if (fixed && (w->minimumSize() != g.size() || w->maximumSize() != g.size())) {
+                    w->setFixedSize(g.size());
+                } else if (!fixed && w->minimumSize() == w->maximumSize()) {
+                    w->setMinimumSize(0, 0);
+                    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                }
+            }
             w->setGeometry(g);
+        }
     }
     if (auto* tabs = dynamic_cast<TabGroupBar*>(w)) {
         tabs->SyncFromModel();

@@ -133,6 +133,8 @@ TEST_F(DesktopMenus, MenusAndTheOutputSheetByTheKeyboard) {
     ASSERT_TRUE(screen.WaitForWindow("Output Setup Details", &sheet));
     ASSERT_TRUE(screen.WaitUntilActive(sheet));
     Shot("sheet-output-page");
+    // A dialog of fixed size: no handle of the window manager below its buttons.
+    EXPECT_FALSE(screen.Resizable(sheet));
     const QImage first = Steady(sheet);
 
     // The pages are tabs: Ctrl+Tab and Ctrl+PageDown step on, Ctrl+Shift+Tab and Ctrl+PageUp

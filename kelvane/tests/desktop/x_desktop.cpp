@@ -479,6 +479,17 @@ bool XDesktop::HasWindow(const QString& part) const {
     return false;
 }
 
+bool XDesktop::Resizable(const ShownWindow& window) const {
+    if (!m_display)
+        return false;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(m_display, window.id, &hints, &supplied))
+        return true;
+    const bool bounded = (hints.flags & PMinSize) && (hints.flags & PMaxSize);
+    return !bounded || hints.min_width != hints.max_width || hints.min_height != hints.max_height;
+}
+
 void XDesktop::CloseWithManager(const ShownWindow& window) {
     if (!m_display)
         return;

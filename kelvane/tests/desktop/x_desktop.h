@@ -73,6 +73,9 @@ public:
     // types only once the program has caught up with what it shows.
     void SetSettle(std::function<void()> settle) { m_settle = std::move(settle); }
     QString ActiveTitle() const;
+    // Whether the window tells the window manager it may be resized (then the manager gives it
+    // a handle to drag below it, and a maximise button).
+    bool Resizable(const ShownWindow& window) const;
     // Asks the window manager to close the window, as its close box does.
     void CloseWithManager(const ShownWindow& window);
 
