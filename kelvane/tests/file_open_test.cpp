@@ -389,4 +389,19 @@ TEST_F(FileOpen, TheOpenCommandShowsTheDialog) {
     EXPECT_EQ(DesignCount(), 0);
 }
 
+// The Open command reuses the extension last chosen unless "OpenDialogUseLastExt" says not to.
+TEST_F(FileOpen, TheOpenCommandStartsOnTheLastFilterWhenTheParameterSaysSo) {
+    QvSetAppParam(L"LastDesignOpenExtension", 12);
+    for (const auto& [use, filter] : {std::pair{1, kEps}, std::pair{0, 0}}) {
+        QvSetAppParam(L"OpenDialogUseLastExt", use);
+        int shown = -1;
+        platform::ScopedDialogResponder responder([&](HWND dlg, UINT) {
+            shown = int(SendDlgItemMessageW(dlg, platform::kFileTypeCombo, CB_GETCURSEL, 0, 0));
+            EndDialog(dlg, IDCANCEL);
+        });
+        app->MainFrame()->SendMessage(WM_COMMAND, kelvane::ID_OPEN_DESIGN, 0);
+        EXPECT_EQ(shown, filter) << use;
+    }
+}
+
 } // namespace

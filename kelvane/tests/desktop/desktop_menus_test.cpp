@@ -238,6 +238,13 @@ TEST_F(DesktopMenus, TheUndoAndRedoListsUndoAndRedoUpToThePickedRow) {
         } while (std::chrono::steady_clock::now() < end);
         return ShownWindow{};
     };
+    // Escape closes the list and undoes nothing.
+    screen.Click(undoArrow.x(), undoArrow.y());
+    const ShownWindow escaped = list();
+    ASSERT_NE(escaped.id, 0u) << "no undo list";
+    screen.Key("Escape");
+    ASSERT_TRUE(screen.WaitUntilGone(escaped));
+    EXPECT_TRUE(NearerTo(Steady(main, QImage(), drawing), twice, once)) << "Escape undid";
     screen.Click(undoArrow.x(), undoArrow.y());
     const ShownWindow undo = list();
     ASSERT_NE(undo.id, 0u) << "no undo list";
