@@ -3,6 +3,8 @@
 #include "pivora/framework/app_params.h"
 #include "pivora/framework/jox_view.h"
 #include "platform/framework/frame_wnd.h"
+#include "toolbars/undo_bar.h"
+#include "toolbars/undo_button.h"
 
 #include <algorithm>
 
@@ -30,6 +32,19 @@ BOOL CCustomToolBar::Create(CWnd* parent, DWORD style, UINT id, UINT resourceId)
     if (!Create(parent, style, id))
         return FALSE;
     return LoadToolBar(resourceId) ? TRUE : FALSE;
+}
+
+BOOL CCustomToolBar::LoadToolBar(UINT resourceId, UINT coldId, UINT menuId, BOOL locked,
+                                 UINT disabledId, UINT menuDisabledId, UINT hotId) {
+    if (!CJoxToolbar::LoadToolBar(resourceId, coldId, menuId, locked, disabledId, menuDisabledId,
+                                  hotId))
+        return FALSE;
+    for (BOOL redo : {FALSE, TRUE}) {
+        const UINT id = redo ? CUndoBar::ID_EDIT_REDO : CUndoBar::ID_EDIT_UNDO;
+        if (CommandToIndex(id) >= 0)
+            ReplaceButton(id, CUndoButton(id, redo), TRUE);
+    }
+    return TRUE;
 }
 
 void CCustomToolBar::SetView(CJoxView* view) {

@@ -40,6 +40,10 @@ public:
     // window's active frame (its window when it has no view), in screen coordinates.
     CRect DefaultFloatRect() const;
 
+    // Loads the resource's buttons; the Undo and Redo buttons among them get their drop-down
+    // lists of the recent actions.
+    BOOL LoadToolBar(UINT resourceId, UINT coldId = 0, UINT menuId = 0, BOOL locked = FALSE,
+                     UINT disabledId = 0, UINT menuDisabledId = 0, UINT hotId = 0) override;
     BOOL AllowShowOnList() const override;
     int GetRowHeight() const override;
     BOOL RestoreOriginalstate() override;

@@ -39,6 +39,25 @@ TEST_F(BaseCutter, SecondOutputWritesItsFirstMoveAlthoughItEqualsTheLastPoint) {
               std::string(";:HOA,ECN,U,;:HOA,ECN,U,,U") + square + ";:HOA,ECN,U,U" + square);
 }
 
+// The file port carries a roll as a port would: each job of the roll goes on at the end of
+// "output.spl", and the next roll (a new cutter document) starts the file anew.
+TEST_F(BaseCutter, TheFilePortStartsItsFileAnewForEachRoll) {
+    CDMPLCutter c;
+    c.SetPortName(L"FILE");
+    c.fnSetOrigin(1);
+    c.fnSetReturnToZero(1);
+    const char square[] = ",40,80,D,120,80,120,160,40,160,40,80,U,0,80,0,0";
+    for (int roll = 0; roll < 2; ++roll) {
+        ASSERT_EQ(c.StartDocW(), 0);
+        for (int job = 0; job <= roll; ++job)
+            SendSquare(c);
+        c.EndDoc();
+    }
+    // The second roll's two jobs; the first roll's job is gone.
+    const std::string job = std::string(";:HOA,ECN,U,U") + square;
+    EXPECT_EQ(ReadFile("output.spl"), job + job);
+}
+
 TEST_F(BaseCutter, OriginsOutsideZeroToFourAreStoredAsZero) {
     struct Case {
         int given;

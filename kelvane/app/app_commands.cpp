@@ -6,6 +6,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/language.h"
 #include "kelvane/app/main_frame.h"
+#include "pivora/framework/app_params.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/property_sheet.h"
 
@@ -17,7 +18,7 @@ BOOL CVanterFerolinApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerIn
     }
     if (code == CN_COMMAND && id == kelvane::ID_OPEN_DESIGN) {
         if (!IsQuery(handlerInfo))
-            fnFileOpenDialog(0);
+            fnFileOpenDialog(QvGetAppParam(L"OpenDialogUseLastExt", 1));
         return TRUE;
     }
     if (code == CN_COMMAND && id == CLanguage::ID_SELECT_LANGUAGE) {

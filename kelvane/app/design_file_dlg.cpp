@@ -1,9 +1,15 @@
 #include "kelvane/app/design_file_dlg.h"
 
+#include "gastelo/browser.h"
 #include "gastelo/file_extensions.h"
 #include "kelvane/app/open_resources.h"
+#include "kelvane/app/openable_file.h"
 #include "pivora/framework/app_params.h"
+#include "platform/system/paths.h"
 #include "qvutils/qv_utils.h"
+
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CDesignFileDlg, CFileDialog)
 
@@ -34,6 +40,13 @@ CDesignFileDlg::CDesignFileDlg(BOOL open, int useLastExtension, int importFlags,
     AddFilter(L"Portable Document Format (*.pdf)|*.pdf|", 65, kContext);
     AddFilter(Resource(kelvane::IDS_ALL_FILES_FILTER, L"--All files-- (*.*)|*.*|"), -1,
               CFilterInfo::kDesignContextMark);
+    // Every other kind the program reads, so that a person finds each of them in the list.
+    AddFilter(L"HP-GL Plotter File (*.hgl;*.hpgl;*.hpg;*.plt)|*.hgl;*.hpgl;*.hpg;*.plt|",
+              kelvane::kExtHgl, kContext);
+    AddFilter(L"Cutter Spool File (*.spl)|*.spl|", kelvane::kExtSpool, kContext);
+    AddFilter(L"GnM Cutter File (*.gnm)|*.gnm|", kelvane::kExtGnM, kContext);
+    AddFilter(L"Panel File (*.pnl)|*.pnl|", kelvane::kExtPanel, kContext);
+    AddFilter(L"Design Template (*.cut)|*.cut|", kelvane::kExtCutTemplate, kContext);
     m_strFilterText.Empty();
     for (const CFilterInfo& f : m_Filters)
         m_strFilterText += f.m_strFilter;
@@ -44,6 +57,30 @@ CDesignFileDlg::CDesignFileDlg(BOOL open, int useLastExtension, int importFlags,
 }
 
 CDesignFileDlg::~CDesignFileDlg() = default;
+
+void CDesignFileDlg::StartWhereLastLeft() {
+    // The filter last ended on, when asked to reuse it; else the first of the list.
+    size_t start = 0;
+    if (m_nUseLastExtension)
+        for (size_t i = 0; i < m_Filters.size(); ++i)
+            if (m_Filters[i].m_nExtID == m_nLastExtension) {
+                start = i;
+                break;
+            }
+    m_ofn.nFilterIndex = DWORD(start + 1);
+    // The folder last opened from with that filter, while it is there; else the designs folder.
+    CString ext;
+    BrowserGetFileExt(m_Filters[start].m_nExtID, ext);
+    CString name;
+    name.Format(kelvane::LoadAppString(kelvane::IDS_LAST_OPEN_DIR), ext.GetString());
+    CString folder;
+    std::error_code ec;
+    if (!QvGetAppParam(name.GetString(), folder) || folder.IsEmpty() ||
+        !std::filesystem::is_directory(platform::MapPath(folder), ec))
+        BrowserGetDesignPath(folder);
+    m_strStartFolder = platform::NativePath(folder);
+    m_ofn.lpstrInitialDir = m_strStartFolder.GetString();
+}
 
 void CDesignFileDlg::AddFilter(const CString& text, int extId, int context) {
     CFilterInfo entry(text, extId, context);
@@ -70,6 +107,7 @@ BOOL CDesignFileDlg::OnFileNameOK() {
 
 INT_PTR CDesignFileDlg::DoModal() {
     m_pChosen = nullptr;
+    StartWhereLastLeft();
     const INT_PTR result = CFileDialog::DoModal();
     if (result != IDOK)
         return result;

@@ -1,6 +1,8 @@
-// CDesignFileDlg: the open dialog of designs and artwork: several files at once, the filter list
-// (sorted without regard to case when "OpenDialogSortFilters" says so), the "Choose Template"
-// box, and the values it remembers after OK (the extension chosen, the box, the folder).
+// CDesignFileDlg: the open dialog of designs, artwork and cutter files: several files at once,
+// the filter list (sorted without regard to case when "OpenDialogSortFilters" says so), the
+// "Choose Template" box, and the values it remembers after OK (the extension chosen, the box,
+// the folder). It starts on the filter last chosen when told to reuse it, in the folder last
+// opened from with that filter, or else in the designs folder.
 #pragma once
 
 #include "kelvane/app/filter_info.h"
@@ -25,6 +27,8 @@ public:
     bool SortFilters() const { return m_bSort; }
     // The text handed to the dialog: every entry's text and a final "|", with NULs for "|".
     const CString& FilterText() const { return m_strFilterText; }
+    // The folder the dialog starts in, once it was shown.
+    const CString& StartFolder() const { return m_strStartFolder; }
 
 protected:
     void OnInitDone() override;
@@ -32,6 +36,7 @@ protected:
 
 private:
     void AddFilter(const CString& text, int extId, int context);
+    void StartWhereLastLeft();
 
     std::vector<CFilterInfo> m_Filters;
     const CFilterInfo* m_pChosen = nullptr;
@@ -41,4 +46,5 @@ private:
     int m_nUseLastExtension;
     int m_nImportFlags;
     CString m_strFilterText;
+    CString m_strStartFolder;
 };

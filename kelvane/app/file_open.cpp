@@ -14,6 +14,7 @@
 #include "kelvane/app/openable_file.h"
 #include "pivora/framework/app_params.h"
 #include "pivora/framework/jox_doc_template.h"
+#include "platform/framework/document.h"
 #include "platform/windowing/message_box.h"
 
 #include <filesystem>
@@ -76,9 +77,14 @@ int CVanterFerolinApp::fnFileOpenDialog(int useLastExtension) {
         bool told = false;
         // Why the file was not imported, when it is known.
         CString reason;
+        // A design's own message of why it did not open.
+        CString designFailure;
         if (id == kelvane::kExtDesign || id == kelvane::kExtCutTemplate) {
             CJoxDocTemplate* tmpl = DocTemplateForContext(context);
+            // Why the design did not open is told below, once.
+            CDocumentFailureToCaller caller;
             done = tmpl && tmpl->OpenDocumentFile(path, TRUE);
+            designFailure = caller.TakeText();
         } else if (FnIsSupportedExtension(id, dialog, path)) {
             auto* page = dynamic_cast<CDesignPage*>(
                 BrowserOnFileNew(context, TitleOf(path), chooseTemplate));
@@ -126,9 +132,13 @@ int CVanterFerolinApp::fnFileOpenDialog(int useLastExtension) {
             continue;
         if (i + 1 < count) {
             const CString text =
-                kelvane::ImportFailureText(kelvane::IDS_IMPORT_FAILED_CONTINUE, path, reason);
+                kelvane::ImportFailureText(kelvane::IDS_IMPORT_FAILED_CONTINUE, path,
+                                           designFailure.IsEmpty() ? reason : designFailure);
             if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO)
                 break;
+        } else if (!designFailure.IsEmpty()) {
+            // The design's own message says all: it is the one message of the failed open.
+            AfxMessageBox(designFailure, MB_OK | MB_ICONEXCLAMATION);
         } else if (!told) {
             kelvane::TellImportFailure(path, reason);
         }

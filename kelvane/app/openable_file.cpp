@@ -48,13 +48,24 @@ bool IsPrinterJob(const CString& path) {
     return FnStartsPcl(std::string_view(head, size_t(in.gcount())));
 }
 
-int FileExtIdOf(const CString& path) {
-    const int id = BrowserGetFileExtID(path);
+bool NamesHpgl(const CString& path) {
+    const int dot = path.ReverseFind(L'.');
+    return dot >= 0 && dot > std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')) &&
+           path.Mid(dot + 1).CompareNoCase(L"hpgl") == 0;
+}
+
+int KnownExtId(int id, const CString& path) {
     if (id != kExtUnknown)
         return id;
+    if (NamesHpgl(path))
+        return kExtHgl;
     if (NamesCutterOutput(path))
         return kExtSpool;
     return IsPrinterJob(path) ? kExtPlt : id;
+}
+
+int FileExtIdOf(const CString& path) {
+    return KnownExtId(BrowserGetFileExtID(path), path);
 }
 
 bool SameFile(const CString& a, const CString& b) {
@@ -74,8 +85,7 @@ bool SameFile(const CString& a, const CString& b) {
 
 bool FnIsSupportedExtension(int& id, const CDesignFileDlg& dialog, const CString& path) {
     const int given = id;
-    if (id == kelvane::kExtUnknown)
-        id = kelvane::FileExtIdOf(path);
+    id = kelvane::KnownExtId(id, path);
     if (id == kelvane::kExtUnknown)
         return false;
     if (id == kelvane::kExtCutTemplate || kelvane::IsCutterFileExt(id))

@@ -34,8 +34,14 @@ constexpr int kPrinterJobSniffBytes = 64;
 // A printer job, read as the plot it carries: a ".pcl" or ".prn" file, or one that starts as a
 // PCL job whatever its extension.
 bool IsPrinterJob(const CString& path);
-// The path's extension identifier; an unknown one is the spool identifier when the path contains
-// "output.spl" or "CutLog.txt", and the plot identifier for a printer job.
+// Whether the file's name ends in ".hpgl" (any case): the common name of HP-GL files, which the
+// extension table does not hold.
+bool NamesHpgl(const CString& path);
+// An identifier as the program reads the file: an unknown one is HP-GL for a ".hpgl" name, the
+// spool identifier when the path contains "output.spl" or "CutLog.txt", and the plot identifier
+// for a printer job.
+int KnownExtId(int id, const CString& path);
+// The path's extension identifier, as KnownExtId reads it.
 int FileExtIdOf(const CString& path);
 
 // Whether two paths name one file: compared exactly once resolved (on this system "Logo.kdx"
@@ -45,8 +51,9 @@ bool SameFile(const CString& a, const CString& b);
 } // namespace kelvane
 
 // True when id is one of the dialog's filter identifiers or a design template or cutter file;
-// an unknown identifier never is. An unknown one first becomes what FileExtIdOf makes of the
-// path (the spool or plot identifier); on false id is given back as it came.
+// an unknown identifier never is. An unknown one is first read as KnownExtId reads it (HP-GL
+// for ".hpgl", the spool identifier for the cutter's output files, the plot identifier for a
+// printer job); on false id is given back as it came.
 bool FnIsSupportedExtension(int& id, const CDesignFileDlg& dialog, const CString& path);
 // Whether the path is one the program opens or imports. Every road but the Open command asks
 // this first (the command line, forwarded, dropped and recent files): a path it refuses is

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,19 +38,23 @@ TEST_F(DesignFileDlgTest, FiltersAreSortedWithoutRegardToCaseOnlyWhenAsked) {
     const struct {
         int sort;
         std::vector<int> ids;
-    } cases[] = {{1, {-1, 11, 12, 0, 65}}, {0, {0, 11, 12, 65, -1}}};
+    } cases[] = {{1, {-1, 11, 40, 38, 12, 54, 16, 0, 60, 65}},
+                 {0, {0, 11, 12, 65, -1, 16, 40, 54, 60, 38}}};
     for (const auto& c : cases) {
         QvSetAppParam(L"OpenDialogSortFilters", c.sort);
         CDesignFileDlg dialog(TRUE, 0, 0);
         EXPECT_EQ(Ids(dialog), c.ids) << c.sort;
         // The text the dialog gets: every pair, NUL-separated, in list order.
         const auto pairs = platform::ParseFilterPairs(dialog.m_ofn.lpstrFilter);
-        ASSERT_EQ(pairs.size(), 5u);
+        ASSERT_EQ(pairs.size(), c.ids.size());
         EXPECT_EQ(CString(pairs[0].description.c_str()),
                   dialog.Filters()[0].m_strFilter.Left(dialog.Filters()[0].m_strFilter.Find(L'|')));
     }
     CDesignFileDlg dialog(TRUE, 0, 0);
     EXPECT_EQ(dialog.Filters().back().Context(), 43);
+    // HP-GL under each of its common names.
+    const auto pairs = platform::ParseFilterPairs(dialog.m_ofn.lpstrFilter);
+    EXPECT_EQ(pairs[5].pattern, L"*.hgl;*.hpgl;*.hpg;*.plt");
 }
 
 TEST_F(DesignFileDlgTest, OkRemembersTheFilterTheBoxAndTheFolder) {
@@ -98,6 +103,49 @@ TEST_F(DesignFileDlgTest, MustChooseTemplateChecksAndHidesTheBox) {
         EXPECT_EQ(check, c.check) << c.must << c.remembered;
         EXPECT_EQ(dialog.ChosenFilter(), nullptr);
     }
+}
+
+// The dialog starts in the designs folder; told to reuse the last extension, on that filter and
+// in the folder last opened from with it, while that folder is there.
+TEST_F(DesignFileDlgTest, ItStartsWhereThePersonLastLeftOrInTheDesignsFolder) {
+    QvSetAppParam(L"OpenDialogSortFilters", 0);
+    const std::string designs = box.Path("Designs"), signs = box.Path("signs");
+    std::filesystem::create_directories(designs);
+    std::filesystem::create_directories(signs);
+    QvSetAppParam(L"DefaultDesignDirectory", CString(designs));
+    QvSetAppParam(L"LastDesignOpenExtension", 12);
+    QvSetAppParam(L"LastDesignOpenDir EPS", CString(signs));
+    QvSetAppParam(L"LastDesignOpenDir PDF", CString(box.Path("gone")));
+    QvSetAppParam(L"LastDesignOpenDir Kdx", CString(signs));
+    const struct {
+        int useLast;
+        int lastExtension;
+        int filter; // list index shown first
+        std::string folder;
+    } cases[] = {
+        {1, 12, 2, signs},   // EPS, in its folder
+        {1, 65, 3, designs}, // PDF, whose folder is gone
+        {1, 99, 0, signs},   // an extension no longer listed: the first filter's folder
+        {0, 12, 0, signs},   // not asked to reuse: the first filter, in its own last folder
+    };
+    for (const auto& c : cases) {
+        QvSetAppParam(L"LastDesignOpenExtension", c.lastExtension);
+        CDesignFileDlg dialog(TRUE, c.useLast, 0);
+        int filter = -1;
+        platform::ScopedDialogResponder responder([&](HWND dlg, UINT) {
+            filter = int(SendDlgItemMessageW(dlg, platform::kFileTypeCombo, CB_GETCURSEL, 0, 0));
+            EndDialog(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(filter, c.filter) << c.useLast << " " << c.lastExtension;
+        EXPECT_EQ(dialog.StartFolder(), CString(c.folder)) << c.useLast << " " << c.lastExtension;
+    }
+    // Nothing remembered for the first filter: the designs folder.
+    QvSetAppParam(L"LastDesignOpenDir Kdx", CString());
+    CDesignFileDlg dialog(TRUE, 0, 0);
+    platform::ScopedDialogResponder responder([](HWND dlg, UINT) { EndDialog(dlg, IDCANCEL); });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.StartFolder(), CString(designs));
 }
 
 } // namespace

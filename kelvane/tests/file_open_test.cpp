@@ -96,6 +96,7 @@ protected:
         std::in_place, kelvane::TImportReaders{&Vector, &Cutter, &Panel}};
     static constexpr int kAllFiles = 4;
     static constexpr int kEps = 2;
+    static constexpr int kHpgl = 5;
 };
 
 TEST_F(FileOpen, EachExtensionGoesToItsReader) {
@@ -201,6 +202,34 @@ TEST_F(FileOpen, APrinterJobOnTheCommandLineIsImportedWhateverItsExtension) {
     }
 }
 
+// A design that does not read is told once: by its own message alone, or, with more files to
+// come, inside the question whether to go on.
+TEST_F(FileOpen, ADamagedDesignIsToldOnce) {
+    const std::string one = File("one.kdx", "not a design"), two = File("two.kdx", "nor this");
+    const std::wstring damaged = L"Failed to open \"" + std::wstring(CString(one)) +
+                                 L"\": the file is damaged or is not a design file.";
+    {
+        auto scope = Choose({one}, 0);
+        app->fnFileOpenDialog(0);
+    }
+    EXPECT_EQ(DesignCount(), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.substr(0, damaged.size()), damaged);
+    boxes.SetDefault(IDNO);
+    {
+        auto scope = Choose({one, two}, 0);
+        app->fnFileOpenDialog(0);
+    }
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    const std::wstring& asked = boxes.Shown()[1].text;
+    EXPECT_EQ(
+        asked.rfind(L"Failed to Import '" + std::wstring(CString(one)) + L"'\n\n" + damaged, 0),
+        0u);
+    const std::wstring question = L"\n\nContinue Importing?";
+    ASSERT_GT(asked.size(), question.size());
+    EXPECT_EQ(asked.substr(asked.size() - question.size()), question);
+}
+
 TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
     RealReaders();
     const struct {
@@ -210,7 +239,7 @@ TEST_F(FileOpen, AFileOnTheCommandLineThatAddsNothingSaysWhy) {
     } cases[] = {
         {"noise.plt", "\x01\x02 noise", L"The file holds no HP-GL strokes that can be imported."},
         // Extensions the program does not know.
-        {"plot.hpgl", "IN;PU0,0;PD400,0;", L"Format Not Supported .hpgl"},
+        {"plot.hpg2", "IN;PU0,0;PD400,0;", L"Format Not Supported .hpg2"},
         // A printer job is read for the plot it carries.
         {"job.pcl", "x", L"The file holds no HP-GL strokes that can be imported."},
         {"page.prn",
@@ -268,6 +297,30 @@ TEST_F(FileOpen, AnImportedCutterFileIsAskedAboutBeforeItCloses) {
     ASSERT_EQ(DesignCount(), 1);
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown().back().stringId, IDS_DESIGN_NOT_SAVED);
+}
+
+// ".hpgl" is the common name of HP-GL files, though the extension table does not hold it: such a
+// file becomes a design from the command line and from the Open command's HP-GL filter, which
+// also lists it.
+TEST_F(FileOpen, AFileNamedHpglIsReadAsHpgl) {
+    RealReaders();
+    const std::string strokes = "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;";
+    File("logo.hpgl", strokes);
+    {
+        auto scope = Choose({box.Path("logo")}, kHpgl); // typed without its extension
+        EXPECT_EQ(app->fnFileOpenDialog(0), 16);
+    }
+    EXPECT_EQ(DesignCount(), 0) << "logo.hgl is not there";
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(L"logo.hgl'"), std::wstring::npos);
+    {
+        auto scope = Choose({box.Path("logo.hpgl")}, kHpgl);
+        EXPECT_EQ(app->fnFileOpenDialog(0), 16);
+    }
+    EXPECT_EQ(DesignCount(), 1);
+    Restart({File("plot.HPGL", strokes)});
+    EXPECT_EQ(DesignCount(), 1);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(FileOpen, AFailureInASelectionAsksAndNoStopsTheRest) {
@@ -390,6 +443,21 @@ TEST_F(FileOpen, TheOpenCommandShowsTheDialog) {
     app->MainFrame()->SendMessage(WM_COMMAND, kelvane::ID_OPEN_DESIGN, 0);
     EXPECT_EQ(shown, platform::kFileDialogId);
     EXPECT_EQ(DesignCount(), 0);
+}
+
+// The Open command reuses the extension last chosen unless "OpenDialogUseLastExt" says not to.
+TEST_F(FileOpen, TheOpenCommandStartsOnTheLastFilterWhenTheParameterSaysSo) {
+    QvSetAppParam(L"LastDesignOpenExtension", 12);
+    for (const auto& [use, filter] : {std::pair{1, kEps}, std::pair{0, 0}}) {
+        QvSetAppParam(L"OpenDialogUseLastExt", use);
+        int shown = -1;
+        platform::ScopedDialogResponder responder([&](HWND dlg, UINT) {
+            shown = int(SendDlgItemMessageW(dlg, platform::kFileTypeCombo, CB_GETCURSEL, 0, 0));
+            EndDialog(dlg, IDCANCEL);
+        });
+        app->MainFrame()->SendMessage(WM_COMMAND, kelvane::ID_OPEN_DESIGN, 0);
+        EXPECT_EQ(shown, filter) << use;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/display/control_widgets.h"
 
 #include "platform/display/slider_widget.h"
+#include "platform/display/tab_control_widget.h"
 #include "platform/display/tool_bar_ctrl_widget.h"
 
 #include "platform/windowing/controls.h"
@@ -104,6 +105,8 @@ ControlKind ControlKindOf(HWND hwnd) {
         return ControlKind::Slider;
     if (cls == L"toolbarwindow32")
         return ControlKind::ToolBarCtrl;
+    if (cls == L"systabcontrol32")
+        return ControlKind::TabControl;
     return ControlKind::None;
 }
 
@@ -206,6 +209,8 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
         return CreateSliderWidget(hwnd, parent);
     case ControlKind::ToolBarCtrl:
         return new ToolBarCtrlWidget(hwnd, parent);
+    case ControlKind::TabControl:
+        return new TabControlWidget(hwnd, parent);
     default:
         break;
     }
@@ -285,6 +290,9 @@ void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& sho
         break;
     case ControlKind::ToolBarCtrl:
         static_cast<ToolBarCtrlWidget*>(widget)->SyncFromModel();
+        break;
+    case ControlKind::TabControl:
+        static_cast<TabControlWidget*>(widget)->SyncFromModel();
         break;
     default:
         break;

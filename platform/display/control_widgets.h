@@ -26,6 +26,7 @@ enum class ControlKind {
     ListView,
     Slider,
     ToolBarCtrl,
+    TabControl,
 };
 
 // None for a window that is not a standard control (it shows its own back buffer).

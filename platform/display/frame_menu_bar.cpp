@@ -8,8 +8,10 @@
 #include "platform/windowing/menu_hidden.h"
 #include "platform/windowing/message.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QShortcutEvent>
 
 #include <vector>
@@ -23,6 +25,18 @@ QString ItemText(HMENU menu, int pos) {
     GetMenuStringW(menu, UINT(pos), buffer, 256, MF_BYPOSITION);
     // The platform separates the shortcut with a tab; Qt shows the same form.
     return QString::fromWCharArray(buffer);
+}
+
+// The letter after the "&" of a text, upper case; none without one.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toUpper();
+        ++i;
+    }
+    return QChar();
 }
 
 // Applies the model's enabled, checked and hidden states to the actions of one menu level.
@@ -72,33 +86,99 @@ bool SameItems(QMenu* into, HMENU menu) {
 
 } // namespace
 
+namespace {
+
+// Alt pressed and released alone puts the bar in the keyboard's hands, as on the platform,
+// whatever the desktop's style says.
+class AltNavigation : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+} // namespace
+
 FrameMenuBar::FrameMenuBar(HWND frame, QWidget* parent) : QMenuBar(parent), m_frame(frame) {
     setNativeMenuBar(false);
+    auto* style = new AltNavigation;
+    style->setParent(this);
+    setStyle(style);
 }
 
-void FrameMenuBar::Rebuild() {
+bool FrameMenuBar::Rebuild() {
+    const HMENU menu = GetMenu(m_frame);
+    // A change inside a menu (its items enabled or checked while it opens) leaves the bar as it
+    // is: a menu open now stays open, and its place on the bar stays known.
+    if (menu && menu == m_menu && SameBar()) {
+        RefreshBar();
+        return false;
+    }
     clear();
-    m_menu = GetMenu(m_frame);
+    for (QMenu* sub : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
+    m_menu = menu;
     if (!m_menu)
-        return;
+        return true;
     int n = GetMenuItemCount(m_menu);
     for (int pos = 0; pos < n; ++pos) {
         UINT state = GetMenuState(m_menu, UINT(pos), MF_BYPOSITION);
         if (state & MF_SEPARATOR)
             continue;
         if (state & MF_POPUP) {
+            HMENU popup = GetSubMenu(m_menu, pos);
             QMenu* sub = addMenu(ItemText(m_menu, pos));
-            Fill(sub, GetSubMenu(m_menu, pos), m_frame, true);
+            sub->menuAction()->setData(QVariant::fromValue(quintptr(popup)));
+            Fill(sub, popup, m_frame, true);
             sub->menuAction()->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
         } else {
             QAction* a = addAction(ItemText(m_menu, pos));
             UINT id = GetMenuItemID(m_menu, pos);
+            a->setData(id);
             HWND frame = m_frame;
             connect(a, &QAction::triggered, this, [frame, id] {
                 if (IsWindow(frame))
                     PostMessageW(frame, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
             });
         }
+    }
+    return true;
+}
+
+bool FrameMenuBar::SameBar() const {
+    const QList<QAction*> shown = actions();
+    qsizetype next = 0;
+    const int n = GetMenuItemCount(m_menu);
+    for (int pos = 0; pos < n; ++pos) {
+        const UINT state = GetMenuState(m_menu, UINT(pos), MF_BYPOSITION);
+        if (state & MF_SEPARATOR)
+            continue;
+        if (next >= shown.size())
+            return false;
+        const QAction* a = shown[next++];
+        if (a->text() != ItemText(m_menu, pos) || bool(state & MF_POPUP) != (a->menu() != nullptr))
+            return false;
+        const QVariant expected = (state & MF_POPUP)
+                                      ? QVariant::fromValue(quintptr(GetSubMenu(m_menu, pos)))
+                                      : QVariant(GetMenuItemID(m_menu, pos));
+        if (a->data() != expected)
+            return false;
+    }
+    return next == shown.size();
+}
+
+void FrameMenuBar::RefreshBar() {
+    const QList<QAction*> shown = actions();
+    qsizetype next = 0;
+    const int n = GetMenuItemCount(m_menu);
+    for (int pos = 0; pos < n && next < shown.size(); ++pos) {
+        const UINT state = GetMenuState(m_menu, UINT(pos), MF_BYPOSITION);
+        if (state & MF_SEPARATOR)
+            continue;
+        shown[next++]->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
     }
 }
 
@@ -119,18 +199,51 @@ bool FrameMenuBar::event(QEvent* event) {
             if (!a->menu() || !a->isVisible() || !a->isEnabled() ||
                 QKeySequence::mnemonic(a->text()) != key)
                 continue;
-            setActiveAction(a);
-            // Opened from the keyboard, the menu starts on its first item.
-            for (QAction* item : a->menu()->actions())
-                if (!item->isSeparator() && item->isVisible()) {
-                    a->menu()->setActiveAction(item);
-                    break;
-                }
+            OpenFromKeyboard(a);
             event->accept();
             return true;
         }
     }
     return QMenuBar::event(event);
+}
+
+void FrameMenuBar::keyPressEvent(QKeyEvent* event) {
+    // A letter reaches the bar while it is worked by the keyboard (after Alt alone), or from an
+    // open menu none of whose items has it. It opens the bar's menu with that letter; when more
+    // than one menu has it, the one after the menu now current, round the bar.
+    QAction* current = activeAction();
+    const QString text = event->text();
+    if (current && text.size() == 1 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        QList<QAction*> sharing;
+        for (QAction* a : actions())
+            if (a->menu() && a->isVisible() && a->isEnabled() &&
+                Mnemonic(a->text()) == text.at(0).toUpper())
+                sharing << a;
+        const bool open = current->menu() && current->menu()->isVisible();
+        const qsizetype at = sharing.indexOf(current);
+        QAction* next = nullptr;
+        if (!sharing.isEmpty() && !open)
+            next = sharing[at < 0 ? 0 : (at + 1) % sharing.size()];
+        else if (sharing.size() > 1 && at >= 0)
+            next = sharing[(at + 1) % sharing.size()];
+        if (next) {
+            OpenFromKeyboard(next);
+            event->accept();
+            return;
+        }
+    }
+    QMenuBar::keyPressEvent(event);
+}
+
+void FrameMenuBar::OpenFromKeyboard(QAction* menu) {
+    setActiveAction(menu);
+    // Opened from the keyboard, the menu starts on its first item.
+    for (QAction* item : menu->menu()->actions())
+        if (!item->isSeparator() && item->isVisible()) {
+            menu->menu()->setActiveAction(item);
+            break;
+        }
 }
 
 void FrameMenuBar::Fill(QMenu* into, HMENU menu, HWND owner, bool initOnShow, bool postCommands) {

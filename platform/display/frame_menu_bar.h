@@ -15,8 +15,9 @@ class FrameMenuBar : public QMenuBar {
 public:
     FrameMenuBar(HWND frame, QWidget* parent);
 
-    // Rebuilds the bar from the frame's current menu.
-    void Rebuild();
+    // Rebuilds the bar from the frame's current menu; false when the bar already showed its
+    // menus and only their states were brought up to date.
+    bool Rebuild();
     HMENU Menu() const { return m_menu; }
     // Fills a Qt menu from a model menu; commands are posted to owner unless postCommands is
     // off (then the chosen action's data is the command). Sub-menus always tell owner before
@@ -28,12 +29,20 @@ public:
 protected:
     // A right button released on the bar is told to the frame (WM_NCRBUTTONUP, HTMENU).
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Alt and a letter that two menus share ("&Output", "&Options") always opens the first of
-    // them, as the platform's menu bars do; Qt would take turns.
+    // Alt and a letter that two menus share ("&Output", "&Options") opens the first of them;
+    // the letter again, with or without Alt, moves on to the next, as the platform's menu bars
+    // do.
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static void AddItems(QMenu* into, HMENU menu, HWND owner, bool postCommands);
+    // Opens the bar's menu, on its first item.
+    void OpenFromKeyboard(QAction* menu);
+    // Whether the bar shows the model's menus as they are (texts, sub-menus, commands).
+    bool SameBar() const;
+    // Only the menus' enabled states follow the model.
+    void RefreshBar();
 
     HWND m_frame;
     HMENU m_menu = nullptr;

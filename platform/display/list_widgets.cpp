@@ -141,6 +141,10 @@ QWidget* CreateListWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
     case ControlKind::ListBox: {
         auto* l = new QListWidget(parent);
         l->setItemDelegate(new ListRowHeight(hwnd, l));
+        // The frame only where the control has a border (the undo list has none: its rows fill
+        // the popup, with no scroll bar while they fit).
+        if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_BORDER))
+            l->setFrameShape(QFrame::NoFrame);
         if (GetWindowLongPtrW(hwnd, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
             l->setSelectionMode(QAbstractItemView::MultiSelection);
             // Such a list may choose as the pointer moves (the undo list does): it is told.

@@ -14,6 +14,7 @@
 #include "platform/display/window_icon.h"
 #include "platform/display/window_state.h"
 #include "platform/display/window_widget.h"
+#include "platform/framework/mfc_popup_menu.h"
 #include "platform/system/clock.h"
 #include "platform/system/termination_request.h"
 #include "platform/windowing/colour_dialog.h"
@@ -169,6 +170,10 @@ void Presenter::Created(HWND hwnd) {
 void Presenter::MakeWidget(Mirror& m) {
     if (m.topLevel) {
         Qt::WindowFlags flags = IsDialogClass(m.hwnd) ? Qt::Dialog : Qt::Window;
+        // A drop-down button's popup (the undo list) shows as a popup does: no frame of the
+        // window manager, the keyboard its own, gone at a click elsewhere.
+        if (dynamic_cast<CMFCPopupMenu*>(CWnd::FromHandlePermanent(m.hwnd)))
+            flags = Qt::Popup;
         m.widget = new WindowWidget(m.hwnd, nullptr, flags);
         m_byWidget[m.widget] = m.hwnd;
         return;
@@ -317,8 +322,20 @@ void Presenter::Present(Mirror& m) {
                                      std::max<LONG>(0, r.bottom - r.top) + top)
                              : QRect(r.left, r.top + top, std::max<LONG>(0, r.right - r.left),
                                      std::max<LONG>(0, r.bottom - r.top));
-        if (w->geometry() != g)
+        if (w->geometry() != g) {
+            // A dialog without a sizing border keeps the size the model gives it: the window
+            // manager then offers no handle to resize it, nor a maximise button.
+            if (m.topLevel && IsDialogClass(h)) {
+                const bool fixed = !(style & WS_THICKFRAME);
+                if (fixed && (w->minimumSize() != g.size() || w->maximumSize() != g.size())) {
+                    w->setFixedSize(g.size());
+                } else if (!fixed && w->minimumSize() == w->maximumSize()) {
+                    w->setMinimumSize(0, 0);
+                    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                }
+            }
             w->setGeometry(g);
+        }
     }
     if (auto* tabs = dynamic_cast<TabGroupBar*>(w)) {
         tabs->SyncFromModel();
@@ -397,9 +414,11 @@ void Presenter::SyncMenu(Mirror& m) {
         m.rect = RECT{-1, -1, -1, -1};
         return;
     }
+    const bool fresh = !bar;
     if (!bar)
         bar = new FrameMenuBar(m.hwnd, w);
-    bar->Rebuild();
+    if (!bar->Rebuild() && !fresh && !bar->isHidden())
+        return;
     bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
     bar->show();
     m.rect = RECT{-1, -1, -1, -1}; // the widget grows by the bar
@@ -440,6 +459,12 @@ void Presenter::FocusMoved(QWidget* now) {
     // while the focus the model wants waits for its window to show.
     if (m_holdingFocus)
         return;
+    // The menu bar takes the keyboard only while it is worked by the keyboard (Alt or F10
+    // alone): the window's own focus stays where it is, or it would take the keyboard back at
+    // once and end the menu bar's turn.
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (qobject_cast<QMenuBar*>(w))
+            return;
     for (QWidget* w = now; w; w = w->parentWidget()) {
         auto it = m_byWidget.find(w);
         if (it == m_byWidget.end())

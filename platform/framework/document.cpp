@@ -315,7 +315,10 @@ BOOL CDocument::SaveModified() {
 
 void CDocument::ReportSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving) {
     DescribeSaveLoadException(path, e, saving);
-    MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
+    if (CDocumentFailureToCaller* caller = CDocumentFailureToCaller::Current())
+        caller->Keep(m_strLastError);
+    else
+        MessageBoxW(nullptr, m_strLastError, L"", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDocument::DescribeSaveLoadException(const wchar_t* path, const std::exception* e,
@@ -350,4 +353,31 @@ void CDocument::DescribeSaveLoadException(const wchar_t* path, const std::except
     }
     if (!reason.IsEmpty())
         m_strLastError += L"\n" + reason;
+}
+
+namespace {
+
+CDocumentFailureToCaller*& CurrentFailureCaller() {
+    static CDocumentFailureToCaller* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+CDocumentFailureToCaller::CDocumentFailureToCaller() : m_previous(CurrentFailureCaller()) {
+    CurrentFailureCaller() = this;
+}
+
+CDocumentFailureToCaller::~CDocumentFailureToCaller() {
+    CurrentFailureCaller() = m_previous;
+}
+
+CDocumentFailureToCaller* CDocumentFailureToCaller::Current() {
+    return CurrentFailureCaller();
+}
+
+CString CDocumentFailureToCaller::TakeText() {
+    CString text = m_text;
+    m_text.Empty();
+    return text;
 }

@@ -76,7 +76,8 @@ public:
 
     virtual CFile* GetFile(const wchar_t* fileName, UINT openFlags, CFileException* error);
     virtual void ReleaseFile(CFile* file, BOOL abort);
-    // Shows the failure of an open or save; the text stays readable through GetLastErrorText.
+    // Shows the failure of an open or save (or keeps it for the caller that tells it, see
+    // CDocumentFailureToCaller); the text stays readable through GetLastErrorText.
     virtual void ReportSaveLoadException(const wchar_t* path, const std::exception* e, BOOL saving);
     const CString& GetLastErrorText() const { return m_strLastError; }
     // Puts the failure into words (GetLastErrorText) without showing it. Paths are shown as
@@ -109,3 +110,23 @@ void SetDocumentSaveHook(std::function<void(ReplaceStep)> hook);
 void SetDocumentSizeLimit(ULONGLONG bytes);
 
 } // namespace platform
+
+// While one lives, a document's failure to open or save is kept here rather than shown: the
+// caller tells it in a message of its own (the Open command, which asks whether to go on with the
+// other files), so that a failure is told once.
+class CDocumentFailureToCaller {
+public:
+    CDocumentFailureToCaller();
+    ~CDocumentFailureToCaller();
+    CDocumentFailureToCaller(const CDocumentFailureToCaller&) = delete;
+    CDocumentFailureToCaller& operator=(const CDocumentFailureToCaller&) = delete;
+
+    // The text of the last failure, emptied.
+    CString TakeText();
+    static CDocumentFailureToCaller* Current();
+    void Keep(const CString& text) { m_text = text; }
+
+private:
+    CDocumentFailureToCaller* m_previous;
+    CString m_text;
+};

@@ -1,6 +1,9 @@
 #include "platform/framework/property_sheet.h"
 
+#include "platform/windowing/tab_control.h"
+
 #include <algorithm>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
@@ -9,8 +12,10 @@ namespace {
 constexpr short kMargin = 7;
 constexpr short kButtonRow = 14;
 constexpr short kButtonWidth = 60;
-constexpr short kPageButtonWidth = 64;
 constexpr short kGap = 4;
+// The strip of the tabs above the page, and the page's room inside the tab control's frame.
+constexpr short kTabRow = 14;
+constexpr short kPageInset = 3;
 
 CString LoadText(UINT id) {
     wchar_t buffer[512] = {};
@@ -49,27 +54,33 @@ int CPropertySheet::GetActiveIndex() const {
     return int(m_psh.nStartPage) < GetPageCount() ? int(m_psh.nStartPage) : 0;
 }
 
-DialogTemplate CPropertySheet::BuildTemplate() const {
+CSize CPropertySheet::PageUnits() const {
     short cx = 0, cy = 0;
     for (CPropertyPage* p : m_pages)
         if (const DialogTemplate* t = platform::FindDialogTemplate(p->m_nIDHelp)) {
             cx = std::max(cx, t->cx);
             cy = std::max(cy, t->cy);
         }
-    cx = std::max<short>(cx, 4 * (kButtonWidth + kGap));
+    return CSize(std::max<short>(cx, 4 * (kButtonWidth + kGap)), cy);
+}
+
+DialogTemplate CPropertySheet::BuildTemplate() const {
+    const CSize page = PageUnits();
+    const short cx = short(page.cx), cy = short(page.cy);
+    const short tabsWidth = short(cx + 2 * kPageInset);
+    const short tabsHeight = short(kTabRow + cy + 2 * kPageInset);
     DialogTemplate t{kSheetTemplateId,
                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     short(cx + 2 * kMargin),
-                     short(cy + 2 * kButtonRow + 4 * kMargin),
+                     short(tabsWidth + 2 * kMargin),
+                     short(tabsHeight + kButtonRow + 3 * kMargin),
                      nullptr,
                      L"MS Sans Serif",
                      8,
                      {}};
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-    for (int i = 0; i < GetPageCount(); ++i)
-        t.controls.push_back(
-            {kPageButtonFirst + i, WC_BUTTON, nullptr, kChild | BS_AUTORADIOBUTTON | WS_TABSTOP,
-             short(kMargin + i * kPageButtonWidth), kMargin, kPageButtonWidth, kButtonRow});
+    // First in the template, so the pages made later lie above it.
+    t.controls.push_back({kTabControlId, WC_TABCONTROL, nullptr, kChild | WS_TABSTOP, kMargin,
+                          kMargin, tabsWidth, tabsHeight});
     const bool help = (m_psh.dwFlags & PSH_HASHELP) ||
                       std::any_of(m_pages.begin(), m_pages.end(), [](CPropertyPage* p) {
                           return (p->m_psp.dwFlags & PSP_HASHELP) != 0;
@@ -118,11 +129,25 @@ INT_PTR CPropertySheet::DoModal() {
 }
 
 BOOL CPropertySheet::OnInitDialog() {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (CWnd* b = GetDlgItem(kPageButtonFirst + i))
-            b->SetWindowText(m_pages[size_t(i)]->GetPageTitle());
+    if (HWND tabs = GetTabControl())
+        for (int i = 0; i < GetPageCount(); ++i) {
+            std::wstring title(m_pages[size_t(i)]->GetPageTitle().GetString());
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = title.data();
+            ::SendMessageW(tabs, TCM_INSERTITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+        }
     ShowPage(GetActiveIndex());
     return TRUE;
+}
+
+HWND CPropertySheet::GetTabControl() const {
+    return m_hWnd ? ::GetDlgItem(m_hWnd, kTabControlId) : nullptr;
+}
+
+void CPropertySheet::ShowActiveTab() {
+    if (HWND tabs = GetTabControl())
+        ::SendMessageW(tabs, TCM_SETCURSEL, WPARAM(m_nActive), 0);
 }
 
 void CPropertySheet::ShowPage(int i) {
@@ -132,15 +157,18 @@ void CPropertySheet::ShowPage(int i) {
     if (!page->m_hWnd) {
         if (!page->CreatePage(this))
             return;
-        RECT r{kMargin, 2 * kMargin + kButtonRow, 0, 0};
+        // Every page fills the room of the largest, as the tabs frame it.
+        const CSize units = PageUnits();
+        const int left = kMargin + kPageInset, top = kMargin + kTabRow + kPageInset;
+        RECT r{left, top, left + units.cx, top + units.cy};
         ::MapDialogRect(m_hWnd, &r);
-        page->SetWindowPos(nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        page->SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           SWP_NOZORDER);
     }
     if (CPropertyPage* old = GetPage(m_nActive); old && old != page && old->m_hWnd)
         old->ShowWindow(SW_HIDE);
     m_nActive = i;
-    for (int k = 0; k < GetPageCount(); ++k)
-        CheckDlgButton(m_hWnd, kPageButtonFirst + k, k == i ? BST_CHECKED : BST_UNCHECKED);
+    ShowActiveTab();
     page->ShowWindow(SW_SHOW);
     page->OnSetActive();
 }
@@ -155,10 +183,7 @@ BOOL CPropertySheet::SetActivePage(int i) {
     if (i == m_nActive)
         return TRUE;
     if (CPropertyPage* old = GetPage(m_nActive); old && old->m_hWnd && !old->OnKillActive()) {
-        // The page buttons show the page that stays.
-        for (int k = 0; k < GetPageCount(); ++k)
-            CheckDlgButton(m_hWnd, kPageButtonFirst + k,
-                           k == m_nActive ? BST_CHECKED : BST_UNCHECKED);
+        ShowActiveTab();
         return FALSE;
     }
     ShowPage(i);
@@ -182,12 +207,21 @@ void CPropertySheet::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-BOOL CPropertySheet::OnCommand(WPARAM wp, LPARAM lp) {
-    const int id = LOWORD(wp);
-    if (HIWORD(wp) == BN_CLICKED && id >= kPageButtonFirst &&
-        id < kPageButtonFirst + GetPageCount()) {
-        SetActivePage(id - kPageButtonFirst);
-        return TRUE;
+BOOL CPropertySheet::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+    if (msg != WM_NOTIFY || !hdr || hdr->hwndFrom != GetTabControl())
+        return CDialog::OnWndMsg(msg, wp, lp, result);
+    LRESULT r = 0;
+    if (hdr->code == TCN_SELCHANGING) {
+        // The page leaving saves first; one that cannot keeps its tab.
+        CPropertyPage* old = GetPage(m_nActive);
+        r = old && old->m_hWnd && !old->OnKillActive() ? TRUE : FALSE;
+    } else if (hdr->code == TCN_SELCHANGE) {
+        const int chosen = int(::SendMessageW(hdr->hwndFrom, TCM_GETCURSEL, 0, 0));
+        if (GetPage(chosen) && chosen != m_nActive)
+            ShowPage(chosen);
     }
-    return CDialog::OnCommand(wp, lp);
+    if (result)
+        *result = r;
+    return TRUE;
 }

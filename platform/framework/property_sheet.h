@@ -1,5 +1,6 @@
-// A property sheet: pages of dialogs behind a row of page buttons, with OK, Cancel, Apply
-// and Help. Run modally, the active page saves its controls before the sheet ends with OK.
+// A property sheet: pages of dialogs behind a row of tabs, with OK, Cancel, Apply and Help. Run
+// modally, the active page saves its controls before the sheet ends with OK. A page that cannot
+// save keeps its tab current.
 #pragma once
 
 #include "platform/framework/property_page.h"
@@ -17,8 +18,8 @@ class CPropertySheet : public CDialog {
 public:
     // The template id a running sheet is shown (and answered in tests) under.
     static constexpr UINT kSheetTemplateId = 0x7F10;
-    // Control ids of the page buttons: one per page, in order.
-    static constexpr int kPageButtonFirst = 0x7F20;
+    // The control id of the row of tabs, one tab per page in order.
+    static constexpr int kTabControlId = 0x3020;
 
     struct SheetHeader {
         DWORD dwFlags = 0;
@@ -44,12 +45,18 @@ public:
     // The active page saves; every page that was created hears OnOK; the sheet ends with IDOK.
     void OnOK() override;
     void OnCancel() override;
-    BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+    BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+    // The row of tabs of the running sheet, or null.
+    HWND GetTabControl() const;
 
     SheetHeader m_psh;
 
 private:
     void ShowPage(int i);
+    // The size of the pages' room, in dialog units: the largest page's.
+    CSize PageUnits() const;
+    // The tab row shows the page that is active.
+    void ShowActiveTab();
     DialogTemplate BuildTemplate() const;
 
     CString m_strCaption;

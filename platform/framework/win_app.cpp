@@ -12,6 +12,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/shell_open.h"
 #include "platform/windowing/icon.h"
+#include "platform/windowing/message_box.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,10 +47,21 @@ CWinApp* AfxGetApp() {
     return Current();
 }
 
+namespace {
+
+// Read when a box is shown: the application may take its title late (from its string table).
+std::wstring AppTitle() {
+    const CWinApp* app = Current();
+    return app && app->m_pszAppName ? std::wstring(app->m_pszAppName) : std::wstring();
+}
+
+} // namespace
+
 CWinApp::CWinApp(LPCWSTR appName) : m_strAppName(appName ? appName : L"") {
     m_pszAppName = m_strAppName;
     if (!Current())
         Current() = this;
+    platform::SetMessageBoxCaptionSource(&AppTitle);
 }
 
 CWinApp::~CWinApp() {

@@ -1,6 +1,12 @@
 #include "platform/windowing/message_box.h"
 
+#include "platform/framework/win_app.h"
+#include "platform/framework/wnd.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +55,28 @@ TEST(MessageBoxes, DecliningAnswersCancelOrNoWhateverTheDefaultButton) {
         EXPECT_EQ(MessageBoxW(nullptr, L"Restore?", L"", c.type), c.answer) << c.type;
     }
     EXPECT_EQ(platform::ShowMessageBox(nullptr, L"Replace?", L"", MB_YESNO, 18656), IDYES);
+}
+
+// A box that names no caption carries the application's title, the one it has when the box shows
+// (the program takes its title from its string table after it was made); one that names its own
+// keeps it.
+TEST(MessageBoxes, ABoxWithoutCaptionCarriesTheApplicationsTitle) {
+    platform::MessageBoxResponder responder;
+    MessageBoxW(nullptr, L"Before", L"", MB_OK);
+    {
+        CWinApp app(L"kelvane");
+        app.m_strAppName = L"Vanter Ferolin";
+        app.m_pszAppName = app.m_strAppName.GetString();
+        AfxMessageBox(L"Plain");
+        MessageBoxW(nullptr, L"Null", nullptr, MB_OK);
+        MessageBoxW(nullptr, L"Own", L"Port", MB_OK);
+    }
+    MessageBoxW(nullptr, L"After", L"", MB_OK);
+    std::vector<std::wstring> captions;
+    for (const platform::ShownMessage& m : responder.Shown())
+        captions.push_back(m.caption);
+    EXPECT_EQ(captions,
+              (std::vector<std::wstring>{L"", L"Vanter Ferolin", L"Vanter Ferolin", L"Port", L""}));
 }
 
 } // namespace

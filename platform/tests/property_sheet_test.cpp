@@ -1,9 +1,13 @@
 #include "platform/framework/property_sheet.h"
 
 #include "platform/windowing/edit_control.h"
+#include "platform/windowing/message.h"
 #include "platform/windowing/message_box.h"
+#include "platform/windowing/tab_control.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -52,8 +56,22 @@ struct Sheet : ::testing::Test {
     CPropertySheet sheet{L"Pages", nullptr, 1};
 };
 
-HWND PageButton(HWND sheet, int i) {
-    return GetDlgItem(sheet, CPropertySheet::kPageButtonFirst + i);
+HWND Tabs(HWND sheet) {
+    return GetDlgItem(sheet, CPropertySheet::kTabControlId);
+}
+
+std::wstring TabText(HWND sheet, int i) {
+    wchar_t buffer[32] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = 32;
+    SendMessageW(Tabs(sheet), TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+int CurrentTab(HWND sheet) {
+    return int(SendMessageW(Tabs(sheet), TCM_GETCURSEL, 0, 0));
 }
 
 TEST_F(Sheet, OpensOnTheStartPageAndOkSavesTheActivePage) {
@@ -66,12 +84,13 @@ TEST_F(Sheet, OpensOnTheStartPageAndOkSavesTheActivePage) {
         EXPECT_EQ(first.m_hWnd, nullptr); // made when first shown
         EXPECT_EQ(GetDlgItem(h, ID_APPLY_NOW), nullptr);
         EXPECT_EQ(GetDlgItem(h, IDHELP), nullptr);
-        CString tab;
-        CWnd::FromHandle(PageButton(h, 0))->GetWindowText(tab);
-        EXPECT_EQ(tab, L"First");
+        EXPECT_EQ(TabText(h, 0), L"First");
+        EXPECT_EQ(TabText(h, 1), L"Second");
+        EXPECT_EQ(CurrentTab(h), 1);
         SetDlgItemTextW(second.m_hWnd, kNumber, L"12");
-        SendMessageW(PageButton(h, 0), BM_CLICK, 0, 0);
+        EXPECT_TRUE(platform::SelectTab(Tabs(h), 0));
         EXPECT_EQ(sheet.GetActivePage(), &first);
+        EXPECT_FALSE(IsWindowVisible(second.m_hWnd));
         EXPECT_EQ(second.m_number, 12); // saved on leaving
         CheckDlgButton(first.m_hWnd, kCheck, BST_CHECKED);
         SendDlgItemMessageW(h, IDOK, BM_CLICK, 0, 0);
@@ -91,6 +110,11 @@ TEST_F(Sheet, APageThatCannotSaveStaysActiveAndCancelKeepsTheFields) {
         EXPECT_FALSE(sheet.SetActivePage(0));
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         EXPECT_EQ(boxes.Shown().size(), 1u);
+        // Picked on its tab, the page that cannot save keeps its tab current too.
+        EXPECT_FALSE(platform::SelectTab(Tabs(h), 0));
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(CurrentTab(h), 1);
+        EXPECT_EQ(boxes.Shown().size(), 2u);
         SendDlgItemMessageW(h, IDOK, BM_CLICK, 0, 0); // refused again
         ASSERT_TRUE(IsWindow(h));
         SendDlgItemMessageW(h, IDCANCEL, BM_CLICK, 0, 0);
@@ -98,6 +122,41 @@ TEST_F(Sheet, APageThatCannotSaveStaysActiveAndCancelKeepsTheFields) {
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(second.m_number, 0);
     EXPECT_EQ(second.m_oks, 0);
+}
+
+TEST_F(Sheet, EveryPageFillsTheRoomOfTheLargestUnderTheTabs) {
+    platform::ScopedDialogResponder r([&](HWND h, UINT) {
+        ASSERT_TRUE(platform::SelectTab(Tabs(h), 0));
+        RECT tabs, a, b;
+        GetWindowRect(Tabs(h), &tabs);
+        GetWindowRect(first.m_hWnd, &a);
+        GetWindowRect(second.m_hWnd, &b);
+        EXPECT_TRUE(CRect(a) == CRect(b));
+        // Inside the tabs' frame, below the row of tabs.
+        EXPECT_GT(a.top, tabs.top);
+        EXPECT_GE(a.left, tabs.left);
+        EXPECT_LE(a.right, tabs.right);
+        EXPECT_LE(a.bottom, tabs.bottom);
+        EndDialog(h, IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+// Escape and Enter pressed on a control of a page (the page has no buttons of its own) end the
+// sheet, as its Cancel and OK buttons do.
+TEST_F(Sheet, EscapeAndEnterOnAPageEndTheSheet) {
+    for (const auto& [key, result] : {std::pair{VK_ESCAPE, IDCANCEL}, std::pair{VK_RETURN, IDOK}}) {
+        first.m_on = 0;
+        platform::ScopedDialogResponder r([&, key = key](HWND, UINT) {
+            SetFocus(GetDlgItem(second.m_hWnd, kNumber));
+            SetDlgItemTextW(second.m_hWnd, kNumber, L"7");
+            // Where the display puts a key the control does not take: on the page.
+            PostMessageW(second.m_hWnd, WM_KEYDOWN, WPARAM(key), 1);
+        });
+        second.m_number = 0;
+        EXPECT_EQ(sheet.DoModal(), result) << key;
+        EXPECT_EQ(second.m_number, result == IDOK ? 7 : 0) << key;
+    }
 }
 
 TEST_F(Sheet, APageCanBeShownAloneInsideAnyWindow) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -246,6 +247,59 @@ TEST(Activation, TheWindowLosingItHearsFirstAndEachNamesTheOther) {
     DestroyWindow(b); // the active window gone, none is active
     EXPECT_EQ(GetActiveWindow(), nullptr);
     DestroyWindow(a);
+}
+
+// A window made active again (after a dialog over it ended) gives the keyboard back to the
+// window inside it that had it, while that one can take it; else it takes the keyboard itself.
+TEST(Activation, TheKeyboardGoesBackToWhereItWasInTheWindow) {
+    static bool registered = [] {
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = ActivationProc;
+        cls.lpszClassName = L"ActivationWindow";
+        return RegisterClassW(&cls);
+    }();
+    ASSERT_TRUE(registered);
+    auto make = [](DWORD style, HWND parent) {
+        return CreateWindowExW(0, L"ActivationWindow", L"", style, 0, 0, 50, 50, parent, nullptr,
+                               nullptr, nullptr);
+    };
+    HWND frame = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+    HWND view = make(WS_CHILD | WS_VISIBLE, frame), other = make(WS_CHILD | WS_VISIBLE, frame);
+    SetActiveWindow(frame);
+    SetFocus(view);
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {"as it was", [] {}, view},
+        {"the view hidden", [&] { ShowWindow(view, SW_HIDE); }, frame},
+        {"the view disabled", [&] { EnableWindow(view, FALSE); }, frame},
+        {"the view gone", [&] { DestroyWindow(view); }, frame},
+    };
+    for (const Case& c : cases) {
+        if (IsWindow(view)) {
+            ShowWindow(view, SW_SHOW);
+            EnableWindow(view, TRUE);
+        }
+        SetFocus(IsWindow(view) ? view : frame);
+        // A dialog takes the keyboard and goes.
+        HWND dialog = make(WS_POPUP | WS_VISIBLE, nullptr);
+        SetActiveWindow(dialog);
+        SetFocus(dialog);
+        c.meanwhile();
+        DestroyWindow(dialog);
+        EXPECT_EQ(GetFocus(), nullptr) << c.name;
+        SetActiveWindow(frame);
+        EXPECT_EQ(GetFocus(), c.expected) << c.name;
+    }
+    // Activated with the keyboard already inside, the window leaves it there.
+    SetActiveWindow(nullptr);
+    SetFocus(other);
+    SetActiveWindow(frame);
+    EXPECT_EQ(GetFocus(), other);
+    DestroyWindow(frame);
 }
 
 TEST_F(Windows, DestroyingAnOwnerTakesItsPopupsAndTheirChildrenWithIt) {

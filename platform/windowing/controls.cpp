@@ -8,6 +8,7 @@
 #include "platform/windowing/message.h"
 #include "platform/windowing/radio_group.h"
 #include "platform/windowing/slider_control.h"
+#include "platform/windowing/tab_control.h"
 #include "platform/windowing/tool_bar_control.h"
 #include "platform/windowing/up_down_control.h"
 #include "platform/windowing/window_internal.h"
@@ -146,7 +147,7 @@ void RestoreDialogFocus(HWND dialog) {
     HWND focus = GetFocus();
     if (focus && IsChild(dialog, focus))
         return;
-    HWND next = Live(dialog->dialogFocus);
+    HWND next = Live(dialog->lastFocus);
     if (next && !(IsChild(dialog, next) && CanTakeFocus(dialog, next)))
         next = nullptr;
     for (size_t i = 0; !next && i < dialog->children.size(); ++i) {
@@ -185,6 +186,11 @@ LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_KEYDOWN:
+        // A dialog inside another (a property sheet's page) has no buttons of its own: Escape and
+        // Enter end the dialog around it, as they do from its own buttons.
+        if ((wp == WPARAM(VK_ESCAPE) || wp == WPARAM(VK_RETURN)) && (w->style & WS_CHILD) &&
+            w->parent && w->parent->className == WC_DIALOG)
+            return SendMessageW(w->parent, WM_KEYDOWN, wp, lp);
         if (wp == WPARAM(VK_ESCAPE)) {
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
             return 0;
@@ -241,6 +247,7 @@ void RegisterStandardControls() {
     platform::detail::RegisterEditControl();
     platform::detail::RegisterUpDownControl();
     platform::detail::RegisterSliderControl();
+    platform::detail::RegisterTabControl();
     platform::detail::RegisterToolBarControl();
     cls.lpfnWndProc = DialogProc;
     cls.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);

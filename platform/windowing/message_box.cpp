@@ -11,6 +11,11 @@ platform::MessageBoxResponder*& Active() {
     return active;
 }
 
+platform::MessageBoxCaptionSource& CaptionSource() {
+    static platform::MessageBoxCaptionSource source = nullptr;
+    return source;
+}
+
 platform::MessageBoxPresenter& Presenter() {
     static platform::MessageBoxPresenter presenter = nullptr;
     return presenter;
@@ -43,6 +48,8 @@ int DeclineMessageBoxAnswer(UINT type) {
 
 int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, UINT stringId) {
     ShownMessage m{text ? text : L"", caption ? caption : L"", type, stringId};
+    if (m.caption.empty() && CaptionSource())
+        m.caption = CaptionSource()();
     if (Active())
         return Active()->Respond(m);
     if (Presenter())
@@ -50,6 +57,10 @@ int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, UINT st
     // Headless without a responder: say what would have been asked, take the default button.
     std::fprintf(stderr, "message box: %s\n", ToUtf8(m.text.c_str()).c_str());
     return DefaultMessageBoxAnswer(type);
+}
+
+void SetMessageBoxCaptionSource(MessageBoxCaptionSource source) {
+    CaptionSource() = source;
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {

@@ -51,6 +51,11 @@ int DefaultMessageBoxAnswer(UINT type);
 int DeclineMessageBoxAnswer(UINT type);
 int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, UINT stringId);
 
+// The caption of a box that names none: the application's title, as the application's message
+// boxes carry it. Empty (the source or its answer) leaves the caption empty.
+typedef std::wstring (*MessageBoxCaptionSource)();
+void SetMessageBoxCaptionSource(MessageBoxCaptionSource source);
+
 // The display's presenter; null without a display.
 typedef int (*MessageBoxPresenter)(HWND owner, const ShownMessage& message);
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);

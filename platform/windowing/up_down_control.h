@@ -6,6 +6,7 @@
 // it gives delta -1.
 #pragma once
 
+#include "platform/windowing/notify.h"
 #include "platform/windowing/window.h"
 
 #define UPDOWN_CLASS L"msctls_updown32"
@@ -29,14 +30,6 @@ constexpr UINT UDM_SETRANGE32 = WM_USER + 111;
 constexpr UINT UDM_GETRANGE32 = WM_USER + 112;
 constexpr UINT UDM_SETPOS32 = WM_USER + 113;
 constexpr UINT UDM_GETPOS32 = WM_USER + 114;
-
-constexpr UINT WM_NOTIFY = 0x004E;
-
-struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom;
-    UINT code;
-};
 
 constexpr UINT UDN_FIRST = 0U - 721U;
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;

@@ -34,6 +34,20 @@ HWND TopOf(HWND w) {
 
 namespace platform::detail {
 
+void FocusInsideActivated(HWND top) {
+    HWND focus = Window(I().focus);
+    if (focus && TopOf(focus) == top)
+        return;
+    // The last one only while it is still inside, shown and enabled all the way up.
+    HWND last = Window(top->lastFocus);
+    for (HWND h = last; h && h != top; h = h->parent)
+        if (!(h->style & WS_VISIBLE) || (h->style & WS_DISABLED) || !(h->style & WS_CHILD)) {
+            last = nullptr;
+            break;
+        }
+    SetFocus(last && TopOf(last) == top ? last : top);
+}
+
 void ForgetWindowInInput(HWND w) {
     InputState& t = I();
     if (t.capture == w)
@@ -81,11 +95,11 @@ HWND SetFocus(HWND hwnd) {
         return old;
     t.focus = next;
     if (next) {
-        // A dialog keeps which of its controls had the keyboard: it goes back there when the
-        // dialog is active again (after a message box or a dialog of its own).
+        // A window keeps which of its inner windows had the keyboard: it goes back there when
+        // the window is active again (after a message box or a dialog of its own).
         HWND top = TopOf(next);
-        if (top != next && top->isDialog)
-            top->dialogFocus = next;
+        if (top != next)
+            top->lastFocus = next;
     }
     if (old)
         SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);

@@ -26,6 +26,9 @@ struct HWND__ {
     LONG_PTR userData = 0;
     HFONT font = nullptr;
     bool destroying = false;
+    // Of a top-level window: the window inside it that had the keyboard last (a dialog's control,
+    // a frame's view); it takes the keyboard back when the window is active again.
+    HWND lastFocus = nullptr;
 
     // Painting.
     std::vector<RECT> update; // client coordinates
@@ -43,7 +46,6 @@ struct HWND__ {
     LRESULT (*dialogProc)(HWND, UINT, WPARAM, LPARAM) = nullptr;
     LPARAM dialogParam = 0;
     UINT templateId = 0;
-    HWND dialogFocus = nullptr;             // the control of the dialog that had the keyboard last
     int dialogUnitsX = 0, dialogUnitsY = 0; // pixels per 4 and 8 dialog units
 
     // Standard controls.
@@ -76,6 +78,9 @@ constexpr int kScrollBarSize = 17;
 void ClientChanged(HWND hwnd);
 Surface* WindowSurface(HWND hwnd);
 void ForgetWindowInQueue(HWND hwnd);
+// A top-level window made active takes the keyboard, unless it has it already: the window
+// inside it that had it last, while that can take it, else the window itself.
+void FocusInsideActivated(HWND top);
 // A destroyed window loses the capture, the focus and the activation.
 void ForgetWindowInInput(HWND hwnd);
 // A window that needs WM_PAINT (visible with a non-empty update region), or null.

@@ -6,6 +6,8 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/message.h"
+#include "toolbars/undo_bar.h"
+#include "toolbars/undo_button.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kSmall = 810, kTall = 811, kA = 812;
+constexpr UINT kSmall = 810, kTall = 811, kA = 812, kEdit = 813;
 
 // A main window that notes the toolbar menu requests it gets.
 class CMenuFrame : public CFrameWnd {
@@ -83,6 +85,23 @@ TEST_F(CustomToolBarTest, CreatesItsWindowOnceWithoutHideInPlace) {
     CCustomToolBar missing;
     EXPECT_FALSE(missing.Create(frame, WS_CHILD, 60004, 4242)); // no such resource
     EXPECT_TRUE(missing.IsCreated());
+}
+
+// The Undo and Redo buttons of a toolbar resource carry the drop-down list of the recent
+// actions; the other buttons stay plain.
+TEST_F(CustomToolBarTest, UndoAndRedoButtonsGetTheirDropDowns) {
+    platform::RegisterToolBarTemplate(
+        {kEdit, 16, 16, {kA, 0, CUndoBar::ID_EDIT_UNDO, CUndoBar::ID_EDIT_REDO}});
+    CCustomToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 60005, kEdit));
+    ASSERT_EQ(bar.GetCount(), 4);
+    EXPECT_EQ(dynamic_cast<CUndoButton*>(bar.GetButton(0)), nullptr);
+    for (const auto& [index, redo] : {std::pair{2, FALSE}, std::pair{3, TRUE}}) {
+        auto* button = dynamic_cast<CUndoButton*>(bar.GetButton(index));
+        ASSERT_NE(button, nullptr) << index;
+        EXPECT_EQ(button->IsRedo(), redo);
+        EXPECT_TRUE(button->m_bDrawDownArrow);
+    }
 }
 
 TEST_F(CustomToolBarTest, MadeWhileCustomisingBelongsEverywhere) {

@@ -301,9 +301,9 @@ TEST_F(DesktopCut, TheSignCutOnTheFilePortAndOnTheNetworkAndAMuteCutterCancelled
     // The send says it got no medium from the cutter.
     ShownWindow told;
     ASSERT_TRUE(WaitForSecondWindow(&told));
-    ASSERT_TRUE(screen.WaitUntilActive(told.title));
+    ASSERT_TRUE(screen.WaitUntilActive(told));
     screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilGone(told.title));
+    ASSERT_TRUE(screen.WaitUntilGone(told));
 
     // Nothing was changed: Design > Exit ends the program without a question.
     ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));

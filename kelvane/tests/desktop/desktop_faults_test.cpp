@@ -58,7 +58,7 @@ TEST_F(DesktopFaults, HelpOpensTheRealPathAndAMissingFileIsSaidAboveTheMainWindo
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().id, box.id) << "the message box is not the top window";
     screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilGone(box.title));
+    ASSERT_TRUE(screen.WaitUntilGone(box));
 
     // What the opener was given by the n-th Help Topics, waited for.
     auto openedAt = [&](size_t n) {

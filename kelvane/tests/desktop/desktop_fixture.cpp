@@ -77,10 +77,24 @@ std::filesystem::path DesktopTest::SampleCopy(const std::string& name) {
     return to;
 }
 
+bool IsMainWindow(const ShownWindow& w) {
+    // Message boxes carry the program's title too, above the window they belong to.
+    return w.wmClass == "kelvane" && !w.overlay && !w.transient && w.title.startsWith(kMainTitle);
+}
+
 ShownWindow DesktopTest::MainWindow() {
-    ShownWindow main;
-    EXPECT_TRUE(screen.WaitForWindow(kMainTitle, &main)) << "no main window";
-    return main;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    do {
+        for (const ShownWindow& w : screen.Windows())
+            if (IsMainWindow(w)) {
+                if (program)
+                    program->WaitUntilIdle();
+                return w;
+            }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    ADD_FAILURE() << "no main window";
+    return ShownWindow();
 }
 
 bool DesktopTest::WaitForSecondWindow(ShownWindow* found, std::chrono::milliseconds bound,
@@ -94,8 +108,7 @@ bool DesktopTest::WaitForSecondWindow(ShownWindow* found, std::chrono::milliseco
     };
     do {
         for (const ShownWindow& w : screen.Windows())
-            if (w.wmClass == "kelvane" && !w.overlay && !w.title.startsWith(kMainTitle) &&
-                !known(w.title)) {
+            if (w.wmClass == "kelvane" && !w.overlay && !IsMainWindow(w) && !known(w.title)) {
                 if (found)
                     *found = w;
                 return true;
@@ -135,10 +148,10 @@ void DesktopTest::InstallFileCutter() {
             << "no port settings; active: " << screen.ActiveTitle().toStdString();
         if (next.title.contains("Communications Setup"))
             break;
-        ASSERT_TRUE(screen.WaitUntilActive(next.title));
+        ASSERT_TRUE(screen.WaitUntilActive(next));
         Shot("install-message");
         screen.Key("Return");
-        ASSERT_TRUE(screen.WaitUntilGone(next.title));
+        ASSERT_TRUE(screen.WaitUntilGone(next));
     }
     ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
     // The port list has the focus: "F" picks the file port.
@@ -161,7 +174,7 @@ void DesktopTest::ExitAnsweringNo() {
     screen.Key("x");
     ShownWindow question;
     ASSERT_TRUE(WaitForSecondWindow(&question));
-    ASSERT_TRUE(screen.WaitUntilActive(question.title));
+    ASSERT_TRUE(screen.WaitUntilActive(question));
     Shot("exit-question");
     screen.Key("alt+n");
     EXPECT_EQ(program->WaitForExit(60s), 0);

@@ -17,8 +17,10 @@
 
 namespace desktop {
 
-// The main window's title starts so.
+// The main window's title starts so (and message boxes carry it).
 inline const QString kMainTitle = QStringLiteral("Vanter Ferolin");
+// The program's main window: its title, and kept above no other window.
+bool IsMainWindow(const ShownWindow& w);
 
 class DesktopTest : public ::testing::Test {
 protected:

@@ -145,6 +145,8 @@ void Collect(Display* d, Window w, std::vector<ShownWindow>& out) {
             XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
             s.rect = QRect(x, y, a.width, a.height);
             s.wmClass = ClassOf(d, children[i]);
+            Window over = None;
+            s.transient = XGetTransientForHint(d, children[i], &over) && over != None;
             out.push_back(s);
         } else {
             Collect(d, children[i], out);
@@ -379,6 +381,22 @@ bool XDesktop::WaitUntilGone(const QString& part, std::chrono::milliseconds boun
     return false;
 }
 
+bool XDesktop::WaitUntilGone(const ShownWindow& window, std::chrono::milliseconds bound) const {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    auto shown = [this, &window] {
+        for (const ShownWindow& w : Windows())
+            if (w.id == window.id)
+                return true;
+        return false;
+    };
+    do {
+        if (!shown())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 namespace {
 
 Window ActiveWindow(Display* display) {
@@ -441,11 +459,35 @@ bool XDesktop::WaitUntilActive(const QString& part, std::chrono::milliseconds bo
     return false;
 }
 
+bool XDesktop::WaitUntilActive(const ShownWindow& window, std::chrono::milliseconds bound) const {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    do {
+        const Window w = m_display ? ActiveWindow(m_display) : None;
+        if (w != None && w == window.id && HoldsFocus(m_display, w)) {
+            Settle();
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 bool XDesktop::HasWindow(const QString& part) const {
     for (const ShownWindow& w : Windows())
         if (w.title.contains(part))
             return true;
     return false;
+}
+
+bool XDesktop::Resizable(const ShownWindow& window) const {
+    if (!m_display)
+        return false;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(m_display, window.id, &hints, &supplied))
+        return true;
+    const bool bounded = (hints.flags & PMinSize) && (hints.flags & PMaxSize);
+    return !bounded || hints.min_width != hints.max_width || hints.min_height != hints.max_height;
 }
 
 void XDesktop::CloseWithManager(const ShownWindow& window) {

@@ -23,9 +23,10 @@ using namespace std::chrono_literals;
 struct ShownWindow {
     unsigned long id = 0; // the client's own window, not the manager's frame
     QString title;
-    QRect rect;           // in screen coordinates
-    std::string wmClass;  // the instance part of WM_CLASS ("kelvane")
-    bool overlay = false; // a window past the manager (a menu, a drop-down list, a tooltip)
+    QRect rect;             // in screen coordinates
+    std::string wmClass;    // the instance part of WM_CLASS ("kelvane")
+    bool overlay = false;   // a window past the manager (a menu, a drop-down list, a tooltip)
+    bool transient = false; // kept above another window (a dialog, a message box)
 };
 
 class XDesktop {
@@ -61,14 +62,20 @@ public:
     bool WaitForWindow(const QString& part, ShownWindow* found = nullptr,
                        std::chrono::milliseconds bound = 30s) const;
     bool WaitUntilGone(const QString& part, std::chrono::milliseconds bound = 30s) const;
+    // The same for one window (message boxes carry the main window's title).
+    bool WaitUntilGone(const ShownWindow& window, std::chrono::milliseconds bound = 30s) const;
     bool HasWindow(const QString& part) const;
     // Waits until the window manager names a window whose title contains part as the active
     // one and the keyboard's focus is in it, as a person waits before typing.
     bool WaitUntilActive(const QString& part, std::chrono::milliseconds bound = 20s) const;
+    bool WaitUntilActive(const ShownWindow& window, std::chrono::milliseconds bound = 20s) const;
     // Called once a waited-for window is there or active, before the test goes on: a person
     // types only once the program has caught up with what it shows.
     void SetSettle(std::function<void()> settle) { m_settle = std::move(settle); }
     QString ActiveTitle() const;
+    // Whether the window tells the window manager it may be resized (then the manager gives it
+    // a handle to drag below it, and a maximise button).
+    bool Resizable(const ShownWindow& window) const;
     // Asks the window manager to close the window, as its close box does.
     void CloseWithManager(const ShownWindow& window);
 

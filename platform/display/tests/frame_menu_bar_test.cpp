@@ -1,5 +1,6 @@
 // Popup menus shown by the presenter: what the person picks comes back as the model asked for
-// it, and the owner prepares each level before it opens.
+// it, and the owner prepares each level before it opens. The menu bar worked by the keyboard:
+// letters two menus share, Left and Right, Alt alone.
 #include "platform/display/frame_menu_bar.h"
 
 #include "display_fixture.h"
@@ -223,6 +224,100 @@ TEST_F(PopupMenuTest, ItemsShowTheImagesOfTheCollection) {
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromUtf8(TEST_BINARY_DIR) + QStringLiteral("/popup_menu_images.png"));
     GetCmdMgr()->ClearAllCmdImages();
+}
+
+// A window with a menu bar whose "Output" and "Options" share their letter; the owner changes
+// item states whenever a menu opens.
+class MenuBarKeysTest : public PopupMenuTest {
+protected:
+    void SetUp() override {
+        PopupMenuTest::SetUp();
+        bar = CreateMenu();
+        for (const wchar_t* title : {L"&Design", L"&Output", L"&Edit", L"&Options"}) {
+            HMENU popup = CreatePopupMenu();
+            AppendMenuW(popup, MF_STRING, kCopy, L"Copy");
+            AppendMenuW(popup, MF_STRING, kPaste, L"Paste");
+            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        }
+        SetMenu(owner, bar);
+        Pump();
+        menuBar = Widget(owner)->findChild<platform::display::FrameMenuBar*>();
+        ASSERT_NE(menuBar, nullptr);
+        Widget(owner)->activateWindow();
+        Widget(owner)->setFocus();
+        Pump();
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        SetMenu(owner, nullptr);
+        Pump();
+        DestroyMenu(bar);
+        PopupMenuTest::TearDown();
+    }
+    // The title of the bar's menu open now, or "" when none is.
+    QString Open() {
+        QApplication::processEvents();
+        Pump();
+        QAction* a = menuBar->activeAction();
+        return a && a->menu() && a->menu()->isVisible() ? a->text() : QString();
+    }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* to = QApplication::activePopupWidget();
+        if (!to)
+            to = QApplication::focusWidget() ? QApplication::focusWidget() : Widget(owner);
+        QTest::keyClick(to, Qt::Key(key), modifiers);
+    }
+    HMENU bar = nullptr;
+    platform::display::FrameMenuBar* menuBar = nullptr;
+};
+
+TEST_F(MenuBarKeysTest, TheSharedLetterMovesOnRoundTheMenusThatHaveIt) {
+    Press(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(Open(), QStringLiteral("&Output"));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* open;
+    } steps[] = {
+        {Qt::Key_O, Qt::NoModifier, "&Options"},  {Qt::Key_O, Qt::AltModifier, "&Output"},
+        {Qt::Key_Right, Qt::NoModifier, "&Edit"}, {Qt::Key_Right, Qt::NoModifier, "&Options"},
+        {Qt::Key_Left, Qt::NoModifier, "&Edit"},  {Qt::Key_E, Qt::NoModifier, "&Edit"},
+        {Qt::Key_Escape, Qt::NoModifier, ""},
+    };
+    for (const auto& step : steps) {
+        Press(step.key, step.modifiers);
+        EXPECT_EQ(Open(), QString::fromUtf8(step.open)) << step.key;
+    }
+}
+
+TEST_F(MenuBarKeysTest, AltAloneHandsTheBarToTheKeyboard) {
+    QTest::keyClick(Widget(owner), Qt::Key_Alt, Qt::AltModifier);
+    Pump();
+    ASSERT_TRUE(menuBar->hasFocus());
+    // The window keeps its own keyboard focus meanwhile.
+    EXPECT_EQ(GetFocus(), owner);
+    Press(Qt::Key_O);
+    EXPECT_EQ(Open(), QStringLiteral("&Output"));
+    Press(Qt::Key_O);
+    EXPECT_EQ(Open(), QStringLiteral("&Options"));
+}
+
+// Item states changed while a menu opens leave the bar as it is: the open menu stays open.
+TEST_F(MenuBarKeysTest, ItemStatesChangedLeaveTheOpenMenuOpen) {
+    Press(Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(Open(), QStringLiteral("&Design"));
+    const QList<QAction*> before = menuBar->actions();
+    EnableMenuItem(GetSubMenu(bar, 0), kCopy, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_EQ(Open(), QStringLiteral("&Design"));
+    EXPECT_EQ(menuBar->actions(), before);
+    // A menu of the bar renamed is a new bar.
+    Press(Qt::Key_Escape);
+    ModifyMenuW(bar, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(bar, 2)),
+                L"&Tools");
+    Pump();
+    ASSERT_EQ(menuBar->actions().size(), 4);
+    EXPECT_EQ(menuBar->actions()[2]->text(), QStringLiteral("&Tools"));
 }
 
 } // namespace

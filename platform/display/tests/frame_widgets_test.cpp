@@ -300,6 +300,8 @@ TEST_F(FrameWidgetsTest, TheArrowOfADropDownButtonOpensItsPopup) {
     QWidget* popup = Widget(button->GetPopupMenu()->m_hWnd);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
+    // A popup, as the platform shows one: no window manager's frame, gone at a click elsewhere.
+    EXPECT_EQ(popup->windowType(), Qt::Popup);
     main->DestroyWindow();
     main = nullptr;
     tools.reset();

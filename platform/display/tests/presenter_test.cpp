@@ -123,6 +123,27 @@ TEST_F(PresenterTest, ADialogOpensCentredOverItsOwner) {
     EXPECT_EQ(Widget(dlg)->geometry(), QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
 }
 
+// A dialog without a sizing border cannot be resized on the screen (the window manager gives it
+// no handle); the model still sizes it. One with the border can be.
+TEST_F(PresenterTest, ADialogWithoutASizingBorderKeepsTheModelsSize) {
+    HWND dlg = CreateDialogParamW(nullptr, kAskDialog, nullptr, CALLBACK_Ask, 0);
+    m_windows.push_back(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    Pump();
+    QWidget* w = Widget(dlg);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    SetWindowPos(dlg, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(w->size(), QSize(300, 200));
+    EXPECT_EQ(w->minimumSize(), QSize(300, 200));
+    EXPECT_EQ(w->maximumSize(), QSize(300, 200));
+    SetWindowLongPtrW(dlg, GWL_STYLE, GetWindowLongPtrW(dlg, GWL_STYLE) | WS_THICKFRAME);
+    SetWindowPos(dlg, nullptr, 0, 0, 320, 220, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(w->size(), QSize(320, 220));
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
+
 TEST_F(PresenterTest, ControlsWithoutAPlaceAreLaidOutInAColumn) {
     HWND dlg = CreateDialogParamW(nullptr, kBareDialog, nullptr, CALLBACK_Ask, 0);
     m_windows.push_back(dlg);
