@@ -503,6 +503,14 @@ void CBaseCutter::MakeNewPort() {
     m_pPort->SetWaitHook([this] { return KeepWaiting(); });
 }
 
+void CBaseCutter::TellPortNotices(bool quiet) {
+    if (!m_pPort)
+        return;
+    for (const SPortNotice& n : m_pPort->TakeNotices())
+        if (!quiet || !n.onlyWhenAsked)
+            qvhost::MessageBox(n.text, n.type);
+}
+
 bool CBaseCutter::KeepWaiting() {
     fnMessageLoop();
     return !CutCancelled();
@@ -523,8 +531,9 @@ int CBaseCutter::IsDeviceOpen() {
 int CBaseCutter::DeviceOpen(int showErrors) {
     DeviceClose();
     MakeNewPort();
-    int r = m_pPort->Open(showErrors);
+    int r = m_pPort->Open();
     m_strSetupError = m_pPort->SetupError();
+    TellPortNotices(!showErrors);
     return r;
 }
 
@@ -542,7 +551,9 @@ int CBaseCutter::DeviceClose() {
         return 1;
     if (m_pPort->IsOpen())
         FlushOutput();
-    return m_pPort->Close();
+    int r = m_pPort->Close();
+    TellPortNotices();
+    return r;
 }
 
 // The one write policy of every transport: a cutter that takes nothing for a whole write
@@ -574,8 +585,10 @@ DWORD CBaseCutter::DeviceWrite(const BYTE* data, DWORD length) {
                 break;
             continue;
         }
-        if (n == PORT_WRITE_REPORTED)
+        if (n == PORT_WRITE_LOST) {
+            TellPortNotices();
             break;
+        }
         bool ask;
         if (n == PORT_WRITE_TIMEOUT) {
             stalledMs += wait;
@@ -637,5 +650,7 @@ int CBaseCutter::DeliverOutput() {
 int CBaseCutter::DeviceRead(BYTE* buffer, DWORD length, const char* terminators) {
     // The cutter answers what it has been sent.
     FlushOutput();
-    return Port()->Read(buffer, length, terminators, m_nReadTimeoutMs);
+    int n = Port()->Read(buffer, length, terminators, m_nReadTimeoutMs);
+    TellPortNotices();
+    return n;
 }

@@ -218,6 +218,9 @@ protected:
     int WritePoint(POINT* point);
     // The transport of the port as it is named now, made when none is open for it.
     CCutterPort* Port();
+    // Tells the operator what the port found since the last time; a quiet open leaves the
+    // reason of its own failure untold.
+    void TellPortNotices(bool quiet = false);
     // A transport for the port's name; dialects add their own kinds.
     virtual std::unique_ptr<CCutterPort> MakePort();
     // Writes what the output has collected, then waits until it has reached the cutter; the

@@ -101,6 +101,7 @@ int CDMPLCutter::StartOutput(int showCancel, int init) {
     } else {
         CCutterPort* port = Port();
         port->StartOutput();
+        TellPortNotices();
         if (!port->IsOpen() && !port->OpenNote().empty())
             WriteLogFile(port->OpenNote());
     }
@@ -296,6 +297,7 @@ int CDMPLCutter::ReadReply(std::string& reply) {
 int CDMPLCutter::ReadExtents(CWindow* window) {
     if (m_pPort)
         m_pPort->DiscardInput();
+    TellPortNotices();
 
     m_nWriteRetries = 1;
     m_bFlushAfterWrite = 1;
