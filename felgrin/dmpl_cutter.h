@@ -1,12 +1,8 @@
-// The DM/PL command language, and the device routing of cutters that speak it: USB through the
-// maker's library, TCP port 9100, printer queues and the plain ports of the base.
+// The DM/PL command language.
 #pragma once
 
 #include "felgrin/base_cutter.h"
-#include "felgrin/tcp_cutter_port.h"
-#include "felgrin/usb_cutter_port.h"
 
-#include <memory>
 #include <string>
 
 // Command texts.
@@ -72,25 +68,17 @@ public:
                                 CWindow* extents);
 
     int fnGetReadBufferSize() const { return m_nReadBufferSize; }
-    // The TCP service a network cutter listens on ("9100"; tests use a loopback port).
-    void fnSetNetworkService(const std::string& service) { m_strService = service; }
-    // Applied to every TCP port this cutter makes (tests shorten the waits).
-    void fnSetTcpTimeouts(DWORD echoMs, DWORD readMs, DWORD lingerMs);
 
 protected:
     int OpenIfNeeded(bool& openedHere);
     int WriteInitIfPending();
     // A reply of the cutter: bytes read, 0 for none, negative for a failed read.
     int ReadReply(std::string& reply);
-    std::unique_ptr<CCutterPort> MakePort() override;
 
     int m_nReadBufferSize = 128;
     int m_bInitBeforePen = 1;
     // The cutter keeps the perforating tool until told otherwise.
     int m_bPerforating = 0;
-    std::string m_strService = "9100";
-    TcpWaits m_tcpWaits;
-    UsbWaits m_usbWaits;
 };
 
 // The largest extents reply read at once; the parameter that sets it is bounded by this.
