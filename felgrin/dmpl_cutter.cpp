@@ -17,9 +17,9 @@ std::string FnFormatDmplCommand(const char* format, int value) {
 }
 
 CDMPLCutter::CDMPLCutter() {
-    m_strSeparator = ",";
+    m_strSeparator = DMPL_SEPARATOR;
     m_strTerminator = "";
-    m_strPrefix = ",";
+    m_strPrefix = DMPL_SEPARATOR;
     m_nOrigin = 0;
     m_nCutterModel = CUTTER_MODEL_DMPL;
     m_strName = L"DM/PL Cutter";
