@@ -8,7 +8,8 @@
 // The words the dialects write, and what the cutter does with each. Commands follow one another
 // with "," between them, which is also the separator inside a point.
 //
-//   ;:       enters the DM/PL command mode; every output, feed and extents request starts so.
+//   ;:       enters the DM/PL command mode: an output, a feed outside one and an extents
+//            request start with it.
 //   HOA      H sends the tool home, O takes that place as the origin, A makes the coordinates
 //            that follow absolute.
 //   ECN      EC chooses the coordinate step and N 0.025 mm: 40 steps a millimetre, one step
@@ -26,8 +27,8 @@
 //   ESC ;@:  begins a block of text commands, each ended by "."; END. ends the block:
 //            RECUT=n. cuts the last job n times again; SET MARKER_X_DIS=n. and the other
 //            SET MARKER_ words give the registration marks' distances and sizes in 0.025 mm
-//            and their count; SET VELM_SHEET_MODE=ON. says the medium is sheets, not a roll;
-//            LOAD_MARKERS. loads the medium and looks for the marks.
+//            and their count along x; SET VELM_SHEET_MODE=ON. says the medium is sheets, not a
+//            roll; LOAD_MARKERS. takes the marks so set, and the cutter answers.
 //
 // The words that others recognise in what the dialects wrote (the spool reader) are named on
 // their own; the whole commands follow.
