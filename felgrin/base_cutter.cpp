@@ -1,7 +1,6 @@
 #include "felgrin/base_cutter.h"
 
 #include "felgrin/cutter_instance.h"
-#include "felgrin/device_cutter_port.h"
 #include "felgrin/felgrin_strings.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -19,13 +18,6 @@ LONG RoundHalfAway(double v) {
     return fnRoundLong(v);
 }
 
-// Other write errors (not a time-out) are retried at most this many times in a row before the
-// operator is asked, so a vanished device cannot spin the program forever.
-constexpr int kOtherErrorLimit = 50;
-
-// The longest a write waits for the device without pumping messages.
-constexpr DWORD kWriteWaitSliceMs = 250;
-
 // What the operator is told when a write does not get through: a connection the cutter
 // refused or reset is no time-out, and the off-line question would send them the wrong way.
 UINT WriteFailureMessage(const CCutterPort& port) {
@@ -34,7 +26,9 @@ UINT WriteFailureMessage(const CCutterPort& port) {
 
 } // namespace
 
-CBaseCutter::CBaseCutter() {
+CBaseCutter::CBaseCutter()
+    : m_writer({[this] { return KeepWaiting(); }, &CBaseCutter::AskToRetryWrite,
+                [this] { SetCutCancelled(1); }, [this] { TellPortNotices(); }}) {
     m_strOutFileName = qvhost::HomePath(L"output.spl");
     ZeroExtents();
 }
@@ -46,7 +40,7 @@ CBaseCutter::~CBaseCutter() {
     m_liveInstances.clear();
     m_pCutInst = nullptr;
     DeviceClose();
-    CloseCutLog();
+    m_cutLog.Close();
     m_pCancelDlg.reset();
 }
 
@@ -92,21 +86,7 @@ CString CBaseCutter::fnGetCutLogPath() const {
 }
 
 bool CBaseCutter::OpenCutLog() {
-    CloseCutLog();
-    std::string path = platform::MapPath(fnGetCutLogPath());
-    m_hCutLog = std::fopen(path.c_str(), "w+b");
-    // A line per command: write the log in blocks as the output is.
-    if (m_hCutLog) {
-        m_cutLogBuffer.resize(CUTTER_OUTPUT_BLOCK_BYTES);
-        std::setvbuf(m_hCutLog, m_cutLogBuffer.data(), _IOFBF, m_cutLogBuffer.size());
-    }
-    return m_hCutLog != nullptr;
-}
-
-void CBaseCutter::CloseCutLog() {
-    if (m_hCutLog)
-        std::fclose(m_hCutLog);
-    m_hCutLog = nullptr;
+    return m_cutLog.Open(platform::MapPath(fnGetCutLogPath()));
 }
 
 int CBaseCutter::StartOutput(int showCancel, int) {
@@ -119,16 +99,14 @@ int CBaseCutter::StartOutput(int showCancel, int) {
     m_dFirstPoint = -1.0;
     if (showCancel)
         ShowCancelDlg(1);
-    // A log that cannot be made is skipped: it must not stop the cut.
-    if (m_bCutLogOn)
+    if (m_cutLog.IsOn())
         OpenCutLog();
     return 0;
 }
 
 int CBaseCutter::EndOutput() {
     int result = FlushOutput();
-    if (m_bCutLogOn)
-        CloseCutLog();
+    m_cutLog.Close();
     m_bTerminated = 1;
     ShowCancelDlg(-1);
     m_bInOutput = 0;
@@ -326,24 +304,15 @@ int CBaseCutter::WriteBuffer(const BYTE* data, DWORD length) {
             return 0;
         return int(DeviceWrite(data, length));
     }
-    ULONGLONG now = GetTickCount64();
-    if (m_strPending.empty())
-        m_tPendingSince = now;
-    m_strPending.append(reinterpret_cast<const char*>(data), length);
-    if (m_strPending.size() >= CUTTER_OUTPUT_BLOCK_BYTES ||
-        now - m_tPendingSince >= CUTTER_OUTPUT_HOLD_MS) {
-        if (FlushOutput(false) != 0)
-            return 0;
-    }
+    if (m_writer.Collect(data, length) && FlushOutput(false) != 0)
+        return 0;
     return int(length);
 }
 
 int CBaseCutter::FlushOutput(bool logFailure) {
-    if (m_strPending.empty())
+    const std::string block = m_writer.TakeBlock();
+    if (block.empty())
         return 0;
-    std::string block;
-    block.swap(m_strPending);
-    m_strPending.reserve(block.capacity());
     DWORD n = DeviceWrite(reinterpret_cast<const BYTE*>(block.data()), DWORD(block.size()));
     if (n >= block.size())
         return 0;
@@ -390,12 +359,7 @@ int CBaseCutter::WritePoint(POINT* p) {
 }
 
 void CBaseCutter::WriteLogFile(const std::string& text) {
-    if (!m_bCutLogOn || !m_hCutLog)
-        return;
-    // Buffered: the log is complete when the output ends; a flush per command would cost as
-    // much as the command itself.
-    std::fwrite(text.data(), 1, text.size(), m_hCutLog);
-    std::fwrite("\r\n", 1, 2, m_hCutLog);
+    m_cutLog.Write(text);
 }
 
 // Cancel and status ----------------------------------------------------------------------------
@@ -497,10 +461,19 @@ CString CBaseCutter::PortIdentity() const {
 }
 
 void CBaseCutter::MakeNewPort() {
-    m_pPort = MakePort();
+    m_pPort = FnMakeCutterPort(m_CommsParams, m_strOutFileName, m_nCutterModel == CUTTER_MODEL_QX3,
+                               m_routing);
     m_strPortMadeFor = PortIdentity();
     // While the port waits for the cutter the windows stay live, and a Cancel ends the wait.
     m_pPort->SetWaitHook([this] { return KeepWaiting(); });
+}
+
+void CBaseCutter::TellPortNotices(bool quiet) {
+    if (!m_pPort)
+        return;
+    for (const SPortNotice& n : m_pPort->TakeNotices())
+        if (!quiet || !n.onlyWhenAsked)
+            qvhost::MessageBox(n.text, n.type);
 }
 
 bool CBaseCutter::KeepWaiting() {
@@ -512,8 +485,10 @@ bool CBaseCutter::WaitUnlessCancelled(DWORD ms) {
     return PortWait([this] { return KeepWaiting(); }, ms);
 }
 
-std::unique_ptr<CCutterPort> CBaseCutter::MakePort() {
-    return std::make_unique<CDeviceCutterPort>(m_CommsParams, m_strOutFileName);
+void CBaseCutter::fnSetTcpTimeouts(DWORD echoMs, DWORD readMs, DWORD lingerMs) {
+    m_routing.tcp.echoMs = echoMs;
+    m_routing.tcp.readMs = readMs;
+    m_routing.tcp.lingerMs = lingerMs;
 }
 
 int CBaseCutter::IsDeviceOpen() {
@@ -523,8 +498,9 @@ int CBaseCutter::IsDeviceOpen() {
 int CBaseCutter::DeviceOpen(int showErrors) {
     DeviceClose();
     MakeNewPort();
-    int r = m_pPort->Open(showErrors);
+    int r = m_pPort->Open();
     m_strSetupError = m_pPort->SetupError();
+    TellPortNotices(!showErrors);
     return r;
 }
 
@@ -542,75 +518,19 @@ int CBaseCutter::DeviceClose() {
         return 1;
     if (m_pPort->IsOpen())
         FlushOutput();
-    return m_pPort->Close();
+    int r = m_pPort->Close();
+    TellPortNotices();
+    return r;
 }
 
-// The one write policy of every transport: a cutter that takes nothing for a whole write
-// time-out, or whose connection is gone, gets the operator asked at once; errors that may pass
-// are retried up to the retry limit. The waits are cut into slices with messages pumped in
-// between, so a Cancel is seen promptly.
 DWORD CBaseCutter::DeviceWrite(const BYTE* data, DWORD length) {
-    CCutterPort* port = m_pPort.get();
-    if (CutCancelled() || !port || !port->IsOpen()) {
-        m_nWriteRetries = CUTTER_WRITE_RETRIES;
-        m_bFlushAfterWrite = 0;
-        return 0;
-    }
-    fnMessageLoop();
-    DWORD written = 0;
-    int failures = 0;
-    int errors = 0;
-    DWORD stalledMs = 0;
-    while (written < length) {
-        DWORD wait = m_nWriteTimeoutMs < kWriteWaitSliceMs ? m_nWriteTimeoutMs : kWriteWaitSliceMs;
-        int n = port->Write(data + written, length - written, wait);
-        if (n > 0) {
-            written += DWORD(n);
-            failures = 0;
-            errors = 0;
-            stalledMs = 0;
-            fnMessageLoop();
-            if (CutCancelled())
-                break;
-            continue;
-        }
-        if (n == PORT_WRITE_REPORTED)
-            break;
-        bool ask;
-        if (n == PORT_WRITE_TIMEOUT) {
-            stalledMs += wait;
-            ask = stalledMs >= m_nWriteTimeoutMs;
-        } else if (n == PORT_WRITE_GONE) {
-            ask = true;
-        } else {
-            // A device error is not a time-out, but it is bounded too, or a pulled cable would
-            // keep the program busy for ever.
-            ask = ++errors >= kOtherErrorLimit || ++failures >= m_nWriteRetries;
-        }
-        if (port->IsCharacterDevice() && n < 0)
-            port->PurgeReceive();
-        if (ask) {
-            int answer = qvhost::MessageBox(FelgrinLoadString(WriteFailureMessage(*port)),
-                                            qvhost::kMbRetryCancel | qvhost::kMbIconExclamation);
-            if (answer != qvhost::kIdRetry) {
-                SetCutCancelled(1);
-                if (port->IsCharacterDevice())
-                    port->PurgeTransmit();
-                break;
-            }
-            failures = 0;
-            errors = 0;
-            stalledMs = 0;
-        }
-        fnMessageLoop();
-        if (CutCancelled())
-            break;
-    }
-    if (m_bFlushAfterWrite)
-        port->Flush();
-    m_nWriteRetries = CUTTER_WRITE_RETRIES;
-    m_bFlushAfterWrite = 0;
-    return written;
+    return m_writer.Write(m_pPort.get(), data, length, CutCancelled() != 0);
+}
+
+bool CBaseCutter::AskToRetryWrite(const CCutterPort& port) {
+    return qvhost::MessageBox(FelgrinLoadString(WriteFailureMessage(port)),
+                              qvhost::kMbRetryCancel | qvhost::kMbIconExclamation) ==
+           qvhost::kIdRetry;
 }
 
 int CBaseCutter::DeliverOutput() {
@@ -620,15 +540,13 @@ int CBaseCutter::DeliverOutput() {
     CCutterPort* port = m_pPort.get();
     if (!port || !port->IsOpen() || CutCancelled())
         return 0;
-    while (!port->Deliver(m_nWriteTimeoutMs)) {
+    while (!port->Deliver(m_writer.Timeout())) {
         // A cancelled cut has nothing more to deliver.
         if (CutCancelled())
             return 0;
         // The bytes were taken by the system but never reached the cutter.
         WriteLogFile("\nFailed to Write to Cutter - \n");
-        int answer = qvhost::MessageBox(FelgrinLoadString(WriteFailureMessage(*port)),
-                                        qvhost::kMbRetryCancel | qvhost::kMbIconExclamation);
-        if (answer != qvhost::kIdRetry)
+        if (!AskToRetryWrite(*port))
             return CUT_ERR_WRITE;
     }
     return 0;
@@ -637,5 +555,7 @@ int CBaseCutter::DeliverOutput() {
 int CBaseCutter::DeviceRead(BYTE* buffer, DWORD length, const char* terminators) {
     // The cutter answers what it has been sent.
     FlushOutput();
-    return Port()->Read(buffer, length, terminators, m_nReadTimeoutMs);
+    int n = Port()->Read(buffer, length, terminators, m_nReadTimeoutMs);
+    TellPortNotices();
+    return n;
 }

@@ -1,16 +1,21 @@
 // The base of every cutter driver: one installed cutter, its port, its media and the state of
 // the job being sent. Data points are micrometres; the cutter works in steps of the resolution.
+// The transport is made here from the port's name (port_routing.h); the write policy and the
+// cut log live beside the port (port_writer.h, cut_log.h), and what a transport finds is told
+// to the operator here.
 #pragma once
 
+#include "felgrin/cut_log.h"
 #include "felgrin/cutter_port.h"
 #include "felgrin/dlg_cancel_cut.h"
+#include "felgrin/port_routing.h"
+#include "felgrin/port_writer.h"
 #include "pivora/geometry/geometry_types.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/system/settings_store.h"
 #include "qvutils/comms_params.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,14 +53,6 @@ enum ECutterDevice {
 
 // Where the media's origin lies, which decides how data points turn into cutter steps.
 typedef int LaserOrigin;
-
-// The retry limit of a device write outside the first command of an output.
-constexpr int CUTTER_WRITE_RETRIES = 50;
-
-// An output is written in blocks: when this much has been collected, or when the first byte
-// collected is this old, so that a slow cutter starts at once.
-constexpr size_t CUTTER_OUTPUT_BLOCK_BYTES = 32768;
-constexpr ULONGLONG CUTTER_OUTPUT_HOLD_MS = 50;
 
 // What CutterPurgeComm drops: what was written and not yet sent, or what came and was not read.
 constexpr int PURGE_TXCLEAR = 4;
@@ -175,8 +172,12 @@ public:
     void SetPreload(int v) { m_bPreload = v; }
 
     // How long one write may wait for the device to take a byte, and how long a reply may take.
-    void fnSetWriteTimeout(DWORD ms) { m_nWriteTimeoutMs = ms; }
+    void fnSetWriteTimeout(DWORD ms) { m_writer.SetTimeout(ms); }
     void fnSetReadTimeout(DWORD ms) { m_nReadTimeoutMs = ms; }
+    // The TCP service a network cutter listens on ("9100"; tests use a loopback port).
+    void fnSetNetworkService(const std::string& service) { m_routing.service = service; }
+    // Applied to every TCP port this cutter makes (tests shorten the waits).
+    void fnSetTcpTimeouts(DWORD echoMs, DWORD readMs, DWORD lingerMs);
 
     int GetDeviceType() const;
     static int GetDeviceType(const CString& portName);
@@ -218,16 +219,17 @@ protected:
     int WritePoint(POINT* point);
     // The transport of the port as it is named now, made when none is open for it.
     CCutterPort* Port();
-    // A transport for the port's name; dialects add their own kinds.
-    virtual std::unique_ptr<CCutterPort> MakePort();
+    // Tells the operator what the port found since the last time; a quiet open leaves the
+    // reason of its own failure untold.
+    void TellPortNotices(bool quiet = false);
     // Writes what the output has collected, then waits until it has reached the cutter; the
     // operator is asked when it does not. 0 or -7.
     int DeliverOutput();
     // Writes what the output has collected: 0, or -7 when the cutter did not take all of it
     // (with the cut log's line when logFailure is set).
     int FlushOutput(bool logFailure = true);
+    // Makes the cut log anew; false when it cannot be made.
     bool OpenCutLog();
-    void CloseCutLog();
     // What a wait for the cutter runs between its slices: dispatches messages; false once the
     // cut is cancelled.
     bool KeepWaiting();
@@ -238,17 +240,12 @@ protected:
     std::vector<CCutterInstance*> m_liveInstances;
     std::unique_ptr<CCutterPort> m_pPort;
     CString m_strPortMadeFor;
-    int m_nWriteRetries = CUTTER_WRITE_RETRIES;
-    // The bytes of the output not yet written, and when the first of them came.
-    std::string m_strPending;
-    ULONGLONG m_tPendingSince = 0;
-    int m_bFlushAfterWrite = 0;
-    std::FILE* m_hCutLog = nullptr;
-    std::vector<char> m_cutLogBuffer; // the log's stdio buffer, alive while it is open
+    SPortRouting m_routing;
+    CPortWriter m_writer;
+    CCutLog m_cutLog;
     int m_nType = 0;
     int m_bPenUp = 0;
     int m_bTerminated = 1;
-    int m_bCutLogOn = 1;
     int m_bInDoc = 0;
     int m_bInOutput = 0;
     int m_bReturnToZero = 0;
@@ -283,7 +280,6 @@ protected:
     double m_dFirstPoint = -1.0;
     int m_bOptimizeCurves = 1;
     int m_bPreload = 1;
-    DWORD m_nWriteTimeoutMs = 10000;
     DWORD m_nReadTimeoutMs = 1000;
     std::string m_strSetupError;
 
@@ -291,6 +287,8 @@ private:
     static LaserOrigin ValidOrigin(int origin) { return origin >= 1 && origin <= 4 ? origin : 0; }
     CString PortIdentity() const;
     void MakeNewPort();
+    // The operator's Retry (true) or Cancel for a write that does not get through.
+    static bool AskToRetryWrite(const CCutterPort& port);
 };
 
 // Registry names of a cutter's settings, under FnGetRegistryString("Cutter-Settings").

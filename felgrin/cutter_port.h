@@ -1,9 +1,11 @@
 // One transport between a cutter driver and its cutter: a plain device or file, the USB
 // library's pipes, a TCP connection or a printer queue. The driver makes one when it opens the
 // port and formats its commands into it; the retry, time-out and ask-the-operator policy is the
-// driver's, the same for every transport.
+// driver's, the same for every transport. A transport tells nobody anything: what the operator
+// is to hear of it waits in its notices until the driver takes them.
 #pragma once
 
+#include "felgrin/port_notice.h"
 #include "felgrin/port_wait.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
@@ -13,10 +15,10 @@
 #include <utility>
 
 // What a write reports besides the count of bytes taken (> 0).
-constexpr int PORT_WRITE_TIMEOUT = 0;   // nothing was taken within the wait
-constexpr int PORT_WRITE_ERROR = -1;    // an error that may pass: counted against the retries
-constexpr int PORT_WRITE_GONE = -2;     // the device or connection is gone: ask at once
-constexpr int PORT_WRITE_REPORTED = -3; // the transport has told the operator itself: stop
+constexpr int PORT_WRITE_TIMEOUT = 0; // nothing was taken within the wait
+constexpr int PORT_WRITE_ERROR = -1;  // an error that may pass: counted against the retries
+constexpr int PORT_WRITE_GONE = -2;   // the device or connection is gone: ask at once
+constexpr int PORT_WRITE_LOST = -3;   // lost for good, as the port's notices say: stop
 
 // A read of a transport that is not open (USB, TCP).
 constexpr int PORT_READ_NOT_OPEN = -2;
@@ -27,13 +29,13 @@ public:
 
     // The device type (ECutterDevice) the port was made for.
     virtual int DeviceType() const = 0;
-    // 1 when open; 0 otherwise, after telling the operator when showErrors is set.
-    virtual int Open(int showErrors) = 0;
+    // 1 when open; 0 otherwise, with the reason among the notices.
+    virtual int Open() = 0;
     virtual bool IsOpen() const = 0;
     // The result the driver's DeviceClose gives.
     virtual int Close() = 0;
-    // A failed open may go untold when the caller asks for quiet; a plain device always says
-    // why it did not open.
+    // A failed open may go untold when the caller asks for quiet; a plain device's is always
+    // told.
     virtual bool MayOpenQuietly() const { return true; }
     // The port as the cancel dialog names it, for the cutter's settings.
     virtual CString DisplayName(const _CommsParams& comms) const { return comms.szPortName; }
@@ -78,10 +80,14 @@ public:
     // The serial settings the device refused at the last open.
     virtual std::string SetupError() const { return std::string(); }
 
+    // What the operator is to be told of the port since the last take.
+    std::vector<SPortNotice> TakeNotices() { return m_notices.Take(); }
+
     // What the port runs while it waits for its device (a reply, room, the last bytes to go):
     // the driver's, which dispatches messages and ends the wait once the cut is cancelled.
     void SetWaitHook(PortWaitHook hook) { m_waitHook = std::move(hook); }
 
 protected:
     PortWaitHook m_waitHook;
+    CPortNotices m_notices;
 };

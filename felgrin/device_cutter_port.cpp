@@ -36,7 +36,7 @@ CString CDeviceCutterPort::DisplayName(const _CommsParams& comms) const {
     return name;
 }
 
-int CDeviceCutterPort::Open(int showErrors) {
+int CDeviceCutterPort::Open() {
     Close();
     m_strSetupError.clear();
     std::string path = m_strPath.ToUtf8();
@@ -45,26 +45,22 @@ int CDeviceCutterPort::Open(int showErrors) {
     std::string error;
     m_hDevice = platform::CDevicePort::Open(path, mode, &error);
     if (!m_hDevice) {
-        if (showErrors) {
-            CString text;
-            text.Format(FelgrinLoadString(IDS_FAILED_OPEN_DEVICE), m_strPath.GetString());
-            qvhost::MessageBox(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
-        }
+        NoteOpenFailure(CString());
         return 0;
     }
     if (m_nType == DEVICE_SERIAL && !SetUpSerial()) {
         // A port the device would not set up as asked cuts garbage: close it and say why.
         m_hDevice.reset();
-        if (showErrors) {
-            CString text;
-            text.Format(FelgrinLoadString(IDS_FAILED_OPEN_DEVICE), m_strPath.GetString());
-            text += L"\n";
-            text += CString(m_strSetupError);
-            qvhost::MessageBox(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
-        }
+        NoteOpenFailure(L"\n" + CString(m_strSetupError));
         return 0;
     }
     return 1;
+}
+
+void CDeviceCutterPort::NoteOpenFailure(const CString& why) {
+    CString text;
+    text.Format(FelgrinLoadString(IDS_FAILED_OPEN_DEVICE), m_strPath.GetString());
+    m_notices.Add(text + why, qvhost::kMbOk | qvhost::kMbIconExclamation, true);
 }
 
 bool CDeviceCutterPort::SetUpSerial() {
@@ -94,7 +90,7 @@ int CDeviceCutterPort::Close() {
     int err = m_hDevice->Close();
     m_hDevice.reset();
     if (err != 0) {
-        qvhost::MessageBox(FelgrinLoadString(IDS_CLOSE_HANDLE_FAILED), qvhost::kMbOk);
+        m_notices.Add(FelgrinLoadString(IDS_CLOSE_HANDLE_FAILED), qvhost::kMbOk);
         return 0;
     }
     return 1;

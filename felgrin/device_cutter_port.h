@@ -20,7 +20,7 @@ public:
     CDeviceCutterPort(const _CommsParams& comms, const CString& outFileName);
 
     int DeviceType() const override { return m_nType; }
-    int Open(int showErrors) override;
+    int Open() override;
     bool IsOpen() const override { return m_hDevice != nullptr; }
     int Close() override;
     bool MayOpenQuietly() const override { return false; }
@@ -40,6 +40,8 @@ public:
 
 private:
     bool SetUpSerial();
+    // The operator's message of a failed open, with why after the path.
+    void NoteOpenFailure(const CString& why);
 
     int m_nType;
     CString m_strPath;

@@ -1,7 +1,6 @@
 #include "felgrin/dmpl_cutter.h"
 
 #include "felgrin/felgrin_strings.h"
-#include "felgrin/printer_cutter_port.h"
 #include "qvutils/host_services.h"
 #include "qvutils/qv_utils.h"
 
@@ -18,9 +17,9 @@ std::string FnFormatDmplCommand(const char* format, int value) {
 }
 
 CDMPLCutter::CDMPLCutter() {
-    m_strSeparator = ",";
+    m_strSeparator = DMPL_SEPARATOR;
     m_strTerminator = "";
-    m_strPrefix = ",";
+    m_strPrefix = DMPL_SEPARATOR;
     m_nOrigin = 0;
     m_nCutterModel = CUTTER_MODEL_DMPL;
     m_strName = L"DM/PL Cutter";
@@ -41,31 +40,13 @@ CDMPLCutter::~CDMPLCutter() {
     DeviceClose();
 }
 
-void CDMPLCutter::fnSetTcpTimeouts(DWORD echoMs, DWORD readMs, DWORD lingerMs) {
-    m_tcpWaits.echoMs = echoMs;
-    m_tcpWaits.readMs = readMs;
-    m_tcpWaits.lingerMs = lingerMs;
-}
-
-std::unique_ptr<CCutterPort> CDMPLCutter::MakePort() {
-    const CString& name = m_CommsParams.szPortName;
-    if (CUsbCutterPort::Serves(name))
-        return std::make_unique<CUsbCutterPort>(CUsbCutterPort::PortNumber(name),
-                                                m_nCutterModel == CUTTER_MODEL_QX3, m_usbWaits);
-    if (CTcpCutterPort::Serves(name))
-        return std::make_unique<CTcpCutterPort>(name.ToUtf8(), m_strService, m_tcpWaits);
-    if (CPrinterCutterPort::Serves(name))
-        return std::make_unique<CPrinterCutterPort>(name);
-    return CBaseCutter::MakePort();
-}
-
 int CDMPLCutter::DeviceOpen(int showErrors) {
     // Closed first, so that the port asked is the one of the name now set.
     DeviceClose();
     int r = CBaseCutter::DeviceOpen(Port()->MayOpenQuietly() ? showErrors : 1);
     std::string note = m_pPort->OpenNote();
     if (!note.empty()) {
-        if (m_bCutLogOn && !m_hCutLog)
+        if (m_cutLog.IsOn() && !m_cutLog.IsOpen())
             OpenCutLog();
         WriteLogFile(note);
     }
@@ -101,10 +82,11 @@ int CDMPLCutter::StartOutput(int showCancel, int init) {
     } else {
         CCutterPort* port = Port();
         port->StartOutput();
+        TellPortNotices();
         if (!port->IsOpen() && !port->OpenNote().empty())
             WriteLogFile(port->OpenNote());
     }
-    m_nWriteRetries = 1;
+    m_writer.AskAtFirstFailure();
     int result = 0;
     // An output starts a fresh command stream, whatever was written before it.
     m_bTerminated = 1;
@@ -296,9 +278,10 @@ int CDMPLCutter::ReadReply(std::string& reply) {
 int CDMPLCutter::ReadExtents(CWindow* window) {
     if (m_pPort)
         m_pPort->DiscardInput();
+    TellPortNotices();
 
-    m_nWriteRetries = 1;
-    m_bFlushAfterWrite = 1;
+    m_writer.AskAtFirstFailure();
+    m_writer.FlushAfterWrite();
     int r = WriteCommand(DMPL_READ_EXTENTS);
     m_bTerminated = 1;
     if (r != 0)
@@ -342,7 +325,7 @@ int CDMPLCutter::ReadExtents(CWindow* window) {
         }
         if (!WaitUnlessCancelled(DMPL_EXTENTS_RETRY_WAIT_MS))
             return CUT_ERR_CANCELLED;
-        m_nWriteRetries = 1;
+        m_writer.AskAtFirstFailure();
         r = WriteCommand(DMPL_READ_EXTENTS);
         m_bTerminated = 1;
         if (r != 0)

@@ -1,15 +1,44 @@
-// The DM/PL command language, and the device routing of cutters that speak it: USB through the
-// maker's library, TCP port 9100, printer queues and the plain ports of the base.
+// The DM/PL command language: its words, and the driver of the cutters that speak it.
 #pragma once
 
 #include "felgrin/base_cutter.h"
-#include "felgrin/tcp_cutter_port.h"
-#include "felgrin/usb_cutter_port.h"
 
-#include <memory>
 #include <string>
 
-// Command texts.
+// The words the dialects write, and what the cutter does with each. Commands follow one another
+// with "," between them, which is also the separator inside a point.
+//
+//   ;:       enters the DM/PL command mode: an output, a feed outside one and an extents
+//            request start with it.
+//   HOA      H sends the tool home, O takes that place as the origin, A makes the coordinates
+//            that follow absolute.
+//   ECN      EC chooses the coordinate step and N 0.025 mm: 40 steps a millimetre, one step
+//            25 data units (the cutter's resolution).
+//   U        lifts the tool: the points that follow move without cutting.
+//   D        lowers the tool: the points that follow cut.
+//   x,y      a point in steps, x then y, after U or D or another point.
+//   @        deselects the cutter: it leaves the command mode and is the operator's again.
+//   e        feeds the medium past the work.
+//   ;:c      after a feed: cuts the medium off there.
+//   P6, P0   chooses the tool: 6 perforates, 0 is the knife.
+//   EW n     preloads the medium: unrolls n rows of 25 data units before the job.
+//   ;:ER     asks for the extents; the cutter answers "(a,b,x,y,x1,y1,x2,y2," in steps: two
+//            values nobody uses, where the tool is, and the medium's extents.
+//   ESC ;@:  begins a block of text commands, each ended by "."; END. ends the block:
+//            RECUT=n. cuts the last job n times again; SET MARKER_X_DIS=n. and the other
+//            SET MARKER_ words give the registration marks' distances and sizes in 0.025 mm
+//            and their count along x; SET VELM_SHEET_MODE=ON. says the medium is sheets, not a
+//            roll; LOAD_MARKERS. takes the marks so set, and the cutter answers.
+//
+// The words that others recognise in what the dialects wrote (the spool reader) are named on
+// their own; the whole commands follow.
+inline constexpr char DMPL_MODE[] = ";:";
+inline constexpr char DMPL_HOME[] = "HOA";
+inline constexpr char DMPL_STEPS_METRIC[] = "ECN";
+inline constexpr char DMPL_EXTENTS[] = "ER";
+inline constexpr char DMPL_SET[] = "SET";
+inline constexpr char DMPL_SEPARATOR[] = ",";
+
 inline constexpr char DMPL_INIT[] = ";:HOA,ECN,U,";
 inline constexpr char DMPL_PEN_UP[] = "U";
 inline constexpr char DMPL_PEN_DOWN[] = "D";
@@ -72,25 +101,17 @@ public:
                                 CWindow* extents);
 
     int fnGetReadBufferSize() const { return m_nReadBufferSize; }
-    // The TCP service a network cutter listens on ("9100"; tests use a loopback port).
-    void fnSetNetworkService(const std::string& service) { m_strService = service; }
-    // Applied to every TCP port this cutter makes (tests shorten the waits).
-    void fnSetTcpTimeouts(DWORD echoMs, DWORD readMs, DWORD lingerMs);
 
 protected:
     int OpenIfNeeded(bool& openedHere);
     int WriteInitIfPending();
     // A reply of the cutter: bytes read, 0 for none, negative for a failed read.
     int ReadReply(std::string& reply);
-    std::unique_ptr<CCutterPort> MakePort() override;
 
     int m_nReadBufferSize = 128;
     int m_bInitBeforePen = 1;
     // The cutter keeps the perforating tool until told otherwise.
     int m_bPerforating = 0;
-    std::string m_strService = "9100";
-    TcpWaits m_tcpWaits;
-    UsbWaits m_usbWaits;
 };
 
 // The largest extents reply read at once; the parameter that sets it is bounded by this.

@@ -20,7 +20,7 @@ void CPrinterCutterPort::StartOutput() {
     if (!m_pPrinter) {
         CString text;
         text.Format(FelgrinLoadString(IDS_FAILED_OPEN_SPOOLER), m_strQueue.GetString());
-        qvhost::MessageBox(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
+        m_notices.Add(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
     }
 }
 

@@ -19,7 +19,7 @@ public:
 
     int DeviceType() const override;
     // The queue is reached at the start of each output; nothing is opened before.
-    int Open(int) override { return 1; }
+    int Open() override { return 1; }
     bool IsOpen() const override { return m_pPrinter != nullptr; }
     int Close() override { return 0; }
     void StartOutput() override;

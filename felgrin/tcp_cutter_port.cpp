@@ -16,7 +16,7 @@ int CTcpCutterPort::DeviceType() const {
     return DEVICE_TCP;
 }
 
-int CTcpCutterPort::Open(int showErrors) {
+int CTcpCutterPort::Open() {
     m_pTcp = std::make_unique<CTcpPort>();
     m_pTcp->m_nEchoTimeoutMs = m_waits.echoMs;
     m_pTcp->m_nReadTimeoutMs = m_waits.readMs;
@@ -26,9 +26,8 @@ int CTcpCutterPort::Open(int showErrors) {
     int r = m_pTcp->Open(m_strHost.c_str(), m_strService.c_str());
     m_strNote = m_pTcp->Note();
     if (r != 0) {
-        if (showErrors)
-            qvhost::MessageBox(L"Could not open Vanter Socket Cutter",
-                               qvhost::kMbOk | qvhost::kMbIconExclamation);
+        m_notices.Add(L"Could not open Vanter Socket Cutter",
+                      qvhost::kMbOk | qvhost::kMbIconExclamation, true);
         m_pTcp.reset();
         return 0;
     }

@@ -22,7 +22,7 @@ public:
     static bool Serves(const CString& portName);
 
     int DeviceType() const override;
-    int Open(int showErrors) override;
+    int Open() override;
     bool IsOpen() const override { return m_pTcp != nullptr; }
     int Close() override;
     bool HeldForOutput() const override { return true; }

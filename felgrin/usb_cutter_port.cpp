@@ -21,17 +21,18 @@ int CUsbCutterPort::PortNumber(const CString& name) {
     return 1;
 }
 
-int CUsbCutterPort::Open(int showErrors) {
+int CUsbCutterPort::Open() {
     m_pUsb = std::make_unique<CUsbPort>(m_nPortNumber, m_bQX3);
     m_pUsb->m_nCreditWaitMs = m_waits.creditWaitMs;
     m_pUsb->m_nMaxCreditWaits = m_waits.maxCreditWaits;
     m_pUsb->m_nPollMs = m_waits.pollMs;
     m_pUsb->m_nPipeTimeoutMs = m_waits.pipeMs;
     m_pUsb->m_fnWait = m_waitHook;
-    if (!m_pUsb->Open()) {
-        if (showErrors)
-            qvhost::MessageBox(FelgrinLoadString(IDS_NO_USB_DEVICE),
-                               qvhost::kMbOk | qvhost::kMbIconExclamation);
+    const int opened = m_pUsb->Open();
+    m_notices.TakeFrom(m_pUsb->m_notices);
+    if (!opened) {
+        m_notices.Add(FelgrinLoadString(IDS_NO_USB_DEVICE),
+                      qvhost::kMbOk | qvhost::kMbIconExclamation, true);
         m_pUsb.reset();
         return 0;
     }
@@ -48,8 +49,10 @@ int CUsbCutterPort::Close() {
 }
 
 void CUsbCutterPort::StartOutput() {
-    if (m_pUsb)
-        m_pUsb->Open();
+    if (!m_pUsb)
+        return;
+    m_pUsb->Open();
+    m_notices.TakeFrom(m_pUsb->m_notices);
 }
 
 int CUsbCutterPort::EndOutput() {
@@ -63,16 +66,18 @@ int CUsbCutterPort::Write(const BYTE* data, DWORD length, DWORD) {
         return PORT_WRITE_GONE;
     // One piece at a time, as the cutter's credit is counted: a block larger than the room the
     // cutter reports would wait for credit that never comes. The library waits for the credit
-    // itself and says when a piece was lost.
+    // itself; a piece it lost is lost for good.
     int piece = length < DWORD(USB_PIECE_BYTES) ? int(length) : USB_PIECE_BYTES;
     int n = m_pUsb->Write(data, piece);
-    return n > 0 ? n : PORT_WRITE_REPORTED;
+    m_notices.TakeFrom(m_pUsb->m_notices);
+    return n > 0 ? n : PORT_WRITE_LOST;
 }
 
 int CUsbCutterPort::Read(BYTE* buffer, DWORD length, const char*, DWORD) {
     if (!m_pUsb)
         return PORT_READ_NOT_OPEN;
     int n = m_pUsb->Read(buffer, int(length));
+    m_notices.TakeFrom(m_pUsb->m_notices);
     return n > int(length) ? int(length) : n;
 }
 
@@ -82,4 +87,5 @@ void CUsbCutterPort::DiscardInput() {
     // Twice: a reply may still be on its way when the first drain ends.
     m_pUsb->Drain();
     m_pUsb->Drain();
+    m_notices.TakeFrom(m_pUsb->m_notices);
 }

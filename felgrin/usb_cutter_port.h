@@ -24,7 +24,7 @@ public:
     static bool Serves(const CString& portName);
 
     int DeviceType() const override;
-    int Open(int showErrors) override;
+    int Open() override;
     bool IsOpen() const override { return m_pUsb != nullptr; }
     int Close() override;
     void StartOutput() override;

@@ -49,9 +49,8 @@ void* CUsbPort::Load() {
     void* module = LoadBesideDriver(LibraryFile(m_bQX3));
     if (!module) {
         if (m_bReportLoadFailure) {
-            qvhost::MessageBox(
-                FelgrinLoadString(m_bQX3 ? IDS_QX3_LOAD_FAILED : IDS_USB_LOAD_FAILED),
-                qvhost::kMbOk | qvhost::kMbIconExclamation);
+            m_notices.Add(FelgrinLoadString(m_bQX3 ? IDS_QX3_LOAD_FAILED : IDS_USB_LOAD_FAILED),
+                          qvhost::kMbOk | qvhost::kMbIconExclamation);
             m_bReportLoadFailure = 0;
         }
         return nullptr;
@@ -64,7 +63,7 @@ void* CUsbPort::Load() {
         CString port = m_nPortNumber == 0 ? CString(L"USB") : FormatString(L"USB%d", m_nPortNumber);
         CString text = FelgrinLoadString(IDS_USB_OPEN_PORT_FAILED);
         text.Replace(L"%1", port);
-        qvhost::MessageBox(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
+        m_notices.Add(text, qvhost::kMbOk | qvhost::kMbIconExclamation);
         ::dlclose(module);
         return nullptr;
     }
@@ -216,7 +215,7 @@ int CUsbPort::Write(const void* data, int length) {
     }
     if (!ok) {
         // A piece that did not go whole means the cutter did not get the command.
-        qvhost::MessageBox(L"Error Writing to USB", qvhost::kMbOk | qvhost::kMbIconExclamation);
+        m_notices.Add(L"Error Writing to USB", qvhost::kMbOk | qvhost::kMbIconExclamation);
         return 0;
     }
     return length;

@@ -3,6 +3,7 @@
 // cutter's free buffer space as decimal text.
 #pragma once
 
+#include "felgrin/port_notice.h"
 #include "felgrin/port_wait.h"
 #include "platform/core/types.h"
 
@@ -29,7 +30,7 @@ public:
     void* Load();
     int Open();
     int Close();
-    // The full length when every piece was taken, else 0 (after the message).
+    // The full length when every piece was taken, else 0 (with the notice when a piece was lost).
     int Write(const void* data, int length);
     // The number of bytes collected (the first min(collected, length) are copied out, followed
     // by a 0 byte: the buffer holds length + 1), or -1 when the read pipe failed.
@@ -56,6 +57,8 @@ public:
     DWORD m_nPipeTimeoutMs = 10000;
     // Dispatches messages while a read waits for the cutter; see PortWaitHook.
     PortWaitHook m_fnWait;
+    // What the operator is to be told: a missing library or entry point, a lost piece.
+    CPortNotices m_notices;
     // The pieces written by the last Write (tests).
     std::string m_strPieces;
 

@@ -1,5 +1,6 @@
-// The maker's QX3 cutters: DM/PL with their own limits, origin and USB library, no line styles,
-// and media extents that are not asked of the cutter.
+// The maker's QX3 cutters: DM/PL with their own limits, origin and USB library (its write pipe
+// is PIPE03). They take the words of dmpl_cutter.h but two: no tool word (P6, P0), as they have
+// no line styles, and no extents request (;:ER), as their extents are the stored ones.
 #pragma once
 
 #include "felgrin/dmpl_cutter.h"

@@ -2,11 +2,10 @@
 
 #include "gastelo/browser_internal.h"
 #include "gastelo/param_blk_copy.h"
+#include "gastelo/versioned_payload.h"
 
 #include "pivora/framework/app_params.h"
 #include "pivora/jox_page.h"
-
-#include "platform/core/mem_file.h"
 
 #include <algorithm>
 #include <vector>
@@ -113,59 +112,34 @@ void CDesignParamBlk::StorePayload(CArchive& ar) const {
     ar << m_dtField36;
 }
 
-void CDesignParamBlk::LoadPayload(const BYTE* data, UINT size, WORD version) {
+void CDesignParamBlk::LoadPayload(CArchive& ar, WORD version) {
     CDesignParamBlk read;
     AssignStored(read, *this);
-    try {
-        CMemFile file(data, size);
-        CArchive ar(&file, CArchive::load);
-        if (version >= 2)
-            ar >> read.m_strText38;
-        if (version >= 1)
-            ar >> read.m_strText6 >> read.m_strText10 >> read.m_strText14 >> read.m_strText16;
-        ar >> read.m_nField2;
-        ar >> read.m_dtField3;
-        ar >> read.m_nField4 >> read.m_nField5;
-        ar >> read.m_strDesignName;
-        ar >> read.m_strText1;
-        ar >> read.m_nField8 >> read.m_nField9;
-        ar >> read.m_dWidth >> read.m_dHeight;
-        ar >> read.m_nField13 >> read.m_nField15;
-        ar >> read.m_strText17 >> read.m_strPathName >> read.m_strText19;
-        ar >> read.m_nEmbTable;
-        for (int32_t& option : read.m_nOptions)
-            ar >> option;
-        ar >> read.m_dtField36;
-        // Bytes after the last field are a later writer's additions.
-    } catch (const CArchiveException&) {
-        // A payload shorter than its version's fields: the block keeps what it had.
-        return;
-    }
+    if (version >= 2)
+        ar >> read.m_strText38;
+    if (version >= 1)
+        ar >> read.m_strText6 >> read.m_strText10 >> read.m_strText14 >> read.m_strText16;
+    ar >> read.m_nField2;
+    ar >> read.m_dtField3;
+    ar >> read.m_nField4 >> read.m_nField5;
+    ar >> read.m_strDesignName;
+    ar >> read.m_strText1;
+    ar >> read.m_nField8 >> read.m_nField9;
+    ar >> read.m_dWidth >> read.m_dHeight;
+    ar >> read.m_nField13 >> read.m_nField15;
+    ar >> read.m_strText17 >> read.m_strPathName >> read.m_strText19;
+    ar >> read.m_nEmbTable;
+    for (int32_t& option : read.m_nOptions)
+        ar >> option;
+    ar >> read.m_dtField36;
     AssignStored(*this, read);
 }
 
 void CDesignParamBlk::Serialize(CArchive& ar) {
     CParamBlk::Serialize(ar);
-    CRecArchive rec(ar);
-    if (ar.IsStoring()) {
-        DWORD pos = rec.StartStore(kVersion);
-        StorePayload(ar);
-        rec.EndStore(pos);
-        rec.StoreEndRec();
-        return;
-    }
-    WORD id;
-    DWORD len;
-    while (rec.LoadFieldID(id, len)) {
-        // A newer version is skipped whole; an empty payload is shorter than any version's.
-        if (id > kVersion || len == 0) {
-            rec.SkipField(len);
-            continue;
-        }
-        std::vector<BYTE> payload(len);
-        ar.ReadExact(payload.data(), UINT(len));
-        LoadPayload(payload.data(), UINT(len), id);
-    }
+    SerializeVersionedPayload(
+        ar, kVersion, 0, [this](CArchive& out) { StorePayload(out); },
+        [this](CArchive& in, WORD version) { LoadPayload(in, version); });
 }
 
 CObject* CDesignParamBlk::CopyObject(CObject* target) {

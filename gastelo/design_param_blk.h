@@ -73,7 +73,6 @@ public:
 
 private:
     void StorePayload(CArchive& ar) const;
-    // Reads a payload of the given version into this block; on a short or damaged payload
-    // nothing is changed.
-    void LoadPayload(const BYTE* data, UINT size, WORD version);
+    // Reads a payload of the given version; only a whole one changes the block.
+    void LoadPayload(CArchive& ar, WORD version);
 };

@@ -1,11 +1,9 @@
 #include "gastelo/emb_table_param_blk.h"
 
 #include "gastelo/param_blk_copy.h"
-
-#include "platform/core/mem_file.h"
+#include "gastelo/versioned_payload.h"
 
 #include <algorithm>
-#include <vector>
 
 IMPLEMENT_SERIAL(CEmbTableParamBlk, CParamBlk, 0)
 
@@ -44,53 +42,34 @@ int CEmbTableParamBlk::CanSerialize(CArchive&) {
     return m_bCanSerialize;
 }
 
-void CEmbTableParamBlk::LoadPayload(const BYTE* data, UINT size, WORD version) {
+void CEmbTableParamBlk::LoadPayload(CArchive& ar, WORD version) {
     CEmbTableParamBlk read;
     AssignStored(read, *this);
-    try {
-        CMemFile file(data, size);
-        CArchive ar(&file, CArchive::load);
-        if (version >= 3)
-            ar >> read.m_strText13;
-        if (version >= 2) {
-            for (int32_t& word : read.m_nWords)
-                ar >> word;
-        }
-        ar >> read.m_nField7 >> read.m_nField8 >> read.m_nField9;
-        ar >> read.m_strText10 >> read.m_strText11 >> read.m_strText12;
-    } catch (const CArchiveException&) {
-        // Shorter than its version's fields: the block keeps what it had.
-        return;
+    if (version >= 3)
+        ar >> read.m_strText13;
+    if (version >= 2) {
+        for (int32_t& word : read.m_nWords)
+            ar >> word;
     }
+    ar >> read.m_nField7 >> read.m_nField8 >> read.m_nField9;
+    ar >> read.m_strText10 >> read.m_strText11 >> read.m_strText12;
     AssignStored(*this, read);
+}
+
+void CEmbTableParamBlk::StorePayload(CArchive& ar) const {
+    ar << m_strText13;
+    for (int32_t word : m_nWords)
+        ar << word;
+    ar << m_nField7 << m_nField8 << m_nField9;
+    ar << m_strText10 << m_strText11 << m_strText12;
 }
 
 void CEmbTableParamBlk::Serialize(CArchive& ar) {
     CParamBlk::Serialize(ar);
-    CRecArchive rec(ar);
-    if (ar.IsStoring()) {
-        DWORD pos = rec.StartStore(kVersion);
-        ar << m_strText13;
-        for (int32_t word : m_nWords)
-            ar << word;
-        ar << m_nField7 << m_nField8 << m_nField9;
-        ar << m_strText10 << m_strText11 << m_strText12;
-        rec.EndStore(pos);
-        rec.StoreEndRec();
-        return;
-    }
-    WORD id;
-    DWORD len;
-    while (rec.LoadFieldID(id, len)) {
-        // Version 0 was never written.
-        if (id < 1 || id > kVersion || len == 0) {
-            rec.SkipField(len);
-            continue;
-        }
-        std::vector<BYTE> payload(len);
-        ar.ReadExact(payload.data(), UINT(len));
-        LoadPayload(payload.data(), UINT(len), id);
-    }
+    // Version 0 was never written.
+    SerializeVersionedPayload(
+        ar, kVersion, 1, [this](CArchive& out) { StorePayload(out); },
+        [this](CArchive& in, WORD version) { LoadPayload(in, version); });
 }
 
 CObject* CEmbTableParamBlk::CopyObject(CObject* target) {

@@ -38,5 +38,7 @@ public:
     CString m_strText13;          // 13, since version 3
 
 private:
-    void LoadPayload(const BYTE* data, UINT size, WORD version);
+    void StorePayload(CArchive& ar) const;
+    // Reads a payload of the given version; only a whole one changes the block.
+    void LoadPayload(CArchive& ar, WORD version);
 };

@@ -30,6 +30,17 @@ bool SoundRect(const CWindow& w) {
            int64_t(w.y2) - w.y1 <= INT32_MAX;
 }
 
+// Tells the person how many of as many copies as fit went on the sheet, or at which copy the
+// job stopped; a run that placed none says nothing.
+void TellTileOutcome(const STileOutcome& outcome) {
+    if (!outcome.asManyAsFit || outcome.placed == 0)
+        return;
+    const UINT id = outcome.failed ? IDS_JOB_CANCELLED_AT_COPY : IDS_COPIES_FITTED;
+    CString text;
+    text.Format(HobrandLoadString(id), outcome.failed ? outcome.placed + 1 : outcome.placed);
+    HobrandMessageBox(id, text, MB_OK);
+}
+
 } // namespace
 
 CMediaManagerBlk::CMediaManagerBlk() : CParamBlk(kMediaManagerId) {
@@ -399,7 +410,8 @@ int CMediaManagerBlk::fnPlaceDataOntoSheets(int reserved, CArticle* design, CWin
     for (INT_PTR i = 0; i < m_Sheets.GetSize() && (remaining > 0 || requested == 0); ++i) {
         CSheetNester* sheet = m_Sheets.GetAt(i);
         sheet->fnChangeSpacingToFit(extents);
-        result = sheet->fnTileExtents(extents, reserved, design, &remaining, autoRotate);
+        result = sheet->fnTileExtents(extents, reserved, design, &remaining, autoRotate,
+                                      &TellTileOutcome);
         if (result == -1)
             break;
     }
@@ -440,7 +452,8 @@ int CMediaManagerBlk::fnPlaceDataOntoSheets(int reserved, CArticle* design, CWin
         if (CJoxPage* page = GetDocument())
             page->SetActiveRootArticle(newest->fnGetRootID());
         // Cancelled or failed on the new page: not every copy was placed.
-        if (newest->fnTileExtents(extents, reserved, design, &remaining, autoRotate) == -1) {
+        if (newest->fnTileExtents(extents, reserved, design, &remaining, autoRotate,
+                                  &TellTileOutcome) == -1) {
             if (CJoxPage* page = GetDocument())
                 page->UpdateAllViews(nullptr);
             m_bBusy = 0;

@@ -1,23 +1,13 @@
 #include "hobrand/sheet_nester.h"
 
-#include "hobrand/clipped_copy.h"
-#include "hobrand/hobrand_strings.h"
 #include "hobrand/media_manager_blk.h"
+#include "hobrand/sheet_copy_output.h"
 
-#include "felgrin/cutter_instance.h"
-#include "felgrin/output_dc.h"
-#include "pivora/article.h"
 #include "pivora/document/record_fields.h"
-#include "pivora/framework/area_hint.h"
 #include "pivora/jox_page.h"
 #include "pivora/rec_archive.h"
-#include "spline/spline_item.h"
-#include "vector/vector_article.h"
-
-#include "platform/windowing/message_box.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 IMPLEMENT_SERIAL(CSheetNester, CObject, 0)
@@ -29,11 +19,6 @@ int64_t Width(const CWindow& w) {
 }
 int64_t Height(const CWindow& w) {
     return int64_t(w.y2) - w.y1;
-}
-
-// Odd whole quotient; a divisor of 0 counts as even instead of dividing by zero.
-bool OddQuotient(LONG v, int64_t d) {
-    return d != 0 && (int64_t(v) / d) % 2 != 0;
 }
 
 bool Sound(const CWindow& w) {
@@ -62,11 +47,6 @@ void MoveNearOrigin(CTileRepos& rec) {
         rec.fnTranslate(-int64_t(b.x1), -int64_t(b.y1));
 }
 
-CWindow Raised(const CWindow& w, LONG by) {
-    auto up = [by](LONG v) { return LONG(std::min<int64_t>(int64_t(v) + by, INT32_MAX)); };
-    return CWindow(w.x1, up(w.y1), w.x2, up(w.y2));
-}
-
 } // namespace
 
 CSheetNester::CSheetNester() {
@@ -82,6 +62,7 @@ void CSheetNester::fnSetSheetExtents(const CWindow* w) {
 
 void CSheetNester::fnSetSheetMode(int mode) {
     m_nTileMode = mode;
+    m_mode = CTileMode(mode);
     m_free.SetOrder(mode);
 }
 
@@ -124,112 +105,65 @@ void CSheetNester::fnClearData() {
 
 int CSheetNester::fnTileExtents(CWindow* design, unsigned long, CArticle* article, int* copies,
                                 int autoRotate) {
-    return __fnTile(design, article, copies, autoRotate, nullptr);
+    return __fnTile(design, article, copies, autoRotate, nullptr, TileReport());
+}
+
+int CSheetNester::fnTileExtents(CWindow* design, unsigned long, CArticle* article, int* copies,
+                                int autoRotate, const TileReport& report) {
+    return __fnTile(design, article, copies, autoRotate, nullptr, report);
 }
 
 int CSheetNester::fnTileScannerExtents(CWindow* design, unsigned long, CArticle* article,
                                        int* copies, int autoRotate, const CMat2d* mat) {
-    return __fnTile(design, article, copies, autoRotate, mat);
+    return __fnTile(design, article, copies, autoRotate, mat, TileReport());
 }
 
 int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate,
-                           const CMat2d* mat) {
+                           const CMat2d* mat, const TileReport& report) {
     if (!design || !copies)
         return 0;
     const bool asManyAsFit = *copies == 0 || *copies == kAsManyAsFit;
-    int count = *copies == 0 ? kAsManyAsFit : *copies;
+    const int requested = *copies == 0 ? kAsManyAsFit : *copies;
+    int count = requested;
     CTileRepos rec;
     if (mat)
         rec.fnSetWindow(*design, *mat);
     else
         rec.fnSetWindow(*design);
     MoveNearOrigin(rec);
-    CCutterInstance* cutter = m_pMediaMan ? m_pMediaMan->fnGetCutter() : nullptr;
-    COutputDC* dc = __fnGetOutputDC();
-    std::unique_ptr<COutputDC> temporary;
-    if (!dc && cutter) {
-        temporary = std::make_unique<COutputDC>(cutter, 1, 1);
-        dc = temporary.get();
-    }
-    CJoxPage* page = __fnGetDocument();
-    CArticle* root = page ? page->RootArticle(m_lRootID) : nullptr;
-    int last = 1;
-    while (last > 0 && count > 0) {
-        const CTileRepos saved = rec;
-        last = fn_AutoTile(rec, saved, count - 1, 0, autoRotate, 0);
-        if (last <= 0)
-            break;
-        CArticle* copy = nullptr;
-        CWindow foot = fnGetTransArea(rec, kFootPlaced);
-        if (article && root) {
-            copy = dynamic_cast<CArticle*>(article->CopyTreeObject());
-            if (copy) {
-                copy->DoTransform(rec.m_mat, 1);
-                root->AddChild(copy);
-                copy->InvExtents(1);
-            }
-        }
-        // The sheet document shows each copy where it lies on the roll: the pages fed past
-        // before this one lie below it. The cutter is given the copy where it lies on the sheet.
-        const LONG along = m_pMediaMan ? m_pMediaMan->fnRollOffset() : 0;
-        if (root)
-            __fnAddOutline(root, copy, Raised(foot, along));
-        if (cutter && dc) {
-            cutter->fnSetDesignExtents(&foot);
-            dc->fnStartDesign();
-            cutter->fnPreload(*design);
-            if (copy)
-                copy->OnDraw(nullptr, dc);
-            if (dc->GetCurrentStatus() < 0)
-                last = -1;
-            dc->fnEndDesign();
-            if (cutter->fnCutCancelled())
-                return -1;
-            // A clipped copy (a tile) shows only what was cut of it.
-            if (copy && dc->fnGetClip()) {
-                CArticle* cut = FnClippedCopy(copy, dc->fnGetClipArea());
-                if (cut)
-                    copy->InsertRsibling(cut);
-                copy->Detach();
-                delete copy;
-                copy = cut;
-            }
-            if (copy)
-                m_pMediaMan->fnCopyCut(copy->Extents(0));
-        }
-        if (copy && along) {
-            CMat2d up(CDpoint(0, along));
-            copy->DoTransform(up, 1);
-            copy->InvExtents(1);
-        }
-        if (page) {
-            page->SetModifiedFlag(1);
-            if (copy && m_lRootID == page->ActiveRootArticleID()) {
-                CAreaHint area(copy->Extents(0));
-                page->UpdateAllViews(nullptr, 0, &area);
-            }
-        }
-        if (last > 0)
-            --count;
-    }
+    CSheetCopyOutput output(*this, article, *design);
+    const int last = fnPlaceCopies(rec, count, autoRotate, output.Callbacks());
+    if (last == kPlaceStopped)
+        return -1;
     *copies = count;
-    if (asManyAsFit && count < kAsManyAsFit) {
-        CString text;
-        if (last < 0) {
-            text.Format(HobrandLoadString(IDS_JOB_CANCELLED_AT_COPY), kAsManyAsFit + 1 - count);
-            HobrandMessageBox(IDS_JOB_CANCELLED_AT_COPY, text, MB_OK);
-        } else {
-            text.Format(HobrandLoadString(IDS_COPIES_FITTED), kAsManyAsFit - count);
-            HobrandMessageBox(IDS_COPIES_FITTED, text, MB_OK);
-        }
+    if (report)
+        report({asManyAsFit, requested - count, last < 0});
+    if (asManyAsFit && count < kAsManyAsFit)
         *copies = 0;
-    }
     // A failed output is no placement: the caller stops as on a cancel.
     if (last < 0) {
         *copies = 0;
         return -1;
     }
     return *copies == 0 ? 1 : 0;
+}
+
+int CSheetNester::fnPlaceCopies(CTileRepos& rec, int& count, int autoRotate,
+                                const SNestCallbacks& callbacks) {
+    int last = 1;
+    while (last > 0 && count > 0) {
+        const CTileRepos saved = rec;
+        last = fn_AutoTile(rec, saved, count - 1, 0, autoRotate, 0);
+        if (last <= 0)
+            break;
+        if (callbacks.progress && !callbacks.progress(rec))
+            last = kPlaceFailed;
+        if (callbacks.stop && callbacks.stop())
+            return kPlaceStopped;
+        if (last > 0)
+            --count;
+    }
+    return last;
 }
 
 int CSheetNester::fnTestExtents(const CWindow* design, int autoRotate, CWindow* placed) {
@@ -265,26 +199,6 @@ int CSheetNester::fnCheckUtilisation() const {
     if (sheetMm2 <= 0)
         return 0;
     return int(int64_t(free) * 100 / sheetMm2);
-}
-
-void CSheetNester::__fnAddOutline(CArticle* root, CArticle* copy, const CWindow& f) {
-    // The footprint drawn round each copy on the sheet, corner to corner.
-    auto* outline = new CVectorArticle;
-    auto* item = new CSplineItem(kOutlinePoints);
-    const CLpoint corners[kOutlinePoints] = {CLpoint(f.x1, f.y2), CLpoint(f.x1, f.y1),
-                                             CLpoint(f.x2, f.y1), CLpoint(f.x2, f.y2),
-                                             CLpoint(f.x1, f.y2)};
-    for (int i = 0; i < kOutlinePoints; ++i)
-        item->Vect(CSb(CSplineItem::kBreak, corners[i]), i);
-    item->DrawLine(kOutlineDrawLine);
-    item->MakeCurves();
-    outline->Item(item);
-    // Right after the copy just appended: no walk along the root's children again.
-    if (copy && copy->GetParent() == root && !copy->GetRsibling())
-        copy->InsertRsibling(outline);
-    else
-        root->AddChild(outline);
-    outline->InvExtents(1);
 }
 
 void CSheetNester::__fnSpacing(LONG& dx, LONG& dy) const {
@@ -328,7 +242,7 @@ int64_t CSheetNester::__fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b
         a = 1;
     if (b == 0)
         b = 1;
-    if (m_nTileMode & (kTileBit1 | kTileBit2)) {
+    if (m_mode.SwapsFitWaste()) {
         std::swap(w, h);
         std::swap(a, b);
     }
@@ -343,35 +257,7 @@ int64_t CSheetNester::__fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b
 }
 
 int CSheetNester::__fnAnchorType(const CWindow& area, const CWindow& foot, bool alternate) const {
-    const int m = m_nTileMode;
-    if (alternate && (m & kAlternate)) {
-        const int64_t h = Height(foot), w = Width(foot);
-        if ((m & kTileBit1) && (m & kOrderY1Asc))
-            return OddQuotient(area.y1, h) ? 3 : 1;
-        if ((m & kTileBit1) && (m & kOrderY2Desc))
-            return OddQuotient(area.y2, h) ? 0 : 2;
-        if ((m & kTileBit2) && (m & kOrderY1Asc))
-            return OddQuotient(area.y1, h) ? 1 : 3;
-        if ((m & kTileBit2) && (m & kOrderY2Desc))
-            return OddQuotient(area.y2, h) ? 2 : 0;
-        if ((m & kTileBit4) && (m & kOrderX1Asc))
-            return OddQuotient(area.x1, w) ? 1 : 0;
-        if ((m & kTileBit4) && (m & kOrderX2Desc))
-            return OddQuotient(area.x2, w) ? 2 : 3;
-        if ((m & kTileBit8) && (m & kOrderX1Asc))
-            return OddQuotient(area.x1, w) ? 0 : 1;
-        if ((m & kTileBit8) && (m & kOrderX2Desc))
-            return OddQuotient(area.x2, w) ? 3 : 2;
-    }
-    if (m & kTileBit4)
-        return (m & kOrderX2Desc) ? 2 : 0;
-    if (m & kTileBit8)
-        return (m & kOrderX1Asc) ? 1 : 3;
-    if (m & kTileBit1)
-        return (m & kOrderY2Desc) ? 0 : 1;
-    if (m & kTileBit2)
-        return (m & kOrderY1Asc) ? 3 : 2;
-    return 0;
+    return m_mode.Anchor(area, foot, alternate);
 }
 
 bool CSheetNester::__fnTransform_tile(CTileRepos& rec, const CWindow& area, int type) const {
@@ -435,7 +321,7 @@ int CSheetNester::__fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area ar
     if (r && !test) {
         const CWindow placed = fnGetTransArea(rec, kFootPlaced);
         fnSplitArea(placed, a);
-        if (m_nTileMode & kTrim)
+        if (m_mode.Trims())
             __fnDelete_lesser_nodes(placed, area);
     }
     return r;
@@ -459,7 +345,7 @@ int CSheetNester::__fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Are
             fnSplitArea(u, a);
             fnSplitArea(u, nb);
             m_free.Erase(n);
-            if (m_nTileMode & kTrim)
+            if (m_mode.Trims())
                 __fnDelete_lesser_nodes(placed, area);
         }
         return r;
@@ -499,30 +385,13 @@ int CSheetNester::fn_AutoTile(CTileRepos& rec, const CTileRepos& saved, int copi
 }
 
 void CSheetNester::__fnDelete_lesser_nodes(const CWindow& f, Area keepArea) {
-    const int m = m_nTileMode;
+    if (!m_mode.Ordered())
+        return;
     for (Area it = m_free.First(); it;) {
         const CWindow old = CFreeAreas::Value(it);
         CWindow trimmed = old;
-        bool keep = true, stop = false;
-        if (m & kOrderX1Asc) {
-            keep = old.x2 > f.x1;
-            trimmed.x1 = std::max(old.x1, f.x1);
-            stop = old.x1 > f.x1;
-        } else if (m & kOrderX2Desc) {
-            keep = old.x1 < f.x2;
-            trimmed.x2 = std::min(old.x2, f.x2);
-            stop = old.x2 < f.x2;
-        } else if (m & kOrderY1Asc) {
-            keep = old.y2 > f.y1;
-            trimmed.y1 = std::max(old.y1, f.y1);
-            stop = old.y1 > f.y1;
-        } else if (m & kOrderY2Desc) {
-            keep = old.y1 < f.y2;
-            trimmed.y2 = std::min(old.y2, f.y2);
-            stop = old.y2 < f.y2;
-        } else {
-            return;
-        }
+        bool stop = false;
+        const bool keep = m_mode.Trim(trimmed, f, stop);
         if (keep && !(trimmed == old))
             m_free.Modify(it, trimmed);
         // The area being used leaves the list with its caller.
@@ -608,7 +477,7 @@ void CSheetNester::Serialize(CArchive& ar) {
             return true;
         case kRecTileMode:
             if (record_fields::LoadFixed(rec, len, v[0]))
-                fresh.m_nTileMode = v[0] & 0x5FF; // bits this nester does not know are dropped
+                fresh.m_nTileMode = v[0] & CTileMode::kKnownBits;
             return true;
         case kRecSpacing:
             if (record_fields::LoadFixed(rec, len, v[0], v[1])) {

@@ -1,13 +1,18 @@
 // CSheetNester: one sheet of medium. It keeps the free rectangles of the sheet and places copies
 // of a design into them one after the other, turning a copy by a quarter when that wastes less.
+// The placement reports each copy and asks whether to stop through callbacks; what becomes of a
+// copy (the sheet document, the cutter) is CSheetCopyOutput's, and what the person is told of a
+// run is its caller's.
 #pragma once
 
 #include "hobrand/free_areas.h"
+#include "hobrand/tile_mode.h"
 #include "hobrand/tile_repos.h"
 
 #include "platform/core/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CArchive;
@@ -16,23 +21,33 @@ class CJoxPage;
 class CMediaManagerBlk;
 class COutputDC;
 
+// What a run of placements tells its owner and asks of it, as nesting libraries take a progress
+// callback and a stop condition.
+struct SNestCallbacks {
+    // Each copy placed, where the record puts it: false when its output failed, which ends the
+    // run.
+    std::function<bool(const CTileRepos&)> progress;
+    // Asked after each copy: true ends the run at once (the operator cancelled the cut).
+    std::function<bool()> stop;
+};
+
+// How a run of copies that was not cancelled ended: whether as many as fit were asked for, how
+// many were placed, and whether the output failed.
+struct STileOutcome {
+    bool asManyAsFit;
+    int placed;
+    bool failed;
+};
+using TileReport = std::function<void(const STileOutcome&)>;
+
 class CSheetNester : public CObject {
     DECLARE_SERIAL(CSheetNester)
 public:
-    // Tile-mode bits: the anchor corner, the order of the free list, trimming.
+    // Tile modes (the bits are CTileMode's): the media manager's two, and alternating.
     enum : int {
-        kTileBit1 = 0x1,
-        kTileBit2 = 0x2,
-        kTileBit4 = 0x4,
-        kTileBit8 = 0x8,
-        kOrderX2Desc = 0x10,
-        kOrderX1Asc = 0x20,
-        kOrderY1Asc = 0x40,
-        kOrderY2Desc = 0x80,
-        kTrim = 0x100,
-        kAlternate = 0x400,
-        kModeBottomLeft = 0x41,
-        kModeBottomRight = 0x42,
+        kAlternate = CTileMode::kAlternate,
+        kModeBottomLeft = CTileMode::kCorner1 | CTileMode::kOrderY1Asc,
+        kModeBottomRight = CTileMode::kCorner2 | CTileMode::kOrderY1Asc,
     };
     // Record-group fields.
     enum : WORD {
@@ -45,9 +60,6 @@ public:
     };
     // Footprint modes of fnGetTransArea.
     enum { kFootBare = 0, kFootPlaced = 1, kFootTurned = 2 };
-    // The outline round each placed copy: a closed path of corner points, draw-line style 1.
-    static constexpr int kOutlinePoints = 5;
-    static constexpr int kOutlineDrawLine = 1;
     // Below this gap the x spacing is dropped so a design fits across the sheet.
     static constexpr LONG kSpacingDropGap = 10000;
 
@@ -67,6 +79,9 @@ public:
     // remain, 0 otherwise, -1 when the operator cancelled the cut or the output failed.
     int fnTileExtents(CWindow* design, unsigned long reserved, CArticle* article, int* copies,
                       int autoRotate);
+    // The same, telling report how the run ended unless it was cancelled.
+    int fnTileExtents(CWindow* design, unsigned long reserved, CArticle* article, int* copies,
+                      int autoRotate, const TileReport& report);
     // The same with the design under a given matrix.
     int fnTileScannerExtents(CWindow* design, unsigned long reserved, CArticle* article,
                              int* copies, int autoRotate, const CMat2d* mat);
@@ -77,6 +92,15 @@ public:
                              CWindow* placed = nullptr);
     // Free area as a whole percentage of the sheet area; 0 for a sheet without area.
     int fnCheckUtilisation() const;
+
+    // What fnPlaceCopies gives besides the last placement (0, 1 or 2).
+    static constexpr int kPlaceFailed = -1;
+    static constexpr int kPlaceStopped = -2;
+    // Places copies of the record's design until count is 0, no place is left, a copy's output
+    // failed or the run was stopped; count goes down by each copy placed (not by a failed one).
+    // The last placement: 0 when no place was left, or kPlaceFailed, or kPlaceStopped (count
+    // then left as it was before the stopped copy).
+    int fnPlaceCopies(CTileRepos& rec, int& count, int autoRotate, const SNestCallbacks& callbacks);
 
     // The placement search: 0, 1 (placed as it is) or 2 (placed turned). Outside test mode the
     // used area leaves the free list and the list is merged.
@@ -133,12 +157,12 @@ private:
     // The first merge in list order; false when no pair merges.
     bool __fnMergeOnce();
     void __fnSpacing(LONG& dx, LONG& dy) const;
-    void __fnAddOutline(CArticle* root, CArticle* copy, const CWindow& foot);
-    int __fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate,
-                 const CMat2d* mat);
+    int __fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate, const CMat2d* mat,
+                 const TileReport& report);
 
     CWindow m_sheet;
     int m_nTileMode = kModeBottomLeft;
+    CTileMode m_mode{kModeBottomLeft}; // the tile mode read
     int m_nSpacingX = 4000;
     int m_nSpacingY = 6000;
     int m_nPitchX = 0;

@@ -4,6 +4,7 @@
 #include "felgrin/dmpl_cutter.h"
 #include "felgrin/vanter_qx3_cutter.h"
 #include "platform/system/clock.h"
+#include "platform/system/port_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,33 @@ TEST_F(UsbPort, MissingDeviceIsReported) {
     EXPECT_EQ(m_messages[0].rfind("No USB device detected", 0), 0u);
 }
 
+TEST_F(UsbPort, AQuietOpenLeavesAMissingCutterUntoldButAPlainDeviceAlwaysTells) {
+    ::setenv("VANTERUSB_DIR", (m_home + "/nowhere").c_str(), 1);
+    platform::SetPortDevicePath(L"COM7", m_home + "/no-such-tty");
+    struct Case {
+        const wchar_t* port;
+        int showErrors;
+        const char* told; // the start of the one message, or none
+    } const cases[] = {
+        {L"USB", 0, nullptr},
+        {L"USB", 1, "No USB device detected"},
+        {L"COM7", 0, "Failed to Open Device"},
+        {L"COM7", 1, "Failed to Open Device"},
+    };
+    for (const Case& k : cases) {
+        m_messages.clear();
+        CDMPLCutter c;
+        c.SetPortName(k.port);
+        EXPECT_EQ(c.DeviceOpen(k.showErrors), 0);
+        if (!k.told) {
+            EXPECT_TRUE(m_messages.empty()) << k.showErrors;
+            continue;
+        }
+        ASSERT_EQ(m_messages.size(), 1u) << k.showErrors;
+        EXPECT_EQ(m_messages[0].rfind(k.told, 0), 0u) << m_messages[0];
+    }
+}
+
 TEST_F(UsbPort, LongBuffersGoInPiecesOf256) {
     struct Case {
         int length;
@@ -99,23 +127,57 @@ TEST_F(UsbPort, LongBuffersGoInPiecesOf256) {
     }
 }
 
-TEST_F(UsbPort, WriteThatLosesAPieceFails) {
+// The device takes this many bytes and no more while it lives, so a piece goes short.
+class DeviceFull {
+public:
+    explicit DeviceFull(rlim_t bytes) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &m_oldAction);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = {bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DeviceFull() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+
+private:
+    struct sigaction m_oldAction = {};
+    rlimit m_saved = {};
+};
+
+TEST_F(UsbPort, WriteThatLosesAPieceFailsAndKeepsWhyForTheDriver) {
     CUsbPort port(1, 0);
     ASSERT_EQ(port.Open(), 1);
-    // The device takes 300 bytes and no more: the second piece goes short.
-    struct sigaction ignore = {}, old = {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &old);
-    rlimit limit = {}, saved = {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    limit.rlim_cur = 300;
-    limit.rlim_max = saved.rlim_max;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string data(600, 'q');
-    int written = port.Write(data.data(), 600);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &old, nullptr);
+    int written;
+    {
+        DeviceFull full(300);
+        written = port.Write(data.data(), 600);
+    }
     EXPECT_EQ(written, 0);
+    EXPECT_TRUE(m_messages.empty()); // the port tells nobody
+    const auto notices = port.m_notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, CString(L"Error Writing to USB"));
+}
+
+TEST_F(UsbPort, TheDriverTellsOfALostPieceOnceAndStops) {
+    CDMPLCutter c;
+    c.SetPortName(L"USB");
+    ASSERT_EQ(c.StartDocW(), 0);
+    ASSERT_EQ(c.StartOutput(0, 1), 0);
+    std::string data(600, 'q');
+    int result;
+    {
+        DeviceFull full(300);
+        c.SendString(data);
+        result = c.EndOutput();
+    }
+    c.EndDoc();
+    EXPECT_EQ(result, CUT_ERR_WRITE);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "Error Writing to USB");
 }

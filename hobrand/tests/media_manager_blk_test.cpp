@@ -258,6 +258,10 @@ TEST(MediaManagerBlk, AsManyAsFitSucceedsOnceACopyIsPlaced) {
         EXPECT_EQ(b->fnPlaceDataOntoSheets(0, nullptr, &design, 0, 0), c.result) << c.width;
         ASSERT_EQ(responder.Shown().size(), 1u);
         EXPECT_EQ(responder.Shown()[0].stringId, c.result ? IDS_COPIES_FITTED : 0u);
+        if (c.result) {
+            EXPECT_EQ(responder.Shown()[0].text,
+                      L"7 copies fitted on this page.\n\n(Close this form to finish the cut)");
+        }
     }
 }
 

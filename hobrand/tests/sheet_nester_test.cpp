@@ -255,32 +255,68 @@ TEST(SheetNester, FillsASheetAndStops) {
     EXPECT_EQ(s.fnCheckUtilisation(), 0);
 }
 
-TEST(SheetNester, AsManyAsFitPlacesThemAllAndSaysHowMany) {
+TEST(SheetNester, AsManyAsFitPlacesThemAllAndReportsHowMany) {
     struct Case {
         int request, left, result, placed;
-        const wchar_t* message;
+        bool asManyAsFit;
     } const cases[] = {
-        {0, 0, 1, 7, L"7 copies fitted on this page.\n\n(Close this form to finish the cut)"},
-        {CSheetNester::kAsManyAsFit, 0, 1, 7,
-         L"7 copies fitted on this page.\n\n(Close this form to finish the cut)"},
-        {3, 0, 1, 3, nullptr},
-        {9, 2, 0, 7, nullptr},
+        {0, 0, 1, 7, true},
+        {CSheetNester::kAsManyAsFit, 0, 1, 7, true},
+        {3, 0, 1, 3, false},
+        {9, 2, 0, 7, false},
     };
     for (const Case& c : cases) {
         platform::MessageBoxResponder responder;
         CSheetNester s = Sheet(700, 50);
         CWindow design = Mm(0, 0, 96, 44); // 100 x 50 mm footprints: seven across
         int copies = c.request;
-        EXPECT_EQ(s.fnTileExtents(&design, 0, nullptr, &copies, 0), c.result) << c.request;
+        std::vector<STileOutcome> reports;
+        EXPECT_EQ(s.fnTileExtents(&design, 0, nullptr, &copies, 0,
+                                  [&](const STileOutcome& o) { reports.push_back(o); }),
+                  c.result)
+            << c.request;
         EXPECT_EQ(copies, c.left) << c.request;
         EXPECT_EQ(s.fnCheckUtilisation(), (7 - c.placed) * 100 / 7) << c.request;
-        if (c.message) {
-            ASSERT_EQ(responder.Shown().size(), 1u);
-            EXPECT_EQ(responder.Shown()[0].stringId, 14042u);
-            EXPECT_EQ(responder.Shown()[0].text, c.message);
-        } else {
-            EXPECT_TRUE(responder.Shown().empty());
-        }
+        ASSERT_EQ(reports.size(), 1u) << c.request;
+        EXPECT_EQ(reports[0].asManyAsFit, c.asManyAsFit) << c.request;
+        EXPECT_EQ(reports[0].placed, c.placed) << c.request;
+        EXPECT_FALSE(reports[0].failed) << c.request;
+        // The sheet tells the person nothing itself: its caller does.
+        EXPECT_TRUE(responder.Shown().empty()) << c.request;
+    }
+}
+
+// The placement run reports each copy and asks whether to stop after it, as nesting libraries
+// take a progress callback and a stop condition.
+TEST(SheetNester, ARunReportsEachCopyAndEndsOnAFailedOutputOrAStop) {
+    struct Case {
+        const char* what;
+        int failAt, stopAt; // the copy (from 1) whose output fails, or after which to stop
+        int result, left, reported;
+    } const cases[] = {
+        {"all that were asked for", 0, 0, 1, 0, 5},
+        {"a failed output is not counted placed", 3, 0, CSheetNester::kPlaceFailed, 3, 3},
+        {"a stop ends the run before its copy is counted", 0, 2, CSheetNester::kPlaceStopped, 4, 2},
+        {"a stop after a failed copy is still a stop", 2, 2, CSheetNester::kPlaceStopped, 4, 2},
+    };
+    for (const Case& c : cases) {
+        CSheetNester s = Sheet(700, 50);
+        CTileRepos rec;
+        rec.fnSetWindow(Mm(0, 0, 96, 44));
+        int count = 5;
+        std::vector<CWindow> reported;
+        SNestCallbacks callbacks;
+        callbacks.progress = [&](const CTileRepos& r) {
+            reported.push_back(r.fnGetBounds());
+            return int(reported.size()) != c.failAt;
+        };
+        callbacks.stop = [&] { return int(reported.size()) == c.stopAt; };
+        EXPECT_EQ(s.fnPlaceCopies(rec, count, 0, callbacks), c.result) << c.what;
+        EXPECT_EQ(count, c.left) << c.what;
+        ASSERT_EQ(int(reported.size()), c.reported) << c.what;
+        // Each report says where its copy lies: side by side from the sheet's left.
+        for (int i = 0; i < c.reported; ++i)
+            EXPECT_EQ(reported[size_t(i)], Mm(100 * i, 0, 100 * i + 96, 44)) << c.what << i;
     }
 }
 

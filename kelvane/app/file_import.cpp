@@ -150,6 +150,7 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
         return 0;
     FnTakeImportFailure();
     FnTakeImportLeftOut();
+    FnTakeImportErrorMessage();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         Failed(path, L"The file cannot be opened.");
@@ -158,17 +159,23 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     int result = 0;
     CString reason;
     CString leftOut;
+    UINT errors = 0;
     try {
         result = ReadFile(page, id, flags, file);
         reason = FnTakeImportFailure();
         leftOut = FnTakeImportLeftOut();
+        errors = FnTakeImportErrorMessage();
     } catch (const CException& e) {
         // A reader that gave up half-way has said nothing yet.
         FnTakeImportFailure();
         FnTakeImportLeftOut();
+        FnTakeImportErrorMessage();
         reason = e.GetMessageText();
         result = 0;
     }
+    // Errors the reader read past are told first, whether or not the file came in.
+    if (errors)
+        AfxMessageBox(errors, MB_OK | MB_ICONEXCLAMATION);
     file.Abort();
     TidyStyleTable(page);
     RefreshColourList();

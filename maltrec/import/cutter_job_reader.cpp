@@ -1,6 +1,7 @@
 #include "maltrec/import/cutter_job_reader.h"
 
 #include "design/design_page.h"
+#include "felgrin/dmpl_cutter.h"
 #include "pivora/framework/app_params.h"
 #include "pivora/framework/percentage_dlg.h"
 #include "spline/spline_item.h"
@@ -19,6 +20,11 @@ constexpr DWORD kSmooth = 0;
 constexpr char kESC = 0x1B;
 constexpr double kDegToRad = 0.017453292;
 constexpr int64_t kMaxCoordinate = 1000000000;
+// The words of the cutter's dialect this reader knows (felgrin/dmpl_cutter.h); a SET command may
+// also come after ESC or an "L".
+constexpr char kPenUp = DMPL_PEN_UP[0];
+constexpr char kPenDown = DMPL_PEN_DOWN[0];
+constexpr std::string_view kSetTail = std::string_view(DMPL_SET).substr(1);
 // The progress dialog moves once per this share of the file.
 constexpr size_t kProgressSteps = 200;
 
@@ -113,8 +119,8 @@ bool CCutterJobReader::NextLine(std::string_view text, size_t& pos, std::string_
     if (pos >= text.size())
         return false;
     const size_t start = pos++;
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n' && text[pos] != 'D' &&
-           text[pos] != 'U')
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n' && text[pos] != kPenDown &&
+           text[pos] != kPenUp)
         ++pos;
     line = Trim(text.substr(start, pos - start));
     return true;
@@ -212,8 +218,8 @@ void CCutterJobReader::SpoolLine(std::string_view line, Spool& s) {
         switch (c) {
         case kESC:
         case 'L':
-        case 'S':
-            if (line.substr(i + 1, 2) == "ET") {
+        case DMPL_SET[0]:
+            if (line.substr(i + 1, kSetTail.size()) == kSetTail) {
                 if (line.back() != '.') {
                     // The command was cut before a "D" or "U": its rest follows unsplit.
                     size_t j = m_pos;
@@ -231,11 +237,11 @@ void CCutterJobReader::SpoolLine(std::string_view line, Spool& s) {
             skipTo(",");
             break;
         case ' ':
-        case ',':
+        case DMPL_SEPARATOR[0]:
         case '.':
         case ':':
         case ';':
-        case '@':
+        case DMPL_DESELECT[0]:
         case 'Q':
             ++i;
             break;
@@ -247,12 +253,12 @@ void CCutterJobReader::SpoolLine(std::string_view line, Spool& s) {
             s.relative = true;
             ++i;
             break;
-        case 'D':
+        case kPenDown:
             s.down = true;
             ++i;
             skipComma();
             break;
-        case 'U':
+        case kPenUp:
             s.down = false;
             ++i;
             skipComma();
@@ -338,10 +344,10 @@ void CCutterJobReader::SpoolLine(std::string_view line, Spool& s) {
             if (next == 'S') {
                 i += line.substr(i + 2, 1) == "B" ? 3 : 2;
                 s.singleAxis = s.yFlag = false;
-            } else if (line.substr(i, 3) == "ECN") {
-                i += 3;
-            } else if (next == 'R') {
-                i += 2;
+            } else if (line.substr(i).starts_with(DMPL_STEPS_METRIC)) {
+                i += std::size(DMPL_STEPS_METRIC) - 1;
+            } else if (line.substr(i).starts_with(DMPL_EXTENTS)) {
+                i += std::size(DMPL_EXTENTS) - 1;
             } else if (next == 'N') {
                 skipTo(",");
             } else if (next == 'P' || next == 'Q') {
@@ -372,7 +378,7 @@ void CCutterJobReader::SpoolLine(std::string_view line, Spool& s) {
             break;
         }
         case 'H':
-            i += line.substr(i, 3) == "HOA" ? 3 : 1;
+            i += line.substr(i).starts_with(DMPL_HOME) ? std::size(DMPL_HOME) - 1 : 1;
             break;
         case 'I':
             ++i;

@@ -1,5 +1,7 @@
 #include "maltrec/import/import_failure.h"
 
+#include <utility>
+
 namespace {
 
 CString& Reason() {
@@ -10,6 +12,11 @@ CString& Reason() {
 CString& LeftOut() {
     static CString leftOut;
     return leftOut;
+}
+
+UINT& ErrorMessage() {
+    static UINT id = 0;
+    return id;
 }
 
 CString Take(CString& text) {
@@ -34,4 +41,12 @@ void FnSetImportLeftOut(const CString& what) {
 
 CString FnTakeImportLeftOut() {
     return Take(LeftOut());
+}
+
+void FnSetImportErrorMessage(UINT stringId) {
+    ErrorMessage() = stringId;
+}
+
+UINT FnTakeImportErrorMessage() {
+    return std::exchange(ErrorMessage(), 0u);
 }

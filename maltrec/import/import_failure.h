@@ -2,7 +2,9 @@
 // import road shows it under its "Failed to Import" message. The road clears it before it
 // hands a file to a reader and takes it after; a reader that knows no reason leaves it empty.
 // Likewise what an import that added paths left out of the file (an image, a compressed part):
-// the road tells it, so that a person does not cut half a design unawares.
+// the road tells it, so that a person does not cut half a design unawares. And the message (a
+// string id) of errors a reader read past: the road shows it first, whether or not the file
+// came in.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -14,3 +16,7 @@ CString FnTakeImportFailure();
 void FnSetImportLeftOut(const CString& what);
 // What was left out since the last take, and empties it.
 CString FnTakeImportLeftOut();
+
+void FnSetImportErrorMessage(UINT stringId);
+// The message set since the last take (0 for none), and clears it.
+UINT FnTakeImportErrorMessage();

@@ -57,8 +57,6 @@ const std::array<short, 65536>& TwoLetterCodes() {
     return codes;
 }
 
-int g_nLastErrors = 0;
-
 const bool kRegisteredAtLoad = [] {
     platform::RegisterStrings(
         {{CImportHPGL::IDS_HPGL_ERROR, L"Error Reading HPGL File\nPlease report this to your "
@@ -199,10 +197,6 @@ void RemoveLineBreaksWhenAsked(std::string& text) {
 
 } // namespace
 
-int CImportHPGL::ErrorCount() {
-    return g_nLastErrors;
-}
-
 int CImportHPGL::ConvertPoint(double value, double resolution, int* errors) {
     double r = value * 1000.0 / resolution;
     r += r < 0 ? -0.49 : 0.49;
@@ -263,9 +257,10 @@ int CImportHPGL::ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* f
 }
 
 int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
-                                const CString& path, UINT kind, CArticleList* list) {
+                                const CString& path, UINT kind, CArticleList* list, int* errors) {
     (void)kRegisteredAtLoad;
-    g_nLastErrors = 0;
+    if (errors)
+        *errors = 0;
     if (!page)
         return 0;
     CImportWaitCursor wait;
@@ -294,9 +289,11 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
             reason += L"\n" + notes;
         FnSetImportFailure(reason);
     }
-    g_nLastErrors = plotter.Errors();
-    if (g_nLastErrors > 0)
-        AfxMessageBox(IDS_HPGL_ERROR, MB_OK | MB_ICONEXCLAMATION);
+    // The import road says that the file had errors, before anything else it says.
+    if (errors)
+        *errors = plotter.Errors();
+    if (plotter.Errors() > 0)
+        FnSetImportErrorMessage(IDS_HPGL_ERROR);
     // What the file holds and the design does not: the import road tells it, so nobody cuts
     // half a drawing unawares.
     if (result && !notes.IsEmpty())

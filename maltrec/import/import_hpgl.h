@@ -72,9 +72,10 @@ public:
     static int ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
                                 CArticleList* list);
     // The same over text already read; path names the file in the status bar. A PCL job's
-    // wrapper is taken off first.
+    // wrapper is taken off first. With errors, the count of the errors read past.
     static int ImportHPGLText(CDesignView* view, CDesignPage* page, std::string& text,
-                              const CString& path, UINT kind, CArticleList* list);
+                              const CString& path, UINT kind, CArticleList* list,
+                              int* errors = nullptr);
 
     // Cuts the text into commands (views into text, which the CRLF rule may rewrite): at the
     // separators, and before every two-letter mnemonic written without one ("PUPA4,4"). A
@@ -91,6 +92,4 @@ public:
     static size_t FindTerm(std::string_view text, size_t start);
     // Whether a piece without a mnemonic holds numbers running on from the previous command.
     static bool IsContinuation(std::string_view piece);
-    // Errors counted by the last import.
-    static int ErrorCount();
 };

@@ -8,6 +8,7 @@
 #include "maltrec/import/pcl_wrapper.h"
 
 #include "design/design_page.h"
+#include "felgrin/dmpl_cutter.h"
 
 #include "platform/core/file.h"
 #include "platform/framework/wnd.h"
@@ -63,9 +64,9 @@ bool StartsDmpl(std::string_view head) {
     size_t i = 0;
     while (i < head.size() && (head[i] == ' ' || head[i] == '\r' || head[i] == '\n'))
         ++i;
-    if (head.substr(i, 2) != ";:")
+    if (!head.substr(i).starts_with(DMPL_MODE))
         return false;
-    for (i += 2; i < head.size() && head[i] == ' '; ++i) {
+    for (i += std::size(DMPL_MODE) - 1; i < head.size() && head[i] == ' '; ++i) {
     }
     constexpr std::string_view kCommands = "\x1b@ABCDEFHILPRSUVdpu";
     return i == head.size() || kCommands.find(head[i]) != std::string_view::npos;
@@ -82,7 +83,8 @@ ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
         return ECutterFileKind::eHpgl;
     // Any other "@" (a job-language line without its escape) or "ER" in an HP-GL file sends it
     // to the spool reader too.
-    if (has("@") || has("ER") || has("HOA") || has("ECN") || StartsDmpl(head))
+    if (has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
+        StartsDmpl(head))
         return ECutterFileKind::eSpool;
     if (head.starts_with("M33") || head.starts_with("!Ss"))
         return ECutterFileKind::eGnM;

@@ -35,14 +35,14 @@ protected:
         platform::MessageBoxResponder boxes;
         FnTakeImportFailure();
         FnTakeImportLeftOut();
-        const int result =
-            CImportHPGL::ImportHPGLText(nullptr, m_page.get(), text, L"plot.plt", 0, nullptr);
+        FnTakeImportErrorMessage();
+        const int result = CImportHPGL::ImportHPGLText(nullptr, m_page.get(), text, L"plot.plt", 0,
+                                                       nullptr, &m_nErrors);
         m_notes = FnTakeImportLeftOut().GetString();
         if (!result)
             m_notes = FnTakeImportFailure().GetString();
-        for (const auto& box : boxes.Shown())
-            EXPECT_EQ(box.stringId, CImportHPGL::IDS_HPGL_ERROR)
-                << "the reader told the person itself";
+        EXPECT_EQ(FnTakeImportErrorMessage(), m_nErrors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
+        EXPECT_TRUE(boxes.Shown().empty()) << "the reader told the person itself";
         return result;
     }
     std::string Read(const char* file) {
@@ -68,6 +68,7 @@ protected:
         }
     }
     std::wstring m_notes;
+    int m_nErrors = 0;
 };
 
 struct SurfaceDC : CJoxDC {
@@ -194,7 +195,7 @@ TEST_F(HpglPlotter, DrawsAsAPlotter) {
         SCOPED_TRACE(c.what);
         ResetPage();
         EXPECT_EQ(Import(c.text), c.outlines.empty() ? 0 : 1);
-        EXPECT_EQ(CImportHPGL::ErrorCount(), 0);
+        EXPECT_EQ(m_nErrors, 0);
         ExpectOutlines(c.outlines);
         if (c.note)
             EXPECT_NE(m_notes.find(c.note), std::wstring::npos)
@@ -236,7 +237,7 @@ TEST_F(HpglPlotter, FilesOfOtherPrograms) {
         SCOPED_TRACE(w.file);
         ResetPage();
         ASSERT_EQ(Import(Read(w.file)), 1);
-        EXPECT_EQ(CImportHPGL::ErrorCount(), 0);
+        EXPECT_EQ(m_nErrors, 0);
         const std::vector<Path> paths = Paths();
         EXPECT_EQ(paths.size(), w.paths);
         CDpoint low(1e18, 1e18), high(-1e18, -1e18);

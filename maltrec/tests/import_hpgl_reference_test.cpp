@@ -115,10 +115,11 @@ TEST_F(HpglReference, PlotsOfPlottingProgramsMatchTheRenderersWithinTwoPixels) {
         ResetPage();
         platform::MessageBoxResponder boxes;
         std::string copy = text;
+        int errors = -1;
         ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"written.plt", 0,
-                                                 nullptr));
+                                                 nullptr, &errors));
         // Read exactly: no error to report.
-        EXPECT_EQ(CImportHPGL::ErrorCount(), 0);
+        EXPECT_EQ(errors, 0);
         EXPECT_TRUE(boxes.Shown().empty());
         const auto paths = ToPixels(ArticlePaths(m_page->RootArticle()), kDpi);
         const OutlineFit fit = CompareOutlines(image, paths);

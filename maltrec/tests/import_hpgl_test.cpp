@@ -12,8 +12,10 @@ class HpglImport : public ImportTest {
 protected:
     int Import(const std::string& text, UINT kind = 0, CArticleList* list = nullptr) {
         std::string copy = text;
-        return CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", kind, list);
+        return CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", kind, list,
+                                           &m_nErrors);
     }
+    int m_nErrors = 0;
 };
 
 TEST_F(HpglImport, GoldenCommandTexts) {
@@ -81,15 +83,14 @@ TEST_F(HpglImport, GoldenCommandTexts) {
         SCOPED_TRACE(c.text);
         ResetPage();
         platform::MessageBoxResponder boxes;
+        FnTakeImportErrorMessage();
         const int result = Import(c.text);
         EXPECT_EQ(result, c.paths.empty() ? 0 : 1);
         EXPECT_EQ(Paths(), c.paths);
-        EXPECT_EQ(CImportHPGL::ErrorCount(), c.errors);
-        const auto errorBoxes =
-            std::count_if(boxes.Shown().begin(), boxes.Shown().end(), [](const auto& box) {
-                return box.stringId == CImportHPGL::IDS_HPGL_ERROR;
-            });
-        EXPECT_EQ(errorBoxes, c.errors ? 1 : 0);
+        EXPECT_EQ(m_nErrors, c.errors);
+        // The import road says it; the reader shows nothing itself.
+        EXPECT_EQ(FnTakeImportErrorMessage(), c.errors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
+        EXPECT_TRUE(boxes.Shown().empty());
         EXPECT_TRUE(EveryPenInStyles());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -46,7 +47,19 @@ CDevicePort::~CDevicePort() {
     Close();
 }
 
-int CDevicePort::Write(const void* data, size_t length, DWORD timeoutMs) {
+namespace {
+
+// What one try of a transfer came to when it moved no bytes.
+constexpr int kTryAgain = INT32_MIN;
+
+} // namespace
+
+// The one wait of reads and writes: the try runs until it moves bytes or ends the transfer, and
+// between tries the device is polled for `ready` until the time-out. A poll that sees only
+// `gone` (a hang-up, an error) gives goneResult.
+template <class Try>
+int CDevicePort::Transfer(size_t length, DWORD timeoutMs, short ready, short gone, int goneResult,
+                          Try&& attempt) {
     if (m_fd < 0) {
         m_lastError = EBADF;
         return -1;
@@ -55,68 +68,57 @@ int CDevicePort::Write(const void* data, size_t length, DWORD timeoutMs) {
         return 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        ssize_t n = ::write(m_fd, data, length);
-        if (n > 0)
-            return int(n);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            m_lastError = errno;
-            return -1;
-        }
+        if (int r = attempt(); r != kTryAgain)
+            return r;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         deadline - std::chrono::steady_clock::now())
                         .count();
         if (left <= 0)
             return 0;
-        pollfd p = {m_fd, POLLOUT, 0};
+        pollfd p = {m_fd, ready, 0};
         int r = ::poll(&p, 1, int(left));
         if (r < 0 && errno != EINTR) {
             m_lastError = errno;
             return -1;
         }
-        if (r > 0 && (p.revents & (POLLERR | POLLNVAL | POLLHUP)) && !(p.revents & POLLOUT)) {
-            m_lastError = EIO;
-            return -1;
+        if (r > 0 && (p.revents & gone) && !(p.revents & ready)) {
+            if (goneResult == -1)
+                m_lastError = EIO;
+            return goneResult;
         }
     }
 }
 
+int CDevicePort::Failed() {
+    m_lastError = errno;
+    return -1;
+}
+
+int CDevicePort::Write(const void* data, size_t length, DWORD timeoutMs) {
+    return Transfer(length, timeoutMs, POLLOUT, POLLERR | POLLNVAL | POLLHUP, -1, [&] {
+        ssize_t n = ::write(m_fd, data, length);
+        if (n > 0)
+            return int(n);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return Failed();
+        return kTryAgain;
+    });
+}
+
 int CDevicePort::Read(void* buffer, size_t length, DWORD timeoutMs) {
-    if (m_fd < 0) {
-        m_lastError = EBADF;
-        return -1;
-    }
-    if (length == 0)
-        return 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
+    return Transfer(length, timeoutMs, POLLIN, POLLHUP, -2, [&] {
         ssize_t n = ::read(m_fd, buffer, length);
         if (n > 0)
             return int(n);
         if (n < 0 && errno == EIO && m_terminal)
             return -2; // the far end of a terminal has gone
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            m_lastError = errno;
-            return -1;
-        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return Failed();
         // A raw terminal reads 0 bytes when nothing is there; a file at its end does too.
         if (n == 0 && !m_terminal)
             return m_charDevice ? 0 : -2;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
-        if (left <= 0)
-            return 0;
-        pollfd p = {m_fd, POLLIN, 0};
-        int r = ::poll(&p, 1, int(left));
-        if (r == 0)
-            return 0;
-        if (r < 0 && errno != EINTR) {
-            m_lastError = errno;
-            return -1;
-        }
-        if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN))
-            return -2;
-    }
+        return kTryAgain;
+    });
 }
 
 void CDevicePort::PurgeReceive() {

@@ -47,6 +47,11 @@ public:
 
 private:
     CDevicePort(int fd, std::string path);
+    template <class Try>
+    int Transfer(size_t length, DWORD timeoutMs, short ready, short gone, int goneResult,
+                 Try&& attempt);
+    // -1, with the errno of the call that just failed kept.
+    int Failed();
     int m_fd;
     std::string m_path;
     bool m_charDevice = false;

@@ -24,19 +24,16 @@ struct KeyHandle {
 
 std::set<KeyHandle*> g_handles;
 
-bool Resolve(HKEY key, int& root, std::vector<std::wstring>& path, REGSAM& access) {
+// A handle's hive, key path and access; the two roots are handles of their own.
+bool Resolve(HKEY key, KeyHandle& ref) {
     if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
-        root = key == HKEY_CURRENT_USER ? kUser : kMachine;
-        path.clear();
-        access = KEY_ALL_ACCESS;
+        ref = {key == HKEY_CURRENT_USER ? kUser : kMachine, {}, KEY_ALL_ACCESS};
         return true;
     }
     auto* h = reinterpret_cast<KeyHandle*>(key);
     if (!g_handles.count(h))
         return false;
-    root = h->root;
-    path = h->path;
-    access = h->access;
+    ref = *h;
     return true;
 }
 
@@ -47,11 +44,19 @@ HKEY NewHandle(int root, std::vector<std::wstring> path, REGSAM access) {
 }
 
 // A handle's key, resolved in the freshest tree.
-LONG Locate(HKEY key, int& root, std::vector<std::wstring>& path, REGSAM& access, Key*& found) {
-    if (!Resolve(key, root, path, access))
+LONG Locate(HKEY key, KeyHandle& ref, Key*& found) {
+    if (!Resolve(key, ref))
         return ERROR_INVALID_HANDLE;
-    found = Walk(HiveFor(root).Current(), path);
+    found = Walk(HiveFor(ref.root).Current(), ref.path);
     return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Keys here have no class: an asked-for class is empty.
+void NoClass(wchar_t* cls, DWORD* classChars) {
+    if (cls && classChars && *classChars)
+        cls[0] = 0;
+    if (classChars)
+        *classChars = 0;
 }
 
 LONG CopyName(const std::wstring& n, wchar_t* out, DWORD* chars) {
@@ -92,19 +97,17 @@ LONG RegOpenKeyEx(HKEY key, const wchar_t* subKey, DWORD, REGSAM access, PHKEY r
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM parentAccess;
+    KeyHandle parent;
     Key* k;
-    if (LONG r = Locate(key, root, path, parentAccess, k); r != ERROR_SUCCESS)
+    if (LONG r = Locate(key, parent, k); r != ERROR_SUCCESS)
         return r == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : r;
     for (const std::wstring& p : SplitPath(subKey)) {
         k = k->Find(p);
         if (!k)
             return ERROR_FILE_NOT_FOUND;
-        path.push_back(k->name);
+        parent.path.push_back(k->name);
     }
-    *result = NewHandle(root, std::move(path), access);
+    *result = NewHandle(parent.root, std::move(parent.path), access);
     return ERROR_SUCCESS;
 }
 
@@ -113,11 +116,11 @@ LONG RegCreateKeyEx(HKEY key, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REG
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM parentAccess;
-    if (!Resolve(key, root, path, parentAccess))
+    KeyHandle parent;
+    if (!Resolve(key, parent))
         return ERROR_INVALID_HANDLE;
+    const int root = parent.root;
+    const std::vector<std::wstring>& path = parent.path;
     std::vector<std::wstring> parts = SplitPath(subKey);
     // Opening what exists needs no write.
     if (Key* k = Walk(HiveFor(root).Current(), path)) {
@@ -134,7 +137,7 @@ LONG RegCreateKeyEx(HKEY key, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REG
             return ERROR_SUCCESS;
         }
     }
-    if (!(parentAccess & KEY_CREATE_SUB_KEY))
+    if (!(parent.access & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
     std::vector<std::wstring> full;
     LONG r = HiveFor(root).Modify([&](Key& tree) -> LONG {
@@ -168,11 +171,9 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegQueryValueEx(HKEY key, const wchar_t* name, DWORD*, DWORD* type, BYTE* data,
                      DWORD* dataBytes) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
+    KeyHandle ref;
     Key* k;
-    if (LONG r = Locate(key, root, path, access, k); r != ERROR_SUCCESS)
+    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
         return r;
     Value* v = k->FindValue(name ? name : L"");
     if (!v)
@@ -182,12 +183,10 @@ LONG RegQueryValueEx(HKEY key, const wchar_t* name, DWORD*, DWORD* type, BYTE* d
 
 LONG RegSetValueEx(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE* data,
                    DWORD dataBytes) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
-    if (!Resolve(key, root, path, access))
+    KeyHandle ref;
+    if (!Resolve(key, ref))
         return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE))
+    if (!(ref.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     if (dataBytes && !data)
         return ERROR_INVALID_PARAMETER;
@@ -213,8 +212,8 @@ LONG RegSetValueEx(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE*
     } else {
         v.data.assign(data, data + dataBytes);
     }
-    return HiveFor(root).Modify([&](Key& tree) -> LONG {
-        Key* k = Walk(tree, path);
+    return HiveFor(ref.root).Modify([&](Key& tree) -> LONG {
+        Key* k = Walk(tree, ref.path);
         if (!k)
             return ERROR_KEY_DELETED;
         if (Value* old = k->FindValue(v.name)) {
@@ -228,16 +227,14 @@ LONG RegSetValueEx(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE*
 }
 
 LONG RegDeleteValue(HKEY key, const wchar_t* name) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
-    if (!Resolve(key, root, path, access))
+    KeyHandle ref;
+    if (!Resolve(key, ref))
         return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE))
+    if (!(ref.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     std::wstring want = Fold(name ? name : L"");
-    return HiveFor(root).Modify([&](Key& tree) -> LONG {
-        Key* k = Walk(tree, path);
+    return HiveFor(ref.root).Modify([&](Key& tree) -> LONG {
+        Key* k = Walk(tree, ref.path);
         if (!k)
             return ERROR_KEY_DELETED;
         for (auto it = k->values.begin(); it != k->values.end(); ++it)
@@ -250,16 +247,14 @@ LONG RegDeleteValue(HKEY key, const wchar_t* name) {
 }
 
 static LONG DeleteKey(HKEY key, const wchar_t* subKey, bool tree) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
-    if (!Resolve(key, root, path, access))
+    KeyHandle ref;
+    if (!Resolve(key, ref))
         return ERROR_INVALID_HANDLE;
     std::vector<std::wstring> parts = SplitPath(subKey);
     if (parts.empty() && !tree)
         return ERROR_INVALID_PARAMETER;
-    return HiveFor(root).Modify([&](Key& t) -> LONG {
-        Key* parent = Walk(t, path);
+    return HiveFor(ref.root).Modify([&](Key& t) -> LONG {
+        Key* parent = Walk(t, ref.path);
         if (!parent)
             return ERROR_KEY_DELETED;
         if (parts.empty()) {
@@ -291,30 +286,23 @@ LONG RegDeleteTree(HKEY key, const wchar_t* subKey) {
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, wchar_t* cls,
                   DWORD* classChars, void*) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
+    KeyHandle ref;
     Key* k;
-    if (LONG r = Locate(key, root, path, access, k); r != ERROR_SUCCESS)
+    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
         return r;
     if (index >= k->subkeys.size())
         return ERROR_NO_MORE_ITEMS;
     auto it = k->subkeys.begin();
     std::advance(it, index);
-    if (cls && classChars && *classChars)
-        cls[0] = 0;
-    if (classChars)
-        *classChars = 0;
+    NoClass(cls, classChars);
     return CopyName(it->second->name, name, nameChars);
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, DWORD* type,
                   BYTE* data, DWORD* dataBytes) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
+    KeyHandle ref;
     Key* k;
-    if (LONG r = Locate(key, root, path, access, k); r != ERROR_SUCCESS)
+    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
         return r;
     if (index >= k->values.size())
         return ERROR_NO_MORE_ITEMS;
@@ -327,16 +315,11 @@ LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*
 LONG RegQueryInfoKey(HKEY key, wchar_t* cls, DWORD* classChars, DWORD*, DWORD* subKeys,
                      DWORD* maxSubKeyChars, DWORD* maxClassChars, DWORD* values,
                      DWORD* maxValueNameChars, DWORD* maxValueBytes, DWORD* securityBytes, void*) {
-    int root;
-    std::vector<std::wstring> path;
-    REGSAM access;
+    KeyHandle ref;
     Key* k;
-    if (LONG r = Locate(key, root, path, access, k); r != ERROR_SUCCESS)
+    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
         return r;
-    if (cls && classChars && *classChars)
-        cls[0] = 0;
-    if (classChars)
-        *classChars = 0;
+    NoClass(cls, classChars);
     if (maxClassChars)
         *maxClassChars = 0;
     if (securityBytes)
