@@ -52,7 +52,7 @@ int CDeviceCutterPort::Open(int showErrors) {
         }
         return 0;
     }
-    if (m_nType == DEVICE_SERIAL && !SetUpSerial()) {
+    if (m_nType == DEVICE_SERIAL && !DeviceSetupCommPort()) {
         // A port the device would not set up as asked cuts garbage: close it and say why.
         m_hDevice.reset();
         if (showErrors) {
@@ -67,7 +67,7 @@ int CDeviceCutterPort::Open(int showErrors) {
     return 1;
 }
 
-bool CDeviceCutterPort::SetUpSerial() {
+bool CDeviceCutterPort::DeviceSetupCommPort() {
     platform::SerialSettings s;
     s.baudRate = m_CommsParams.nBaudRate;
     s.dataBits = m_CommsParams.nDataBits;
