@@ -1,5 +1,7 @@
 #include "hobrand/tests/rescanning_nester.h"
 
+#include "hobrand/sheet_nester.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -152,7 +154,7 @@ int CRescanningNester::Fit(CTileRepos& rec, const CWindow& area, int copiesLeft,
     const CWindow t = fnGetTransArea(rec, 2);
     if (Height(t) > aw || Width(t) > ah)
         return 0;
-    rec.fnRotateQuarter();
+    CSheetNester::fnTransform_rotate_tile(rec);
     Anchor(rec, area, AnchorType(area, fnGetTransArea(rec, 1), alternate));
     return 2;
 }
