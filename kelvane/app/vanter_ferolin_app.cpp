@@ -98,8 +98,8 @@ BOOL CVanterFerolinApp::InitInstance() {
     if (!fnCreateMainFrame())
         return FALSE;
     fnLoadCutterDevices(1);
-    if (!fnOpenCommandLineFile() && m_args.empty())
-        m_pDesign->OpenDocumentFile(nullptr, TRUE);
+    // Without a file named nothing opens: New and Open are the operator's.
+    fnOpenCommandLineFile();
     if (m_pMainWnd)
         DragAcceptFiles(m_pMainWnd->GetSafeHwnd(), TRUE);
     // The recent files load after the command line's file (which therefore is not listed).

@@ -46,6 +46,7 @@ protected:
 TEST_F(MainFrameTest, AnIntervalOfNothingAutosavesEveryFiveMinutes) {
     QvSetAppParam(L"AutoSaveInterval", 0);
     ASSERT_TRUE(Start());
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     Advance(5 * 60000 - 1000);
     EXPECT_TRUE(kelvane::FindRecoveryFiles(RecoveryDir()).empty());
     Advance(2000);
@@ -55,6 +56,7 @@ TEST_F(MainFrameTest, AnIntervalOfNothingAutosavesEveryFiveMinutes) {
 TEST_F(MainFrameTest, AnIllegalMethodIsReportedRewrittenAndEveryDesignSaved) {
     QvSetAppParam(L"AutoSaveMethod", 3);
     ASSERT_TRUE(Start());
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     app->MainFrame()->fnAutoSave();
     EXPECT_EQ(QvGetAppParam(L"AutoSaveMethod", 0), kelvane::kAutoSaveAll);

@@ -28,7 +28,7 @@ namespace {
 
 using AppStart = AppFixture;
 
-TEST_F(AppStart, RegistersBothTemplatesAndOpensANewDesignInTheMainFrame) {
+TEST_F(AppStart, RegistersBothTemplatesAndOpensNothingWithoutAFileNamed) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(app->DocTemplateForContext(CDesignView::kContext), app->DesignTemplate());
     EXPECT_EQ(app->IndustryForContext(CDesignView::kContext), 2);
@@ -43,10 +43,14 @@ TEST_F(AppStart, RegistersBothTemplatesAndOpensANewDesignInTheMainFrame) {
     EXPECT_EQ(frame->GetToolbarName(36), CString(L"Select/Zoom"));
     EXPECT_EQ(frame->GetToolbarResourceId(47), int(kelvane::IDR_COLOUR_TOOLBAR));
     EXPECT_EQ(frame->GetToolbarResourceId(5), -1);
-    EXPECT_EQ(DesignCount(), 1);
-    // The design shows in the view that carries the cutter's output commands.
-    POSITION docs = app->DesignTemplate()->GetFirstDocPosition();
-    CDocument* design = app->DesignTemplate()->GetNextDoc(docs);
+    // No design, and no window titled after the document class.
+    EXPECT_EQ(DesignCount(), 0);
+    wchar_t title[64] = {};
+    ::GetWindowTextW(frame->m_hWnd, title, 64);
+    EXPECT_EQ(std::wstring(title), L"Vanter Ferolin");
+    // A design shows in the view that carries the cutter's output commands.
+    CDocument* design = app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE);
+    ASSERT_NE(design, nullptr);
     POSITION views = design->GetFirstViewPosition();
     EXPECT_NE(DynamicDowncast<CSorvaneView>(design->GetNextView(views)), nullptr);
     // A new design opens on a page of 100 x 100 mm, not on a point.
@@ -68,6 +72,8 @@ TEST_F(AppStart, TheMenuBarFollowsWhetherADesignIsOpen) {
         }
         return out;
     };
+    EXPECT_EQ(titles(), (std::vector<std::wstring>{L"&Design", L"&Options", L"&Help"}));
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     EXPECT_EQ(titles(), (std::vector<std::wstring>{L"&Design", L"&Output", L"&Edit", L"&View",
                                                    L"&Tools", L"&Window", L"&Options", L"&Help"}));
     app->DesignTemplate()->CloseAllDocuments(FALSE);
