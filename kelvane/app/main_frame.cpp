@@ -2,11 +2,11 @@
 
 #include "design/view_toolbar.h"
 #include "kelvane/app/app_resources.h"
-#include "kelvane/app/workspace_settings.h"
 #include "maltrec/colour_tool_bar.h"
 #include "pivora/framework/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/visual_look.h"
+#include "platform/framework/win_app_ex.h"
 #include "platform/system/instance_channel.h"
 #include "toolbars/custom_tool_bar.h"
 #include "toolbars/toolbar_registry.h"
@@ -54,7 +54,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
     m_bBusy = true;
     const int theme = QvGetAppParam(L"Theme", 4);
     platform::SetVisualLook(theme);
-    kelvane::WriteWorkspaceInt(L"Workspace", L"ApplicationLook", kApplicationLookBase + theme);
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()))
+        app->WriteInt(L"ApplicationLook", kApplicationLookBase + theme);
     // The design windows are always tabbed here.
     fnFilterClientArea();
     LoadSlotTable();

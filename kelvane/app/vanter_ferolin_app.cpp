@@ -79,6 +79,8 @@ BOOL CVanterFerolinApp::InitInstance() {
         FnSetRegistryStem(L"VanterFerolin");
         m_pRegistry->SetProfileName(FnGetRegistryStem());
     }
+    // The class library's own state (the look) lives in its section there.
+    SetRegistryBase(L"Workspace");
     // Another copy runs: it gets the one argument, this one ends.
     if (FnInstanceMutexError() == platform::kErrorAlreadyExists) {
         m_bForwarded = FnForwardToRunningInstance(m_args);
@@ -86,8 +88,7 @@ BOOL CVanterFerolinApp::InitInstance() {
     }
     fnSetProductPresets();
     FnUpdateProfiles();
-    // The texts of the language chosen last (the program's own when its bundle does not load).
-    CLanguage::fnLoadLanguageDLL(CLanguage::StoredLanguage());
+    fnLoadLanguage();
     if (!fnCheckScreen())
         return FALSE;
     if (!fnRegisterDocTemplates())
@@ -112,6 +113,11 @@ BOOL CVanterFerolinApp::InitInstance() {
     // Plain EPS imports need it; whether it started is asked at each import.
     CPDFManager::StartPDFManager();
     return TRUE;
+}
+
+void CVanterFerolinApp::fnLoadLanguage() {
+    // The texts of the language chosen last (the program's own when its bundle does not load).
+    CLanguage::fnLoadLanguageDLL(CLanguage::StoredLanguage());
 }
 
 void CVanterFerolinApp::fnRegisterRightClickMenu() {
