@@ -9,6 +9,7 @@
 #include "kelvane/tests/app_fixture.h"
 #include "outside/quintar/quintar.h"
 #include "pivora/framework/app_params.h"
+#include "platform/system/settings_store.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/message.h"
@@ -122,6 +123,33 @@ TEST_F(AppStart, AnAutomaticOpenAsksEachCuttingViewToSendAndAPlainOpenDoesNot) {
         EXPECT_EQ(asked, autoSend == 1);
         page->OnCloseDocument();
     }
+}
+
+TEST_F(AppStart, EveryCachedParameterIsWrittenBackAsTheApplicationEnds) {
+    ASSERT_TRUE(Start({"a", "b"}));
+    // Looked up only: what goes back is the default of the first lookup.
+    EXPECT_EQ(QvGetAppParam(L"Looked Up Number", 7), 7);
+    CString text(L"as it was");
+    EXPECT_EQ(QvGetAppParam(L"Looked Up Text", text), 0);
+    Stop();
+    app.reset();
+    platform::CSettingsKey key;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER,
+                           L"Software\\Oquen\\VanterFerolin\\Application-Settings", 0, KEY_READ,
+                           key.Receive()),
+              ERROR_SUCCESS);
+    DWORD type = 0, number = 0, bytes = sizeof number;
+    ASSERT_EQ(RegQueryValueEx(key.Get(), L"Looked Up Number", nullptr, &type,
+                              reinterpret_cast<BYTE*>(&number), &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 7u);
+    wchar_t stored[32] = {};
+    bytes = sizeof stored;
+    ASSERT_EQ(RegQueryValueEx(key.Get(), L"Looked Up Text", nullptr, &type,
+                              reinterpret_cast<BYTE*>(stored), &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(stored), L"as it was");
+    app = std::make_unique<CVanterFerolinApp>();
 }
 
 TEST_F(AppStart, TheProgramNamedToRunAfterOursStartsAtTheEndAndAFailureIsTold) {
