@@ -46,7 +46,7 @@ using Key = std::tuple<int64_t, int64_t, int>;
 
 } // namespace
 
-struct COutputSorter::Entry {
+struct COutputSorter::stSortEntry {
     CArticle* article = nullptr;
     CVectorItem* item = nullptr;
     bool canMove = false;
@@ -58,7 +58,7 @@ struct COutputSorter::Entry {
 };
 
 struct COutputSorter::State {
-    std::vector<Entry> entries;
+    std::vector<stSortEntry> entries;
     std::vector<CLpoint> verts;
     // Freed (no remaining path inside them) but not yet placed in the pick structures.
     std::vector<int> pending;
@@ -96,7 +96,7 @@ void COutputSorter::Prepare(const CArticleList& input) {
         // Anything but a path, or a path without elements, cuts nothing.
         if (!item || item->ElementCount() <= 0)
             continue;
-        Entry e;
+        stSortEntry e;
         e.article = a;
         e.item = item;
         e.canMove = item->fnCanMoveItemStart() != 0;
@@ -116,7 +116,7 @@ void COutputSorter::Prepare(const CArticleList& input) {
     }
 }
 
-void COutputSorter::ChooseFixedStart(Entry& e) const {
+void COutputSorter::ChooseFixedStart(stSortEntry& e) const {
     int best = 0;
     if (e.canMove && e.vectCount > 0 &&
         (m_startMode == eStartAlwaysRight || m_startMode == eStartAlwaysBottom)) {
@@ -138,7 +138,7 @@ void COutputSorter::ChooseFixedStart(Entry& e) const {
     e.sy = p.y;
 }
 
-void COutputSorter::ChooseNearestStart(Entry& e) const {
+void COutputSorter::ChooseNearestStart(stSortEntry& e) const {
     const State& s = *m_state;
     u128 best = kFar;
     int at = 0;
@@ -238,7 +238,7 @@ int COutputSorter::PickNearest() {
         [&](const CKdIndex<4>::Point& p) {
             if (SquaredToBox(p.c[0], p.c[1], p.c[2], p.c[3], px, py) > reach)
                 return;
-            const Entry& e = s.entries[size_t(p.owner)];
+            const stSortEntry& e = s.entries[size_t(p.owner)];
             int tag = e.start;
             CLpoint at(LONG(e.sx), LONG(e.sy));
             u128 d = SquaredTo(at, px, py);
@@ -266,7 +266,7 @@ int COutputSorter::PickNearest() {
         });
     if (best < 0)
         return -1;
-    Entry& e = s.entries[size_t(best)];
+    stSortEntry& e = s.entries[size_t(best)];
     if (m_startMode == eStartClosestToPrevious) {
         e.start = bestTag;
         e.sx = s.verts[size_t(e.vertFirst + bestTag)].x;
@@ -278,7 +278,7 @@ int COutputSorter::PickNearest() {
 int COutputSorter::PickBanded() {
     State& s = *m_state;
     for (int i : s.pending) {
-        Entry& e = s.entries[size_t(i)];
+        stSortEntry& e = s.entries[size_t(i)];
         // With starts closest to the pen, a path's start is fixed when it first joins.
         if (e.start < 0)
             ChooseNearestStart(e);
@@ -289,7 +289,7 @@ int COutputSorter::PickBanded() {
         while (!s.pool.empty() && std::get<0>(*s.pool.begin()) <= s.bandLimit) {
             const int i = std::get<2>(*s.pool.begin());
             s.pool.erase(s.pool.begin());
-            const Entry& e = s.entries[size_t(i)];
+            const stSortEntry& e = s.entries[size_t(i)];
             s.band.insert({s.kind == kKindLeftward ? -e.sx : e.sx, e.sy, i});
         }
     };
@@ -317,8 +317,8 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
     m_pen = pen;
     Prepare(input);
     const int count = int(s.entries.size());
-    const bool banded = m_orderMode == eOrderLeastMovement;
-    const bool nearest = m_orderMode == eOrderClosestItem;
+    const bool banded = m_orderMode == eOrderLeastMediaMovement;
+    const bool nearest = m_orderMode == eOrderClosestFirst;
     if (banded) {
         s.kind = kKindRightward;
         s.bandLimit = int64_t(m_pen.y) - m_maxDeviation;
@@ -326,7 +326,7 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
     if (nearest) {
         std::vector<CKdIndex<4>::Point> pts;
         for (int i = 0; i < count; ++i) {
-            const Entry& e = s.entries[size_t(i)];
+            const stSortEntry& e = s.entries[size_t(i)];
             CWindow w(LONG(e.sx), LONG(e.sy), LONG(e.sx), LONG(e.sy));
             if (m_startMode == eStartClosestToPrevious) {
                 w = CWindow::EmptyExtent();
@@ -363,7 +363,7 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
         const int i = banded ? PickBanded() : nearest ? PickNearest() : PickDesign();
         if (i < 0)
             break;
-        Entry& e = s.entries[size_t(i)];
+        stSortEntry& e = s.entries[size_t(i)];
         out.AddTail(e.article);
         starts.AddTail(e.start);
         // A closed path ends where it starts; an open one at its last element.
