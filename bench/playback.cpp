@@ -22,7 +22,7 @@ using bench::FillPaths;
 CSimulateSortTool* Play(Window& w, int n) {
     FillPaths(w.page, n);
     w.Fit();
-    w.page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 1);
+    w.page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 1);
     auto* tool = new CSimulateSortTool(w.view, nullptr);
     w.view->SelectDesignTool(tool, 1);
     w.Pump();

@@ -105,6 +105,13 @@ public:
 
     // Commands: 17655 (update), 43332 and 43229.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // The status pane is enabled while pane 1 says something.
+    void OnUpdateStatusInfo(CCmdUI* ui);
+    // Inch display toggled: FALSE, so that the other targets hear of it too.
+    BOOL OnUnitsChanged();
+    // With a custom cursor: the large cross-hair toggled and the cursor set again; FALSE
+    // without one.
+    BOOL OnToggleCustomCursor();
 
     CDesignPage* GetDocument() const { return m_pDocument; }
     void SetViewForLastMessage(CDesignView* view) { m_pViewForLastMessage = view; }

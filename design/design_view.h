@@ -213,6 +213,9 @@ public:
     void OnDraw(CDC*) override {}
     using CJoxView::OnDraw;
     void OnPaint() override;
+    // Whether a paint draws: the views' redraw-all flag is on and the page's updates are not
+    // locked. Otherwise a paint only validates.
+    bool DrawOnPaint();
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
     LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -21,7 +21,9 @@ public:
 
     int HaveFrame() const { return m_bHaveFrame; }
     int Framing() const { return m_bFraming; }
-    void FramedObjSize(const CSize& size) { m_FramedObjSize = size; }
+    // The size whose proportions the frame keeps; zero leaves it free.
+    void FramedObjSize(LONG cx, LONG cy) { m_FramedObjSize = CSize(cx, cy); }
+    void FramedObjSize(const CSize& size) { FramedObjSize(size.cx, size.cy); }
     void Prompt(const CString& text) { m_strPrompt = text; }
 
     void OnInit(CDesignView* view, int reason) override;

@@ -3,9 +3,9 @@
 #pragma once
 
 enum EOrderMode {
-    eOrderDesign = 0,        // keep design order
-    eOrderClosestItem = 1,   // closest item first
-    eOrderLeastMovement = 2, // least media movement
+    eOrderKeepDesign = 0,         // keep design order
+    eOrderClosestFirst = 1,       // closest item first
+    eOrderLeastMediaMovement = 2, // least media movement
 };
 
 enum EStartPointMode {

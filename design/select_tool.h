@@ -161,6 +161,8 @@ public:
     void SelectionChanged(CDesignView* view, const char* label);
     void CreatePrompt(CDesignView* view);
     void OnSelectionChanged();
+    // Inch display toggled: the prompt in the new units; FALSE, so that others hear of it too.
+    BOOL OnUnitsChanged();
     const CString& Prompt() const { return m_strPrompt; }
     int ReferenceHint() const { return m_nReferenceHint; }
     int BandMode() const { return m_bBandMode; }
@@ -186,6 +188,8 @@ public:
     void OnSize(UINT id);
     void OnFlip(UINT id);
     void OnAlignCat(UINT id);
+    void OnAlignCatHorz();
+    void OnAlignCatVert();
     void OnReOrder(UINT id);
     void OnReflect(UINT id);
     void ReflectSelection(CDesignView* view, UINT id);
@@ -197,6 +201,9 @@ public:
     void OnEditCut();
     // 0 at the design's corner, 1 before the last selected article, 2 after it.
     void OnEditPasteMode(int mode);
+    void OnEditPaste();
+    void OnEditPasteBefore();
+    void OnEditPasteAfter();
     // FALSE, with the design unchanged, when the clipboard or its stream cannot be read.
     BOOL PasteNative(CDesignView* view, int mode, CArticle* reference);
     static void ApplyTransformToSelectedObj(CDesignPage* page, const CSelect* entry, CMat2d& m);

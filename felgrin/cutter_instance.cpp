@@ -251,6 +251,11 @@ int CCutterInstance::fnGetPortName(CString& name) {
     name = m_pCutter ? m_pCutter->GetPortName() : CString();
     return 1;
 }
+int CCutterInstance::fnSaveSettings() {
+    if (m_pCutter)
+        m_pCutter->fnSaveSettings();
+    return 1;
+}
 int CCutterInstance::fnStartDesign() {
     return m_pCutter ? m_pCutter->StartDesign() : 0;
 }

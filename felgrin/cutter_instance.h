@@ -49,6 +49,8 @@ public:
     int fnInquireCurrentPosition(POINT* position);
     int fnIsCurrentPosition(POINT position);
     int fnGetPortName(CString& name);
+    // Stores the cutter's settings under its name among the installed cutters; 1.
+    int fnSaveSettings();
     int fnStartDesign();
     int fnEndDesign();
     void fnSetOrientation(CLpoint& from, CLpoint& to);

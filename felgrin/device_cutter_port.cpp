@@ -48,7 +48,7 @@ int CDeviceCutterPort::Open() {
         NoteOpenFailure(CString());
         return 0;
     }
-    if (m_nType == DEVICE_SERIAL && !SetUpSerial()) {
+    if (m_nType == DEVICE_SERIAL && !DeviceSetupCommPort()) {
         // A port the device would not set up as asked cuts garbage: close it and say why.
         m_hDevice.reset();
         NoteOpenFailure(L"\n" + CString(m_strSetupError));
@@ -63,7 +63,7 @@ void CDeviceCutterPort::NoteOpenFailure(const CString& why) {
     m_notices.Add(text + why, qvhost::kMbOk | qvhost::kMbIconExclamation, true);
 }
 
-bool CDeviceCutterPort::SetUpSerial() {
+bool CDeviceCutterPort::DeviceSetupCommPort() {
     platform::SerialSettings s;
     s.baudRate = m_CommsParams.nBaudRate;
     s.dataBits = m_CommsParams.nDataBits;

@@ -39,7 +39,10 @@ public:
     std::string SetupError() const override { return m_strSetupError; }
 
 private:
-    bool SetUpSerial();
+    // The serial line as the record asks. Opening the line raised DTR, whatever the flow bits;
+    // only the DTR/DSR handshake makes the line's refusal of it an error. DSR never holds the
+    // output back: a cutter cabled without it would get no byte.
+    bool DeviceSetupCommPort();
     // The operator's message of a failed open, with why after the path.
     void NoteOpenFailure(const CString& why);
 

@@ -1,5 +1,7 @@
 #include "hobrand/free_areas.h"
 
+#include "hobrand/sheet_nester.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -122,10 +124,7 @@ bool CFreeAreas::MergeUnion(const CWindow& a, const CWindow& b, CWindow& u) {
         u = CWindow(a.x1, b.y1, a.x2, a.y2);
     else
         return false;
-    const int64_t cw = Width(u), ch = Height(u), ow = Width(b), oh = Height(b);
-    const bool alike = (cw > ch && ow > oh) || (cw < ch && ow < oh);
-    const int64_t cMin = std::min(cw, ch), oMin = std::min(ow, oh);
-    return alike ? cMin >= oMin : cMin > oMin;
+    return CSheetNester::fnAmalg_ok(u, b);
 }
 
 CFreeAreas::CFreeAreas() = default;

@@ -298,7 +298,7 @@ int CSheetNester::__fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, 
     if (Height(t) > aw || Width(t) > ah)
         return 0;
     const CTileRepos before = rec;
-    if (!rec.fnRotateQuarter() ||
+    if (!fnTransform_rotate_tile(rec) ||
         !__fnTransform_tile(rec, area,
                             __fnAnchorType(area, fnGetTransArea(rec, kFootPlaced), alternate))) {
         rec = before;
@@ -339,18 +339,23 @@ int CSheetNester::__fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Are
         const int r = __fnFit(rec, u, copiesLeft, keep, autoRotate, false);
         if (!r)
             continue;
-        if (!test) {
-            const CWindow placed = fnGetTransArea(rec, kFootPlaced);
-            fnSplitArea(placed, u);
-            fnSplitArea(u, a);
-            fnSplitArea(u, nb);
-            m_free.Erase(n);
-            if (m_mode.Trims())
-                __fnDelete_lesser_nodes(placed, area);
-        }
+        if (!test)
+            fnRemove_amalgamated(rec, u, area, n);
         return r;
     }
     return 0;
+}
+
+void CSheetNester::fnRemove_amalgamated(const CTileRepos& rec, const CWindow& u, Area area,
+                                        Area n) {
+    const CWindow a = CFreeAreas::Value(area), nb = CFreeAreas::Value(n);
+    const CWindow placed = fnGetTransArea(rec, kFootPlaced);
+    fnSplitArea(placed, u);
+    fnSplitArea(u, a);
+    fnSplitArea(u, nb);
+    m_free.Erase(n);
+    if (m_mode.Trims())
+        __fnDelete_lesser_nodes(placed, area);
 }
 
 int CSheetNester::fn_AutoTile(CTileRepos& rec, const CTileRepos& saved, int copiesLeft, int keep,
@@ -423,6 +428,29 @@ int CSheetNester::fnSplitArea(const CWindow& p, const CWindow& a) {
 
 void CSheetNester::fnInsertArea(const CWindow& w) {
     m_free.Insert(w);
+}
+
+bool CSheetNester::fnTransform_rotate_tile(CTileRepos& rec) {
+    // A quarter turn counter-clockwise about the centre of the bounds; integer arithmetic
+    // keeps the turned bounds exactly the swapped sizes.
+    const CLpoint c = rec.fnGetBounds().fnCentre();
+    int64_t x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = c.x - (int64_t(rec.m_corners[i].y) - c.y);
+        y[i] = c.y + (int64_t(rec.m_corners[i].x) - c.x);
+    }
+    if (!rec.fnTakeCorners(x, y))
+        return false;
+    rec.m_mat *= CMat2d(-CDpoint(c)) * CMat2d(CAngle(GEO_PI_2)) * CMat2d(CDpoint(c));
+    rec.m_bRotated = !rec.m_bRotated;
+    return true;
+}
+
+bool CSheetNester::fnAmalg_ok(const CWindow& merged, const CWindow& other) {
+    const int64_t cw = Width(merged), ch = Height(merged), ow = Width(other), oh = Height(other);
+    const bool alike = (cw > ch && ow > oh) || (cw < ch && ow < oh);
+    const int64_t cMin = std::min(cw, ch), oMin = std::min(ow, oh);
+    return alike ? cMin >= oMin : cMin > oMin;
 }
 
 void CSheetNester::fnAmalgWindows() {

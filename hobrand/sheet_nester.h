@@ -111,6 +111,13 @@ public:
     // non-negative sizes.
     int fnSplitArea(const CWindow& copy, const CWindow& area);
     void fnAmalgWindows();
+    // Whether the union of a merge is as stout as the area it swallows: oriented alike (both
+    // wider than tall or both taller than wide), its smaller side at least the other's,
+    // otherwise larger.
+    static bool fnAmalg_ok(const CWindow& merged, const CWindow& other);
+    // A quarter turn of the copy about its centre; false, with nothing turned, when a corner
+    // would leave the coordinate range.
+    static bool fnTransform_rotate_tile(CTileRepos& rec);
     void fnInsertArea(const CWindow& w);
 
     const CWindow& fnGetSheetExtents() const { return m_sheet; }
@@ -146,6 +153,10 @@ private:
                               int test);
     int __fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
                                   int autoRotate, int test);
+    // The copy placed in u, the union of the area with its neighbour n: u is split round it,
+    // the area and n round u (their parts outside u stay free), n leaves the list and the list
+    // is trimmed.
+    void fnRemove_amalgamated(const CTileRepos& rec, const CWindow& u, Area area, Area n);
     int __fnCheck_best_fit(const CWindow& foot, const CWindow& area, int copiesLeft) const;
     // Tries the copy as it is, then turned, in the area; moves the record onto the anchor.
     int __fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, int keep, int autoRotate,

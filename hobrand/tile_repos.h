@@ -27,7 +27,6 @@ public:
     // Moves the record by a distance that may exceed the coordinate range; false, with nothing
     // moved, when a corner would leave the range.
     bool fnTranslate(int64_t dx, int64_t dy);
-    // A quarter turn counter-clockwise about the centre of the bounds; toggles the rotated flag.
-    // False, with nothing turned, when a corner would leave the coordinate range.
-    bool fnRotateQuarter();
+    // Corners worked out in 64 bits, taken only when all four fit the coordinate range.
+    bool fnTakeCorners(const int64_t (&x)[4], const int64_t (&y)[4]);
 };

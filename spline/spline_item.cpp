@@ -375,17 +375,25 @@ int CSplineItem::GetDpkt(int i, CDpkt& d) {
 }
 
 CWindow CSplineItem::RecalcExtents() {
-    CWindow w = CWindow::EmptyExtent();
-    if (!m_Beziers.IsEmpty()) {
-        for (INT_PTR i = m_Beziers.GetSize() - 1; i >= 0; --i) {
-            const CWindow b = m_Beziers[i].Extents();
-            w.fnIncludePoint(CLpoint(b.x1, b.y1));
-            w.fnIncludePoint(CLpoint(b.x2, b.y2));
-        }
-        return w;
-    }
+    if (!m_Beziers.IsEmpty())
+        return RecalcBezierExtents();
     if (!Elements().IsEmpty())
         return RecalcPktExtents();
+    return RecalcVectorExtents();
+}
+
+CWindow CSplineItem::RecalcBezierExtents() {
+    CWindow w = CWindow::EmptyExtent();
+    for (INT_PTR i = m_Beziers.GetSize() - 1; i >= 0; --i) {
+        const CWindow b = m_Beziers[i].Extents();
+        w.fnIncludePoint(CLpoint(b.x1, b.y1));
+        w.fnIncludePoint(CLpoint(b.x2, b.y2));
+    }
+    return w;
+}
+
+CWindow CSplineItem::RecalcVectorExtents() {
+    CWindow w = CWindow::EmptyExtent();
     for (INT_PTR i = m_Points.GetSize() - 1; i >= 0; --i)
         w.fnIncludePoint(m_Points[i].pt);
     return w;

@@ -277,6 +277,9 @@ protected:
     void BuildPendingPkts() override;
 
 private:
+    // The union of the segments' boxes, and the box of the control points.
+    CWindow RecalcBezierExtents();
+    CWindow RecalcVectorExtents();
     // Runs both passes of the flattening; levels may be null.
     void FlattenSegments(const CDWordArray* levels, int level);
     static CSplineItem* ReplaceByReversed(CSplineItem* item);

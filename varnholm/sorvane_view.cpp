@@ -94,10 +94,11 @@ BOOL CSorvaneView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
         switch (id) {
         case ID_COLOUR_BOX:
             if (!IsQuery(handlerInfo))
-                ui->Enable(TRUE);
+                OnUpdateColourBox(ui);
             return TRUE;
         case ID_ADD_COLOR:
-            // The item stays enabled.
+            if (!IsQuery(handlerInfo))
+                fnOnUpdateAddColor(ui);
             return TRUE;
         default:
             return CDrawBaseView::OnCmdMsg(id, code, extra, handlerInfo);
@@ -146,6 +147,12 @@ BOOL CSorvaneView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
         (this->*handler)();
     return TRUE;
 }
+
+void CSorvaneView::OnUpdateColourBox(CCmdUI* ui) {
+    ui->Enable(TRUE);
+}
+
+void CSorvaneView::fnOnUpdateAddColor(CCmdUI*) {}
 
 void CSorvaneView::OnNewRoll() {
     Guarded([this] {

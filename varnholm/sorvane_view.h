@@ -85,6 +85,10 @@ protected:
     void OnChangeColour();
     void OnShowCutObjects();
     void fnOnAddColor();
+    // The colour box is always enabled.
+    void OnUpdateColourBox(CCmdUI* ui);
+    // Leaves the item as it is (enabled).
+    void fnOnUpdateAddColor(CCmdUI* ui);
 
 private:
     // Runs work under the busy rule: nothing at all while the flag is set.

@@ -42,6 +42,11 @@ CWindow Union(const CWindow& a, const CWindow& b) {
 
 // Paint ----------------------------------------------------------------------------------------
 
+bool CDesignView::DrawOnPaint() {
+    CDesignPage* page = GetDocument();
+    return GetRedrawAll() && page && !page->AreUpdatesLocked();
+}
+
 void CDesignView::OnPaint() {
     CDesignPage* page = GetDocument();
     if (m_bFirstPaint) {
@@ -58,7 +63,7 @@ void CDesignView::OnPaint() {
             return;
     }
     CJoxPaintDC dc(this);
-    if (!GetRedrawAll() || !page || page->AreUpdatesLocked())
+    if (!DrawOnPaint())
         return;
     // Surfaces are true colour: the page's palette needs no realising here.
     OnPrepareDC(&dc, nullptr);

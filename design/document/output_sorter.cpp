@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-struct COutputSorter::Entry {
+struct COutputSorter::stSortEntry {
     CArticle* article = nullptr;
     CVectorItem* item = nullptr;
     bool canMove = false;
@@ -89,7 +89,7 @@ struct COutputSorter::Entry {
 };
 
 struct COutputSorter::State {
-    std::vector<Entry> entries;
+    std::vector<stSortEntry> entries;
     std::vector<CLpoint> verts;
     // The element each of verts is.
     std::vector<int> vertElement;
@@ -129,7 +129,7 @@ void COutputSorter::Prepare(const CArticleList& input) {
         // Anything but a path, or a path without elements, cuts nothing.
         if (!item || item->ElementCount() <= 0)
             continue;
-        Entry e;
+        stSortEntry e;
         e.article = a;
         e.item = item;
         e.vectCount = item->VectCount();
@@ -154,7 +154,8 @@ void COutputSorter::Prepare(const CArticleList& input) {
     }
 }
 
-void COutputSorter::ChooseFixedStart(Entry& e, const std::function<bool(int)>& canStart) const {
+void COutputSorter::ChooseFixedStart(stSortEntry& e,
+                                     const std::function<bool(int)>& canStart) const {
     int best = 0;
     if (e.canMove && e.vectCount > 0 &&
         (m_startMode == eStartAlwaysRight || m_startMode == eStartAlwaysBottom)) {
@@ -177,7 +178,7 @@ void COutputSorter::ChooseFixedStart(Entry& e, const std::function<bool(int)>& c
     e.sy = p.y;
 }
 
-void COutputSorter::ChooseNearestStart(Entry& e) const {
+void COutputSorter::ChooseNearestStart(stSortEntry& e) const {
     const State& s = *m_state;
     u128 best = kFar;
     int at = e.vertFirst;
@@ -277,7 +278,7 @@ int COutputSorter::PickNearest() {
         [&](const CKdIndex<4>::Point& p) {
             if (SquaredToBox(p.c[0], p.c[1], p.c[2], p.c[3], px, py) > reach)
                 return;
-            const Entry& e = s.entries[size_t(p.owner)];
+            const stSortEntry& e = s.entries[size_t(p.owner)];
             // With starts closest to the pen, the tag is the nearest of the path's verts.
             int tag = -1;
             CLpoint at(LONG(e.sx), LONG(e.sy));
@@ -306,7 +307,7 @@ int COutputSorter::PickNearest() {
         });
     if (best < 0)
         return -1;
-    Entry& e = s.entries[size_t(best)];
+    stSortEntry& e = s.entries[size_t(best)];
     if (m_startMode == eStartClosestToPrevious) {
         e.start = s.vertElement[size_t(bestTag)];
         e.sx = s.verts[size_t(bestTag)].x;
@@ -318,7 +319,7 @@ int COutputSorter::PickNearest() {
 int COutputSorter::PickBanded() {
     State& s = *m_state;
     for (int i : s.pending) {
-        Entry& e = s.entries[size_t(i)];
+        stSortEntry& e = s.entries[size_t(i)];
         // With starts closest to the pen, a path's start is fixed when it first joins.
         if (e.start < 0)
             ChooseNearestStart(e);
@@ -329,7 +330,7 @@ int COutputSorter::PickBanded() {
         while (!s.pool.empty() && std::get<0>(*s.pool.begin()) <= s.bandLimit) {
             const int i = std::get<2>(*s.pool.begin());
             s.pool.erase(s.pool.begin());
-            const Entry& e = s.entries[size_t(i)];
+            const stSortEntry& e = s.entries[size_t(i)];
             s.band.insert({s.kind == kKindLeftward ? -e.sx : e.sx, e.sy, i});
         }
     };
@@ -357,8 +358,8 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
     m_pen = pen;
     Prepare(input);
     const int count = int(s.entries.size());
-    const bool banded = m_orderMode == eOrderLeastMovement;
-    const bool nearest = m_orderMode == eOrderClosestItem;
+    const bool banded = m_orderMode == eOrderLeastMediaMovement;
+    const bool nearest = m_orderMode == eOrderClosestFirst;
     if (banded) {
         s.kind = kKindRightward;
         s.bandLimit = int64_t(m_pen.y) - m_maxDeviation;
@@ -366,7 +367,7 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
     if (nearest) {
         std::vector<CKdIndex<4>::Point> pts;
         for (int i = 0; i < count; ++i) {
-            const Entry& e = s.entries[size_t(i)];
+            const stSortEntry& e = s.entries[size_t(i)];
             CWindow w(LONG(e.sx), LONG(e.sy), LONG(e.sx), LONG(e.sy));
             if (m_startMode == eStartClosestToPrevious) {
                 w = CWindow::EmptyExtent();
@@ -403,7 +404,7 @@ void COutputSorter::Sort(const CArticleList& input, CArticleList& out, CList<int
         const int i = banded ? PickBanded() : nearest ? PickNearest() : PickDesign();
         if (i < 0)
             break;
-        Entry& e = s.entries[size_t(i)];
+        stSortEntry& e = s.entries[size_t(i)];
         out.AddTail(e.article);
         starts.AddTail(e.start);
         // A closed path ends where it starts; an open one at its last element.

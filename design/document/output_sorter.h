@@ -42,11 +42,11 @@ public:
     static int64_t RoundedDistance(int64_t dx, int64_t dy);
 
 private:
-    struct Entry;
+    struct stSortEntry;
     struct State;
     void Prepare(const CArticleList& input);
-    void ChooseFixedStart(Entry& e, const std::function<bool(int)>& canStart) const;
-    void ChooseNearestStart(Entry& e) const;
+    void ChooseFixedStart(stSortEntry& e, const std::function<bool(int)>& canStart) const;
+    void ChooseNearestStart(stSortEntry& e) const;
     int PickDesign();
     int PickNearest();
     int PickBanded();

@@ -33,7 +33,7 @@ TEST_F(SortedOutputTest, ListsAreNullUntilFirstSortAndEmptyForAnEmptyDesign) {
     EXPECT_EQ(m_page.GetSortedOutput(), nullptr);
     EXPECT_EQ(m_page.GetSortedOutputStartPoints(), nullptr);
     for (int scope : {0, 1, 2}) {
-        m_page.CreateSortedOutput(scope, eStartAlwaysRight, eOrderLeastMovement, 1, 10000, 1);
+        m_page.CreateSortedOutput(scope, eStartAlwaysRight, eOrderLeastMediaMovement, 1, 10000, 1);
         ASSERT_NE(m_page.GetSortedOutput(), nullptr);
         EXPECT_EQ(m_page.GetSortedOutput()->GetCount(), 0);
         EXPECT_EQ(m_page.GetSortedOutputStartPoints()->GetCount(), 0);
@@ -46,7 +46,7 @@ TEST_F(SortedOutputTest, DesignOrderIsTreePreOrderFromElementZero) {
     CArticle* b = AddSquare(5000, 5000, 1000, g);
     CArticle* c = AddPath({{9000, 0}, {9500, 800}}, false, g);
     CArticle* d = AddSquare(2000, 0, 500);
-    const SortedOutput got = Sort(0, eStartUnchanged, eOrderDesign);
+    const SortedOutput got = Sort(0, eStartUnchanged, eOrderKeepDesign);
     EXPECT_EQ(got.articles, (std::vector<CArticle*>{a, b, c, d}));
     EXPECT_EQ(got.starts, (std::vector<int>{0, 0, 0, 0}));
 }
@@ -57,10 +57,10 @@ TEST_F(SortedOutputTest, NearestGoesByRoundedDistanceThenSmallerDyThenDesignOrde
     Frame(100000, 100000);
     AddPath({{96000, 3000}, {96000, 4000}}, false);
     CArticle* d = AddPath({{95001, 100}, {94000, 100}}, false);
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderClosestItem).articles.front(), d);
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderClosestFirst).articles.front(), d);
     CArticle* b = AddPath({{95000, 0}, {95000, 1000}}, false);
     AddPath({{95000, 0}, {50000, 0}}, false);
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderClosestItem).articles.front(), b);
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderClosestFirst).articles.front(), b);
 }
 
 TEST_F(SortedOutputTest, LeastMovementCutsBandsRightToLeftThenLeftToRight) {
@@ -70,7 +70,7 @@ TEST_F(SortedOutputTest, LeastMovementCutsBandsRightToLeftThenLeftToRight) {
     CArticle* mid[] = {AddSquare(60000, 25000, 1000), AddSquare(20000, 20000, 1000),
                        AddSquare(40000, 30000, 1000)};
     CArticle* top = AddSquare(0, 31000, 1000);
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderLeastMovement, 0, 10000).articles,
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderLeastMediaMovement, 0, 10000).articles,
               (std::vector<CArticle*>{low[1], low[2], low[0], mid[1], mid[2], mid[0], top}));
 }
 
@@ -79,9 +79,9 @@ TEST_F(SortedOutputTest, InsideFirstWaitsOnlyForPathsStrictlyInside) {
     CArticle* inner = AddRect(2000, 2000, 4000, 4000);
     CArticle* equal = AddRect(0, 0, 10000, 10000);
     CArticle* touching = AddRect(0, 6000, 3000, 9000);
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderDesign, 1).articles,
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderKeepDesign, 1).articles,
               (std::vector<CArticle*>{inner, outer, equal, touching}));
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderDesign, 0).articles,
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderKeepDesign, 0).articles,
               (std::vector<CArticle*>{outer, inner, equal, touching}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(SortedOutputTest, StartModesPickTheirCornerOfClosedPathsOnly) {
         {eStartClosestToPrevious, {1, 0, 2}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Sort(0, c.mode, eOrderDesign).starts, c.starts) << int(c.mode);
+        EXPECT_EQ(Sort(0, c.mode, eOrderKeepDesign).starts, c.starts) << int(c.mode);
 }
 
 TEST_F(SortedOutputTest, BezierPathsStartAtTheirChosenAnchorInEveryOrder) {
@@ -129,7 +129,7 @@ TEST_F(SortedOutputTest, BezierPathsStartAtTheirChosenAnchorInEveryOrder) {
                  {eStartAlwaysRight, 2},
                  {eStartAlwaysBottom, 1},
                  {eStartClosestToPrevious, 5}};
-    for (EOrderMode order : {eOrderDesign, eOrderClosestItem, eOrderLeastMovement})
+    for (EOrderMode order : {eOrderKeepDesign, eOrderClosestFirst, eOrderLeastMediaMovement})
         for (const auto& c : cases) {
             EXPECT_EQ(Sort(0, c.mode, order, 1, 10000).starts, std::vector<int>{c.start})
                 << "order " << int(order) << ", start mode " << int(c.mode);
@@ -148,9 +148,9 @@ TEST_F(SortedOutputTest, ScopeTwoListsEveryPathOfASelectedColour) {
     SetColour(red2, 0x0000FF);
     SetColour(blue, 0xFF0000);
     m_page.AddObjectSelection(red2, CSelect::kSelectArticle, 0);
-    EXPECT_EQ(Sort(2, eStartUnchanged, eOrderDesign).articles,
+    EXPECT_EQ(Sort(2, eStartUnchanged, eOrderKeepDesign).articles,
               (std::vector<CArticle*>{red1, red2}));
-    EXPECT_EQ(Sort(7, eStartUnchanged, eOrderDesign).articles,
+    EXPECT_EQ(Sort(7, eStartUnchanged, eOrderKeepDesign).articles,
               (std::vector<CArticle*>{red1, red2}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(SortedOutputTest, ScopeTwoKeepsEveryColourPastAThousand) {
         SetColour(a, COLORREF(0x010000 + i));
         m_page.AddObjectSelection(a, CSelect::kSelectArticle, 1);
     }
-    EXPECT_EQ(Sort(2, eStartUnchanged, eOrderDesign).articles.size(), size_t(kColours));
+    EXPECT_EQ(Sort(2, eStartUnchanged, eOrderKeepDesign).articles.size(), size_t(kColours));
 }
 
 TEST_F(SortedOutputTest, SelectionScopeCutsAnArticleReachedTwiceOnce) {
@@ -171,18 +171,18 @@ TEST_F(SortedOutputTest, SelectionScopeCutsAnArticleReachedTwiceOnce) {
     AddSquare(400, 0, 100);
     m_page.AddObjectSelection(b, CSelect::kSelectArticle, 0);
     m_page.AddObjectSelection(g, CSelect::kSelectArticle, 1);
-    EXPECT_EQ(Sort(1, eStartUnchanged, eOrderDesign).articles, (std::vector<CArticle*>{b, a}));
+    EXPECT_EQ(Sort(1, eStartUnchanged, eOrderKeepDesign).articles, (std::vector<CArticle*>{b, a}));
     m_page.RemoveAllObjectSelection();
-    EXPECT_TRUE(Sort(1, eStartUnchanged, eOrderDesign).articles.empty());
+    EXPECT_TRUE(Sort(1, eStartUnchanged, eOrderKeepDesign).articles.empty());
 }
 
 TEST_F(SortedOutputTest, MarksAreLeftOutOnlyWhenAsked) {
     CArticle* a = AddSquare(0, 0, 100);
     CArticle* mark = AddSquare(200, 0, 100);
     mark->fnSetValue(CFindVelmMarks::kMarkerValue, 1, 0);
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderDesign, 0, 0, 1).articles,
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderKeepDesign, 0, 0, 1).articles,
               (std::vector<CArticle*>{a}));
-    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderDesign, 0, 0, 0).articles,
+    EXPECT_EQ(Sort(0, eStartUnchanged, eOrderKeepDesign, 0, 0, 0).articles,
               (std::vector<CArticle*>{a, mark}));
 }
 
@@ -191,7 +191,7 @@ TEST_F(SortedOutputTest, ArticlesThatCutNothingAreLeftOutOfBothLists) {
     AddBox(CWindow(0, 0, 50, 50));
     AddPath({}, false);
     CArticle* b = AddPath({{500, 500}}, false);
-    for (EOrderMode order : {eOrderDesign, eOrderClosestItem, eOrderLeastMovement})
+    for (EOrderMode order : {eOrderKeepDesign, eOrderClosestFirst, eOrderLeastMediaMovement})
         for (EStartPointMode start : {eStartUnchanged, eStartClosestToPrevious}) {
             const SortedOutput got = Sort(0, start, order, 1, 1000);
             EXPECT_EQ(got.articles.size(), 2u);
@@ -206,7 +206,7 @@ TEST_F(SortedOutputTest, FarCoordinatesNeitherOverflowNorLoseTheNearest) {
     CArticle* far = AddPath({{-kFar, kFar}, {-kFar, kFar - 10}}, false);
     CArticle* near = AddPath({{kFar - 3, -kFar + 4}, {kFar - 3, -kFar + 9}}, false);
     CArticle* corner = AddPath({{kFar, -kFar}, {kFar - 1, -kFar}}, false);
-    EXPECT_EQ(Sort(0, eStartClosestToPrevious, eOrderClosestItem).articles,
+    EXPECT_EQ(Sort(0, eStartClosestToPrevious, eOrderClosestFirst).articles,
               (std::vector<CArticle*>{corner, near, far}));
     EXPECT_EQ(COutputSorter::RoundedDistance(2 * int64_t(kFar), 2 * int64_t(kFar)),
               int64_t(282842710));
@@ -288,7 +288,7 @@ std::vector<CArticle*> RandomSortTest::Build(int paths) {
 
 std::vector<RandomSortTest::Setting> RandomSortTest::EverySetting() {
     std::vector<Setting> out;
-    for (EOrderMode order : {eOrderDesign, eOrderClosestItem, eOrderLeastMovement})
+    for (EOrderMode order : {eOrderKeepDesign, eOrderClosestFirst, eOrderLeastMediaMovement})
         for (EStartPointMode start :
              {eStartUnchanged, eStartClosestToPrevious, eStartAlwaysRight, eStartAlwaysBottom})
             for (int inside : {0, 1})

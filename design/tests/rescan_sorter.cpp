@@ -51,7 +51,7 @@ public:
     Rescan(EStartPointMode startMode, EOrderMode orderMode, int insideFirst, int maxDeviation,
            CLpoint pen)
         : m_start(startMode), m_order(orderMode), m_maxDev(maxDeviation), m_pen(pen) {
-        m_flags = (insideFirst ? 1 : 0) | (orderMode == eOrderLeastMovement ? 2 : 0);
+        m_flags = (insideFirst ? 1 : 0) | (orderMode == eOrderLeastMediaMovement ? 2 : 0);
     }
 
     SortedOutput Run(const std::vector<CArticle*>& input) {
@@ -67,13 +67,13 @@ public:
         if (m_start != eStartClosestToPrevious)
             for (stSortEntry& e : m_remaining)
                 ChooseStart(e);
-        m_kind = m_order == eOrderClosestItem ? 1 : m_order == eOrderLeastMovement ? 6 : 0;
+        m_kind = m_order == eOrderClosestFirst ? 1 : m_order == eOrderLeastMediaMovement ? 6 : 0;
         bool toggle = false;
         m_bandLimit = int64_t(m_pen.y) - m_maxDev;
         SortedOutput out;
         while (!m_remaining.empty()) {
             Rebuild();
-            if (m_order == eOrderLeastMovement && m_candidates.empty()) {
+            if (m_order == eOrderLeastMediaMovement && m_candidates.empty()) {
                 m_kind = 5;
                 m_flags &= ~2;
                 Rebuild();

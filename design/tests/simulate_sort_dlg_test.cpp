@@ -22,7 +22,7 @@ protected:
                 arts.push_back(p);
         if (int(arts.size()) != paths)
             return false;
-        page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+        page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
         return true;
     }
     // Runs the player modally; act steps it while it is open.
@@ -106,7 +106,7 @@ TEST_F(SimulateSortDlgTest, TheButtonsAndTheSliderStepThePlaybackAndTheSliderFol
 }
 
 TEST_F(SimulateSortDlgTest, NothingSortedGivesAnEmptySliderAndCancelEnds) {
-    page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+    page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
     const INT_PTR result = Run([&](CSimulateSortDlg& p) {
         EXPECT_EQ(p.GetRange(), -1);
         EXPECT_EQ(p.GetPos(), 0);

@@ -91,7 +91,7 @@ TEST_F(LookingWindowTest, ZoomPanMeasurePlayAndViewLeaveTheDesignAsItWas) {
     EXPECT_EQ(page->GetSubTool(), nullptr);
 
     // The simulation played to the end and back to the start.
-    page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 1);
+    page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 1);
     {
         CSimulateSortDlg player(view);
         platform::ScopedDialogResponder respond([&](HWND, UINT) {

@@ -26,7 +26,7 @@ protected:
                 return false;
             arts.push_back(p);
         }
-        page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+        page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
         Start();
         return true;
     }
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(SimulateSortToolTest, NothingSortedStepsNowhereAndDrawsNoDot) {
-    page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+    page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
     Record();
     Start();
     EXPECT_EQ(sim->GetRange(), -1);
@@ -176,7 +176,7 @@ TEST_F(SimulateSortToolTest, APlayedBackViewEqualsAFreshPaint) {
         SCOPED_TRACE(background);
         CJoxView::fnSetBackColour(0x40A0C0);
         CJoxView::fnSetBackColourOn(background);
-        page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+        page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
         Start();
         ASSERT_EQ(sim->GetRange(), int(arts.size()) - 1);
         for (int i = 0; i < sim->GetRange(); ++i)

@@ -109,25 +109,39 @@ void CDesignTool::DisplayMove() {
     QvSetStatusText(1, text);
 }
 
+void CDesignTool::OnUpdateStatusInfo(CCmdUI* ui) {
+    CStatusBar* bar = GetStatusBar();
+    ui->Enable(bar && bar->GetPaneText(1) != L" ");
+}
+
+BOOL CDesignTool::OnUnitsChanged() {
+    return FALSE;
+}
+
+BOOL CDesignTool::OnToggleCustomCursor() {
+    if (!m_pCustomCursor)
+        return FALSE;
+    ToggleCustomCursor(m_pViewForLastMessage);
+    SetCursor(m_hCursor);
+    return TRUE;
+}
+
 BOOL CDesignTool::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
     if (id == ID_STATUS_INFO && code == CN_UPDATE_COMMAND_UI) {
         if (IsQuery(handlerInfo))
             return TRUE;
-        CStatusBar* bar = GetStatusBar();
         if (CCmdUI* ui = UpdateUI(code, extra))
-            ui->Enable(bar && bar->GetPaneText(1) != L" ");
+            OnUpdateStatusInfo(ui);
         return TRUE;
     }
     if (id == ID_UNITS_CHANGED && code == CN_COMMAND)
-        return FALSE;
+        return OnUnitsChanged();
     if (id == ID_TOGGLE_CUSTOM_CURSOR && code == CN_COMMAND) {
         if (!m_pCustomCursor)
             return FALSE;
         if (IsQuery(handlerInfo))
             return TRUE;
-        ToggleCustomCursor(m_pViewForLastMessage);
-        SetCursor(m_hCursor);
-        return TRUE;
+        return OnToggleCustomCursor();
     }
     return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
 }

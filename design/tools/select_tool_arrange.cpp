@@ -192,6 +192,14 @@ void CSelectTool::OnAlignCat(UINT id) {
     });
 }
 
+void CSelectTool::OnAlignCatHorz() {
+    OnAlignCat(ID_JOIN_HORIZONTALLY);
+}
+
+void CSelectTool::OnAlignCatVert() {
+    OnAlignCat(ID_JOIN_VERTICALLY);
+}
+
 void CSelectTool::OnReOrder(UINT id) {
     CDesignView* view = m_pViewForLastMessage;
     CDesignPage* page = view ? view->GetDocument() : nullptr;
@@ -282,8 +290,10 @@ BOOL CSelectTool::OnArrangeCmdMsg(UINT id, int code, void* extra, void* handlerI
         OnFlip(id);
         break;
     case ID_JOIN_HORIZONTALLY:
+        OnAlignCatHorz();
+        break;
     case ID_JOIN_VERTICALLY:
-        OnAlignCat(id);
+        OnAlignCatVert();
         break;
     case ID_NUDGE_UP:
     case ID_NUDGE_DOWN:

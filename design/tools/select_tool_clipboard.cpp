@@ -226,6 +226,18 @@ void CSelectTool::OnEditPasteMode(int mode) {
     page->UpdateAllViews(nullptr, CDesignPage::kHintSelection);
 }
 
+void CSelectTool::OnEditPaste() {
+    OnEditPasteMode(0);
+}
+
+void CSelectTool::OnEditPasteBefore() {
+    OnEditPasteMode(1);
+}
+
+void CSelectTool::OnEditPasteAfter() {
+    OnEditPasteMode(2);
+}
+
 BOOL CSelectTool::PasteNative(CDesignView* view, int mode, CArticle* reference) {
     CDesignPage* page = view ? view->GetDocument() : nullptr;
     CArticle* root = page ? page->RootArticle() : nullptr;
@@ -358,13 +370,13 @@ BOOL CSelectTool::OnClipboardCmdMsg(UINT id, int code, void* extra, void* handle
         OnEditCut();
         break;
     case ID_EDIT_PASTE:
-        OnEditPasteMode(0);
+        OnEditPaste();
         break;
     case ID_EDIT_PASTE_BEFORE:
-        OnEditPasteMode(1);
+        OnEditPasteBefore();
         break;
     default:
-        OnEditPasteMode(2);
+        OnEditPasteAfter();
     }
     return TRUE;
 }

@@ -347,6 +347,12 @@ void CSelectTool::DisplayPrompt(CDesignView* view) {
     }
 }
 
+BOOL CSelectTool::OnUnitsChanged() {
+    CreatePrompt(m_pViewForLastMessage);
+    DisplayPrompt(m_pViewForLastMessage);
+    return FALSE;
+}
+
 void CSelectTool::OnSelectionChanged() {
     CDesignView* view = m_pViewForLastMessage;
     RecalcExtents(view);
@@ -363,10 +369,8 @@ BOOL CSelectTool::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
             OnSelectionChanged();
         return FALSE;
     case ID_UNITS_CHANGED:
-        if (code == CN_COMMAND && !IsQuery(handlerInfo)) {
-            CreatePrompt(m_pViewForLastMessage);
-            DisplayPrompt(m_pViewForLastMessage);
-        }
+        if (code == CN_COMMAND && !IsQuery(handlerInfo))
+            return OnUnitsChanged();
         return FALSE;
     case ID_EDIT_CLEAR:
         if (IsQuery(handlerInfo))

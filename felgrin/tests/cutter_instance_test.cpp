@@ -2,6 +2,7 @@
 
 #include "cutter_fixture.h"
 #include "felgrin/dmpl_cutter.h"
+#include "platform/system/settings_store.h"
 #include "qvutils/host_services.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,22 @@ TEST_F(CutterInstance, AutoRetryOfASilentCutterIsBounded) {
     EXPECT_EQ(c.inquiries, CCutterInstance::kMaxAutoRetries + 1);
     // After the automatic rounds the operator is asked (the test answers Cancel).
     EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_F(CutterInstance, SavingSettingsStoresTheCutterUnderItsName) {
+    CDMPLCutter c;
+    c.fnSetName(L"Shop Plotter");
+    c.SetPortName(L"COM4");
+    CCutterInstance inst(&c);
+    EXPECT_EQ(inst.fnSaveSettings(), 1);
+    platform::CSettingsKey key;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, CBaseCutter::fnCutterKeyPath(L"Shop Plotter"), 0,
+                           KEY_READ, key.Receive()),
+              ERROR_SUCCESS);
+    CDMPLCutter back;
+    back.fnReadRegistry(key.Get(), L"Shop Plotter");
+    EXPECT_EQ(back.GetPortName(), CString(L"COM4"));
+    EXPECT_EQ(CCutterInstance(nullptr).fnSaveSettings(), 1);
 }
 
 TEST_F(CutterInstance, InquiryOnAHeldCutterIsBusy) {

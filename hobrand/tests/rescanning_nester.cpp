@@ -1,5 +1,7 @@
 #include "hobrand/tests/rescanning_nester.h"
 
+#include "hobrand/sheet_nester.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -165,7 +167,7 @@ int CRescanningNester::PutInto(CTileRepos& rec, const Space& space, int copiesLe
     const CWindow t = fnGetTransArea(rec, 2);
     if (H(t) > W(room) || W(t) > H(room))
         return 0;
-    rec.fnRotateQuarter();
+    CSheetNester::fnTransform_rotate_tile(rec);
     moveTo(Corner(room, fnGetTransArea(rec, 1), alternating));
     return 2;
 }

@@ -1,3 +1,4 @@
+#include "hobrand/sheet_nester.h"
 #include "hobrand/tile_repos.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,13 @@ TEST(TileRepos, DefaultsGiveTheIdentityAndTheWindowCorners) {
 TEST(TileRepos, QuarterTurnSwapsTheSizesAboutTheCentreAndTogglesTheFlag) {
     CTileRepos rec;
     rec.fnSetWindow(CWindow(0, 0, 300000, 100000));
-    rec.fnRotateQuarter();
+    CSheetNester::fnTransform_rotate_tile(rec);
     EXPECT_EQ(rec.m_bRotated, 1);
     EXPECT_EQ(rec.fnGetBounds(), CWindow(100000, -100000, 200000, 200000));
     // The matrix takes the design's own corners to the turned ones.
     EXPECT_EQ(rec.m_mat * CLpoint(0, 0), rec.m_corners[0]);
     rec.fnTranslate(5, -5);
     EXPECT_EQ(rec.m_mat * CLpoint(300000, 100000), rec.m_corners[2]);
-    rec.fnRotateQuarter();
+    CSheetNester::fnTransform_rotate_tile(rec);
     EXPECT_EQ(rec.m_bRotated, 0);
 }

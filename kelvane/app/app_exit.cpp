@@ -1,9 +1,11 @@
 // The program's exit, in its order: the cutter driver and the PDF manager go with the
-// application's exit; the program named to run after ours and the profile go with the object.
+// application's exit; the language bundle, the program named to run after ours, the profile
+// and the parameters' write-back go with the object.
 #include "felgrin/felgrin_utils.h"
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/vanter_ferolin_app.h"
 #include "maltrec/import/pdf_manager.h"
+#include "pivora/framework/app_param_list.h"
 #include "pivora/framework/app_params.h"
 #include "pivora/framework/app_profile.h"
 #include "platform/system/app_registry.h"
@@ -21,10 +23,13 @@ int CVanterFerolinApp::ExitInstance() {
 CVanterFerolinApp::~CVanterFerolinApp() {
     if (m_bFontLoaded)
         fnSaveApplicationFont();
+    // A language bundle still in use goes before the program after ours is started.
+    platform::UnloadLanguageBundle();
     fnRunExitApplication();
     FnDestroyApplicationProfile();
-    // A language bundle still in use goes with the program.
-    platform::UnloadLanguageBundle();
+    // The parameters go back to the store while it still stands: the list itself outlives the
+    // application and its store.
+    CAppParamList::Instance().WriteBack();
 }
 
 bool CVanterFerolinApp::fnRunExitApplication() {

@@ -33,6 +33,8 @@ void RegisterTexts() {
         {ID_NEW_DESIGN, L"Create a new design\nNew"},
         {ID_OPEN_DESIGN, L"Open a design\nOpen"},
         {ID_SAVE_DESIGN, L"Save the design\nSave"},
+        {ID_SILENT_MODE, L"Open designs named at start minimised and send them to the cutter "
+                         L"without asking\nTurn Silent Mode on/off"},
         {IDS_SCREEN_COLOURS,
          L"This program currently requires 16bit or 24bit Display Drivers\nPlease change "
          L"settings in Windows control panel\n\nQuit program?"},

@@ -2,12 +2,14 @@
 
 #include "design/view_toolbar.h"
 #include "kelvane/app/app_resources.h"
-#include "kelvane/app/workspace_settings.h"
 #include "maltrec/colour_tool_bar.h"
 #include "pivora/framework/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/visual_look.h"
+#include "platform/framework/win_app_ex.h"
 #include "platform/system/instance_channel.h"
+#include "platform/windowing/icon.h"
+#include "platform/windowing/system_metrics.h"
 #include "toolbars/custom_tool_bar.h"
 #include "toolbars/toolbar_registry.h"
 
@@ -43,6 +45,36 @@ constexpr int kPaneWidths[3] = {340, 110, 38};
 
 } // namespace
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs) {
+    if (!CJoxToolbarFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    static const bool registered = [] {
+        WNDCLASSW cls{};
+        if (!::GetClassInfoW(nullptr, kFrameworkWndClass, &cls))
+            return false;
+        cls.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(kelvane::IDR_MAINFRAME));
+        cls.lpszClassName = kWindowClass;
+        return ::RegisterClassW(&cls) != FALSE;
+    }();
+    if (registered)
+        cs.lpszClass = kWindowClass;
+    cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+void CMainFrame::DeleteContents(int keepFirst) {
+    CJoxToolbarFrameWnd::DeleteContents(keepFirst);
+    if (keepFirst)
+        return;
+    m_wndMenuBar.DestroyWindow();
+    RemoveControlBar(&m_wndStatusBar);
+    if (::IsWindow(m_wndStatusBar.m_hWnd))
+        m_wndStatusBar.DestroyWindow();
+    if (::IsWindow(m_hWnd))
+        RecalcLayout();
+}
+
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() {
     fnStopInstanceChannel();
@@ -54,7 +86,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
     m_bBusy = true;
     const int theme = QvGetAppParam(L"Theme", 4);
     platform::SetVisualLook(theme);
-    kelvane::WriteWorkspaceInt(L"Workspace", L"ApplicationLook", kApplicationLookBase + theme);
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()))
+        app->WriteInt(L"ApplicationLook", kApplicationLookBase + theme);
     // The design windows are always tabbed here.
     fnFilterClientArea();
     LoadSlotTable();
@@ -69,6 +102,10 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
         int width = 0;
         m_wndStatusBar.GetPaneInfo(i + 1, id, style, width);
         m_wndStatusBar.SetPaneInfo(i + 1, id, style, kPaneWidths[i]);
+    }
+    if (!m_wndMenuBar.Create(this)) {
+        m_bBusy = false;
+        return -1;
     }
     if (QvCreateToolbar(0, kelvane::IDR_MAINFRAME, kAllContexts))
         QvPlaceToolbar(0, AFX_IDW_DOCKBAR_TOP, -1, TRUE);

@@ -1,13 +1,16 @@
 // CMainFrame: the program's main window: tabbed design windows, the toolbar slot table, the
-// status bar with the message pane and the key indicators, and the autosave timer.
+// menu bar, the status bar with the message pane and the key indicators, and the autosave
+// timer.
 #pragma once
 
+#include "kelvane/app/main_menu_bar.h"
 #include "kelvane/app/menu_bar_keys.h"
 #include "platform/framework/status_bar.h"
 #include "platform/framework/tab_tooltip.h"
 #include "platform/windowing/window_placement.h"
 #include "toolbars/jox_toolbar_frame_wnd.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -20,14 +23,22 @@ class CMainFrame : public CJoxToolbarFrameWnd {
 public:
     // The number of status bar panes: the message pane, three design panes, CAP, NUM, INS.
     static constexpr int kPaneCount = 7;
+    // The main window's class, registered with the first main frame.
+    static constexpr const wchar_t* kWindowClass = L"VanterFerolinClassName";
 
     CMainFrame();
     ~CMainFrame() override;
 
     bool IsBusy() const { return m_bBusy; }
     CStatusBar& StatusBar() { return m_wndStatusBar; }
+    CMainMenuBar& MenuBar() { return m_wndMenuBar; }
 
+    // The frame in its own class (a copy of the frames' class with the program's icon),
+    // clipping its children and siblings, without a sunken edge.
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     int OnCreate(CREATESTRUCTW* cs) override;
+    // Unless the first toolbar stays, the menu bar and the status bar go with the toolbars.
+    void DeleteContents(int keepFirst) override;
     CCustomToolBar* NewToolbar(int slot) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     // Asks about modified designs first; the recovery copies go only when the close goes
@@ -104,13 +115,14 @@ public:
     void fnOpenHelp(UINT cmd);
 
 protected:
-    // Runs a cutter command under the busy flag; dropped while the frame or a cutting view is
-    // busy.
-    void fnRunBusy(void (*command)());
+    // Runs a cutter command or the output settings under the busy flag; dropped while the
+    // frame or a cutting view is busy.
+    void fnRunBusy(const std::function<void()>& command);
     // The slot table: names and toolbar resources of the frame's own slots.
     void LoadSlotTable();
 
     CStatusBar m_wndStatusBar;
+    CMainMenuBar m_wndMenuBar;
     kelvane::MenuBarKeys m_MenuKeys;
     bool m_bBusy = false;
     std::unique_ptr<platform::InstanceChannelServer> m_pInstanceChannel;

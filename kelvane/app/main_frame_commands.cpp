@@ -85,10 +85,8 @@ void NewWindow(const CMainFrame& frame) {
     tmpl->InitialUpdateFrame(made, doc);
 }
 
-// The stored output settings in the sheet, saved back only on OK; dropped while busy.
+// The stored output settings in the sheet, saved back only on OK.
 void OutputSettings(CMainFrame& frame) {
-    if (frame.IsBusy() || CSorvaneView::IsBusy())
-        return;
     StOutputSettings settings(eGeneralMode, 0);
     settings.LoadFromReg();
     CCutOutputSheet sheet(nullptr, nullptr, CCutOutputSheet::IDS_OUTPUT_SETUP, &settings, &frame,
@@ -99,7 +97,7 @@ void OutputSettings(CMainFrame& frame) {
 
 } // namespace
 
-void CMainFrame::fnRunBusy(void (*command)()) {
+void CMainFrame::fnRunBusy(const std::function<void()>& command) {
     // A command arriving from a nested loop of one that runs is dropped.
     if (m_bBusy || CSorvaneView::IsBusy())
         return;
@@ -150,6 +148,7 @@ BOOL CMainFrame::OnFrameCommand(UINT id, int code, void* extra, void* handlerInf
         }
         if (id == kelvane::ID_TOGGLE_MENU_BAR) {
             ui->SetCheck(IsMenuBarVisible() ? 1 : 0);
+            ui->SetText(m_wndMenuBar.GetWindowText());
             return TRUE;
         }
         if (id == kelvane::ID_SILENT_MODE) {
@@ -212,7 +211,7 @@ BOOL CMainFrame::OnFrameCommand(UINT id, int code, void* extra, void* handlerInf
         NewWindow(*this);
         break;
     case kelvane::ID_OUTPUT_SETTINGS:
-        OutputSettings(*this);
+        fnRunBusy([this] { OutputSettings(*this); });
         break;
     case kelvane::ID_CLOSE_DESIGN:
         if (CMDIChildWndEx* child = MDIGetActive())

@@ -1,7 +1,6 @@
 // The main frame's menu bar, hidden and shown by the Toggle Menu Bar command and, while it is
 // hidden, for the moment by Alt or F10 alone or an Alt mnemonic.
 #include "kelvane/app/main_frame.h"
-#include "platform/framework/mdi_child_wnd_ex.h"
 #include "platform/windowing/menu.h"
 
 #include <cwctype>
@@ -27,18 +26,11 @@ bool IsMnemonic(HMENU menu, WPARAM key) {
 } // namespace
 
 bool CMainFrame::IsMenuBarVisible() const {
-    return ::GetMenu(m_hWnd) != nullptr;
+    return m_wndMenuBar.IsVisible();
 }
 
 void CMainFrame::fnShowMenuBar(bool show) {
-    HMENU menu = nullptr;
-    if (show) {
-        CMDIChildWndEx* child = MDIGetActive();
-        menu = child && child->m_hMenuShared && ::IsMenu(child->m_hMenuShared)
-                   ? child->m_hMenuShared
-                   : m_hMenuDefault;
-    }
-    ::SetMenu(m_hWnd, menu);
+    m_wndMenuBar.Show(show);
     RecalcLayout();
 }
 
@@ -51,8 +43,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     if (!msg)
         return CJoxToolbarFrameWnd::PreTranslateMessage(msg);
     const bool modifiers = (GetKeyState(VK_CONTROL) < 0) || (GetKeyState(VK_SHIFT) < 0);
-    CMDIChildWndEx* child = MDIGetActive();
-    HMENU bar = child && child->m_hMenuShared ? child->m_hMenuShared : m_hMenuDefault;
+    HMENU bar = m_wndMenuBar.Menu();
     const bool keyMessage = msg->message >= WM_KEYDOWN && msg->message <= WM_SYSKEYUP;
     const auto action =
         m_MenuKeys.OnMessage(msg->message, msg->wParam, msg->lParam, IsMenuBarVisible(), modifiers,

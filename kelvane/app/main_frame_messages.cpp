@@ -108,7 +108,7 @@ BOOL CMainFrame::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
     case WM_NCRBUTTONUP:
         if (wp != HTMENU)
             return FALSE;
-        ToolbarMenuAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        m_wndMenuBar.OnRButtonUp(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;
     default:
         return FALSE;

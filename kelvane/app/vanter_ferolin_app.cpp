@@ -80,6 +80,8 @@ BOOL CVanterFerolinApp::InitInstance() {
         FnSetRegistryStem(L"VanterFerolin");
         m_pRegistry->SetProfileName(FnGetRegistryStem());
     }
+    // The class library's own state (the look) lives in its section there.
+    SetRegistryBase(L"Workspace");
     // Another copy runs: it gets the one argument, this one ends.
     if (FnInstanceMutexError() == platform::kErrorAlreadyExists) {
         m_bForwarded = FnForwardToRunningInstance(m_args);
@@ -87,8 +89,7 @@ BOOL CVanterFerolinApp::InitInstance() {
     }
     fnSetProductPresets();
     FnUpdateProfiles();
-    // The texts of the language chosen last (the program's own when its bundle does not load).
-    CLanguage::fnLoadLanguageDLL(CLanguage::StoredLanguage());
+    fnLoadLanguage();
     if (!fnCheckScreen())
         return FALSE;
     if (!fnRegisterDocTemplates())
@@ -101,8 +102,8 @@ BOOL CVanterFerolinApp::InitInstance() {
     if (!fnCreateMainFrame())
         return FALSE;
     fnLoadCutterDevices(1);
-    if (!fnOpenCommandLineFile() && m_args.empty())
-        m_pDesign->OpenDocumentFile(nullptr, TRUE);
+    // Without a file named nothing opens: New and Open are the operator's.
+    fnOpenCommandLineFile();
     if (m_pMainWnd)
         DragAcceptFiles(m_pMainWnd->GetSafeHwnd(), TRUE);
     // The recent files load after the command line's file (which therefore is not listed).
@@ -115,6 +116,11 @@ BOOL CVanterFerolinApp::InitInstance() {
     // Plain EPS imports need it; whether it started is asked at each import.
     CPDFManager::StartPDFManager();
     return TRUE;
+}
+
+void CVanterFerolinApp::fnLoadLanguage() {
+    // The texts of the language chosen last (the program's own when its bundle does not load).
+    CLanguage::fnLoadLanguageDLL(CLanguage::StoredLanguage());
 }
 
 void CVanterFerolinApp::fnRegisterRightClickMenu() {

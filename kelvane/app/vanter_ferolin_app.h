@@ -86,6 +86,8 @@ public:
     void fnSetProductPresets();
     // Every kind of tooltip in the program's colours, plain labels without descriptions.
     void fnSetToolTipLook();
+    // The texts of the language "LangDLL" names.
+    void fnLoadLanguage();
     BOOL fnCheckScreen();
     void fnLoadApplicationFont();
     void fnSaveApplicationFont();

@@ -2,7 +2,6 @@
 
 #include "platform/system/settings_store.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace kelvane {
@@ -28,12 +27,6 @@ bool Write(const wchar_t* section, const wchar_t* name, DWORD type, const BYTE* 
 bool WriteWorkspaceString(const wchar_t* section, const wchar_t* name, const CString& value) {
     const DWORD bytes = DWORD((value.GetLength() + 1) * sizeof(wchar_t));
     return Write(section, name, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()), bytes);
-}
-
-bool WriteWorkspaceInt(const wchar_t* section, const wchar_t* name, int value) {
-    const uint32_t v = uint32_t(value);
-    const BYTE bytes[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-    return Write(section, name, REG_DWORD, bytes, sizeof bytes);
 }
 
 bool ReadWorkspaceString(const wchar_t* section, const wchar_t* name, CString& out) {

@@ -7,6 +7,7 @@
 #include "pivora/framework/app_params.h"
 #include "platform/framework/tooltip_manager.h"
 #include "platform/graphics/gdi_objects.h"
+#include "platform/system/app_registry.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/system_metrics.h"
 #include "platform/windowing/window_placement.h"
@@ -47,6 +48,15 @@ TEST_F(AppStartup, TheRegistryFileOfTheFirstStartIsReadOnceAndThePresetsEveryTim
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Oquen\\Later", 0, KEY_READ, &key),
               ERROR_SUCCESS);
+}
+
+TEST_F(AppStartup, TheLookIsKeptInTheClassLibrarysWorkspaceSection) {
+    QvSetAppParam(L"Theme", 2);
+    ASSERT_TRUE(Start({"x", "y"}));
+    EXPECT_EQ(app->GetRegistryBase(), CString(L"Workspace"));
+    CAppRegistry* store = CAppRegistry::Current();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetProfileInt(L"Workspace", L"ApplicationLook", 0), 212u);
 }
 
 TEST_F(AppStartup, AGarbageRegistryFileIsReportedAndTheStartGoesOn) {
@@ -102,14 +112,13 @@ TEST_F(AppStartup, TheFontComesFromItsValuesAndSevenGoBackAtTheEnd) {
     EXPECT_EQ(lf.lfQuality, 5);
     EXPECT_STREQ(lf.lfFaceName, L"DejaVu Sans");
     QvSetAppParam(L"sysFontQuality", 6);
-    Stop();
-    app.reset();
+    // What the next start finds stored.
+    Restart({"x", "y"});
     EXPECT_EQ(QvGetAppParam(L"sysFontHeight", 0), -15);
     EXPECT_EQ(QvGetAppParam(L"sysFontItalic", 1), 0);
     EXPECT_EQ(Param(L"sysFontFaceName"), CString(L"DejaVu Sans"));
     // Only read, never written.
     EXPECT_EQ(QvGetAppParam(L"sysFontQuality", 0), 6);
-    app = std::make_unique<CVanterFerolinApp>();
 }
 
 TEST_F(AppStartup, WithoutAnInstalledCutterTheInstallationIsOfferedOnce) {

@@ -28,7 +28,10 @@ bool CuttingBarShown() {
 }
 
 TEST_F(ChildFrameTest, TheDesignToolbarsComeAndGoWithTheDesignWindows) {
-    ASSERT_TRUE(Start()); // with its first design
+    ASSERT_TRUE(Start());
+    Pump();
+    EXPECT_FALSE(CuttingBarShown());
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     Pump();
     EXPECT_TRUE(CuttingBarShown());
     CDocument* second = app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE);

@@ -163,6 +163,22 @@ TEST_F(LanguagePage, ABundleThatDoesNotLoadLeavesTheProgramsTexts) {
 
 namespace {
 
+// At the end the bundle goes first: a program after ours that does not start is told in the
+// program's own words.
+TEST_F(LanguagePage, TheBundleGoesBeforeTheProgramAfterOursIsStarted) {
+    Put("LangFrench.so");
+    ASSERT_TRUE(CLanguage::fnLoadLanguageDLL(L"LangFrench.so"));
+    ASSERT_EQ(Text(kelvane::IDS_EXIT_LAUNCH_FAILED).rfind(L"\u00c9chec", 0), 0u);
+    ASSERT_TRUE(FnSetAppParamInLocalMachine(L"Exit Application", CString(box.Path("missing.sh"))));
+    const size_t before = boxes.Shown().size();
+    Stop();
+    app.reset();
+    app = std::make_unique<CVanterFerolinApp>();
+    ASSERT_EQ(boxes.Shown().size(), before + 1);
+    EXPECT_EQ(boxes.Shown().back().text.rfind(L"Failed to launch application on exit.", 0), 0u)
+        << ToUtf8(boxes.Shown().back().text.c_str());
+}
+
 TEST_F(LanguagePage, TheSelectLanguageCommandShowsThePage) {
     int shown = 0;
     platform::ScopedDialogResponder responder([&](HWND dlg, UINT) {

@@ -117,4 +117,22 @@ TEST_F(MainFrameCommands, OutputSettingsAreDroppedWhileTheFrameIsBusy) {
     EXPECT_EQ(QvGetAppParam(L"Optimize curves", 7), 0);
 }
 
+TEST_F(MainFrameCommands, WhileTheOutputSettingsShowTheFrameIsBusy) {
+    ASSERT_TRUE(Start({"x", "y"}));
+    int shown = 0;
+    bool busy = false;
+    platform::ScopedDialogResponder r([&](HWND h, UINT) {
+        ++shown;
+        busy = app->MainFrame()->IsBusy();
+        // The same command again from the sheet's loop is dropped.
+        if (shown == 1)
+            Command(kelvane::ID_OUTPUT_SETTINGS);
+        ::EndDialog(h, IDCANCEL);
+    });
+    Command(kelvane::ID_OUTPUT_SETTINGS);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(app->MainFrame()->IsBusy());
+}
+
 } // namespace

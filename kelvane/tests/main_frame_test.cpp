@@ -16,6 +16,7 @@
 #include "platform/system/termination_request.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/file_dialog.h"
+#include "platform/windowing/system_metrics.h"
 
 #include <chrono>
 #include <csignal>
@@ -49,6 +50,7 @@ protected:
 TEST_F(MainFrameTest, AnIntervalOfNothingAutosavesEveryFiveMinutes) {
     QvSetAppParam(L"AutoSaveInterval", 0);
     ASSERT_TRUE(Start());
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     Advance(5 * 60000 - 1000);
     EXPECT_TRUE(kelvane::FindRecoveryFiles(RecoveryDir()).empty());
     Advance(2000);
@@ -58,6 +60,7 @@ TEST_F(MainFrameTest, AnIntervalOfNothingAutosavesEveryFiveMinutes) {
 TEST_F(MainFrameTest, AnIllegalMethodIsReportedRewrittenAndEveryDesignSaved) {
     QvSetAppParam(L"AutoSaveMethod", 3);
     ASSERT_TRUE(Start());
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     app->MainFrame()->fnAutoSave();
     EXPECT_EQ(QvGetAppParam(L"AutoSaveMethod", 0), kelvane::kAutoSaveAll);
@@ -381,6 +384,37 @@ TEST_F(MainFrameTest, TheMenuBarToggleAndAltAloneWithAHiddenBar) {
     alt();
     EXPECT_TRUE(frame->IsMenuBarVisible());
     EXPECT_EQ(Checked(frame, kelvane::ID_TOGGLE_MENU_BAR), 1);
+}
+
+TEST_F(MainFrameTest, TheFrameIsOfItsOwnClassAndClipsItsChildrenWithoutASunkenEdge) {
+    ASSERT_TRUE(Start({"x", "y"}));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        HWND h = app->MainFrame()->m_hWnd;
+        wchar_t name[64] = {};
+        ::GetClassNameW(h, name, 64);
+        EXPECT_EQ(std::wstring(name), CMainFrame::kWindowClass);
+        const auto style = DWORD(::GetWindowLongPtrW(h, GWL_STYLE));
+        EXPECT_EQ(style & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS), WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+        EXPECT_EQ(DWORD(::GetWindowLongPtrW(h, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE, 0u);
+        // The next frame takes the class the first registered.
+        Restart({"x", "y"});
+    }
+}
+
+TEST_F(MainFrameTest, ItsContentsGoWithTheMenuBarAndTheStatusBarUnlessTheFirstToolbarStays) {
+    ASSERT_TRUE(Start({"x", "y"}));
+    CMainFrame* frame = app->MainFrame();
+    frame->DeleteContents(1);
+    EXPECT_TRUE(frame->IsMenuBarVisible());
+    EXPECT_TRUE(::IsWindow(frame->StatusBar().m_hWnd));
+    frame->DeleteContents(0);
+    EXPECT_FALSE(frame->IsMenuBarVisible());
+    EXPECT_FALSE(::IsWindow(frame->StatusBar().m_hWnd));
+    EXPECT_EQ(frame->GetControlBar(kelvane::ID_STATUS_BAR), nullptr);
+    // A bar taken down stays down.
+    frame->fnShowMenuBar(true);
+    EXPECT_FALSE(frame->IsMenuBarVisible());
 }
 
 struct EnableUI : CCmdUI {

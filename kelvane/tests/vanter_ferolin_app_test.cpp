@@ -9,6 +9,7 @@
 #include "kelvane/tests/app_fixture.h"
 #include "outside/quintar/quintar.h"
 #include "pivora/framework/app_params.h"
+#include "platform/system/settings_store.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/message.h"
@@ -28,7 +29,7 @@ namespace {
 
 using AppStart = AppFixture;
 
-TEST_F(AppStart, RegistersBothTemplatesAndOpensANewDesignInTheMainFrame) {
+TEST_F(AppStart, RegistersBothTemplatesAndOpensNothingWithoutAFileNamed) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(app->DocTemplateForContext(CDesignView::kContext), app->DesignTemplate());
     EXPECT_EQ(app->IndustryForContext(CDesignView::kContext), 2);
@@ -43,10 +44,14 @@ TEST_F(AppStart, RegistersBothTemplatesAndOpensANewDesignInTheMainFrame) {
     EXPECT_EQ(frame->GetToolbarName(36), CString(L"Select/Zoom"));
     EXPECT_EQ(frame->GetToolbarResourceId(47), int(kelvane::IDR_COLOUR_TOOLBAR));
     EXPECT_EQ(frame->GetToolbarResourceId(5), -1);
-    EXPECT_EQ(DesignCount(), 1);
-    // The design shows in the view that carries the cutter's output commands.
-    POSITION docs = app->DesignTemplate()->GetFirstDocPosition();
-    CDocument* design = app->DesignTemplate()->GetNextDoc(docs);
+    // No design, and no window titled after the document class.
+    EXPECT_EQ(DesignCount(), 0);
+    wchar_t title[64] = {};
+    ::GetWindowTextW(frame->m_hWnd, title, 64);
+    EXPECT_EQ(std::wstring(title), L"Vanter Ferolin");
+    // A design shows in the view that carries the cutter's output commands.
+    CDocument* design = app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE);
+    ASSERT_NE(design, nullptr);
     POSITION views = design->GetFirstViewPosition();
     EXPECT_NE(DynamicDowncast<CSorvaneView>(design->GetNextView(views)), nullptr);
     // A new design opens on a page of 100 x 100 mm, not on a point.
@@ -68,6 +73,8 @@ TEST_F(AppStart, TheMenuBarFollowsWhetherADesignIsOpen) {
         }
         return out;
     };
+    EXPECT_EQ(titles(), (std::vector<std::wstring>{L"&Design", L"&Options", L"&Help"}));
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
     EXPECT_EQ(titles(), (std::vector<std::wstring>{L"&Design", L"&Output", L"&Edit", L"&View",
                                                    L"&Tools", L"&Window", L"&Options", L"&Help"}));
     app->DesignTemplate()->CloseAllDocuments(FALSE);
@@ -116,6 +123,33 @@ TEST_F(AppStart, AnAutomaticOpenAsksEachCuttingViewToSendAndAPlainOpenDoesNot) {
         EXPECT_EQ(asked, autoSend == 1);
         page->OnCloseDocument();
     }
+}
+
+TEST_F(AppStart, EveryCachedParameterIsWrittenBackAsTheApplicationEnds) {
+    ASSERT_TRUE(Start({"a", "b"}));
+    // Looked up only: what goes back is the default of the first lookup.
+    EXPECT_EQ(QvGetAppParam(L"Looked Up Number", 7), 7);
+    CString text(L"as it was");
+    EXPECT_EQ(QvGetAppParam(L"Looked Up Text", text), 0);
+    Stop();
+    app.reset();
+    platform::CSettingsKey key;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER,
+                           L"Software\\Oquen\\VanterFerolin\\Application-Settings", 0, KEY_READ,
+                           key.Receive()),
+              ERROR_SUCCESS);
+    DWORD type = 0, number = 0, bytes = sizeof number;
+    ASSERT_EQ(RegQueryValueEx(key.Get(), L"Looked Up Number", nullptr, &type,
+                              reinterpret_cast<BYTE*>(&number), &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 7u);
+    wchar_t stored[32] = {};
+    bytes = sizeof stored;
+    ASSERT_EQ(RegQueryValueEx(key.Get(), L"Looked Up Text", nullptr, &type,
+                              reinterpret_cast<BYTE*>(stored), &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(stored), L"as it was");
+    app = std::make_unique<CVanterFerolinApp>();
 }
 
 TEST_F(AppStart, TheProgramNamedToRunAfterOursStartsAtTheEndAndAFailureIsTold) {

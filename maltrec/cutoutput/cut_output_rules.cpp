@@ -97,8 +97,8 @@ void FnOutputPageCoerce(StOutputSettings& s) {
 }
 
 void FnSortingPageCoerce(StOutputSettings& s) {
-    if (s.m_nOrderMode != eOrderDesign && s.m_nOrderMode != eOrderLeastMovement)
-        s.m_nOrderMode = eOrderDesign;
+    if (s.m_nOrderMode != eOrderKeepDesign && s.m_nOrderMode != eOrderLeastMediaMovement)
+        s.m_nOrderMode = eOrderKeepDesign;
     if (s.m_nStartPointMode != eStartUnchanged && s.m_nStartPointMode != eStartAlwaysRight)
         s.m_nStartPointMode = eStartUnchanged;
 }

@@ -31,7 +31,7 @@ StOutputSettings::StOutputSettings(eSettingsMode mode, int itemsSelected)
       m_bCutOffAfterFeed(0), m_nFeedOption(mode == eVelmMode ? eFeedAfterJob : eFeedAfterCopy),
       m_bPreload(0), m_bWeedBox(0), m_nWeedMargin(kDefaultWeedMargin), m_bTiling(0),
       m_nTileOverlap(0), m_nTileWidth(0), m_nTileHeight(0), m_nTileToCut(-1), m_nCutScope(0),
-      m_bCutObjectsSeparately(0), m_bCutVelmMarks(0), m_nOrderMode(eOrderLeastMovement),
+      m_bCutObjectsSeparately(0), m_bCutVelmMarks(0), m_nOrderMode(eOrderLeastMediaMovement),
       m_bInsideFirst(1), m_nStartPointMode(eStartUnchanged), m_eMode(mode),
       m_bItemsSelected(itemsSelected) {}
 
@@ -53,7 +53,7 @@ void StOutputSettings::LoadFromReg() {
     }
     m_bBrevnar = QvGetAppParam(kBrevnar, 0);
     m_bOptimizeCurves = QvGetAppParam(kOptimizeCurves, 1);
-    m_nOrderMode = QvGetAppParam(kOrderMode, eOrderLeastMovement);
+    m_nOrderMode = QvGetAppParam(kOrderMode, eOrderLeastMediaMovement);
     m_bInsideFirst = QvGetAppParam(kInsideFirst, 1);
     m_nStartPointMode = QvGetAppParam(kStartPointMode, eStartUnchanged);
     m_bCutOffAfterFeed = m_nFeedOption != eFeedNone ? QvGetAppParam(kCutOffAfterFeed, 0) : 0;

@@ -190,7 +190,7 @@ TEST_F(CutOutputSheet, CopiesBeyond10000AreRefused) {
 TEST_F(CutOutputSheet, SortingHidesTheClosestChoicesAndShowsAStoredBottomAsUnchanged) {
     StOutputSettings s(eNormalMode, 0);
     s.m_nStartPointMode = eStartAlwaysBottom;
-    s.m_nOrderMode = eOrderClosestItem;
+    s.m_nOrderMode = eOrderClosestFirst;
     Run(s, [](CCutOutputSheet& sheet, HWND) {
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_CutSortingPP));
         HWND sort = sheet.m_CutSortingPP.m_hWnd;
@@ -200,7 +200,7 @@ TEST_F(CutOutputSheet, SortingHidesTheClosestChoicesAndShowsAStoredBottomAsUncha
         SendDlgItemMessageW(sort, CCutSortingPP::IDC_ORDER_LEAST_MOVEMENT, BM_CLICK, 0, 0);
     });
     EXPECT_EQ(s.m_nStartPointMode, eStartUnchanged);
-    EXPECT_EQ(s.m_nOrderMode, eOrderLeastMovement);
+    EXPECT_EQ(s.m_nOrderMode, eOrderLeastMediaMovement);
 }
 
 // For a person to look at: the output page of a send with tiling on.

@@ -25,7 +25,7 @@ TEST_F(OutputSettings, DefaultsWithNothingStored) {
     EXPECT_EQ(general.m_bOptimizeCurves, 1);
     EXPECT_EQ(general.m_nFeedOption, 2);
     EXPECT_EQ(general.m_nWeedMargin, 2000);
-    EXPECT_EQ(general.m_nOrderMode, eOrderLeastMovement);
+    EXPECT_EQ(general.m_nOrderMode, eOrderLeastMediaMovement);
     EXPECT_EQ(general.m_bInsideFirst, 1);
     EXPECT_EQ(general.m_nStartPointMode, eStartUnchanged);
     EXPECT_EQ(general.m_nTileToCut, -1);

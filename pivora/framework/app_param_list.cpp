@@ -5,7 +5,11 @@
 IMPLEMENT_DYNAMIC(CAppParamList, CObject)
 
 CAppParamList::~CAppParamList() {
-    bool write = CAppRegistry::Current() != nullptr;
+    WriteBack();
+}
+
+void CAppParamList::WriteBack() {
+    const bool write = CAppRegistry::Current() != nullptr;
     while (!m_list.IsEmpty()) {
         CAppParam* p = m_list.RemoveHead();
         if (write)

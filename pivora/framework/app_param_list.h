@@ -12,6 +12,9 @@ public:
     CAppParamList() : m_list(10) {}
     // Writes every entry when an application is still current, then deletes them.
     ~CAppParamList() override;
+    // The same, for the application's end, while its store still stands: every entry is
+    // written (an entry only looked up writes the default of its first lookup) and let go.
+    void WriteBack();
     CAppParamList(const CAppParamList&) = delete;
     CAppParamList& operator=(const CAppParamList&) = delete;
 

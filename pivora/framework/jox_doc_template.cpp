@@ -9,16 +9,26 @@ CJoxDocTemplate::CJoxDocTemplate(UINT resourceId, CRuntimeClass* docClass,
                                  CRuntimeClass* frameClass, CRuntimeClass* viewClass, int context)
     : CMultiDocTemplate(resourceId, docClass, frameClass, viewClass), m_nContext(context) {}
 
-CDocument* CJoxDocTemplate::CreateNewDocument() {
-    return CMultiDocTemplate::CreateNewDocument();
+CJoxPage* CJoxDocTemplate::CreateNewDocument() {
+    CDocument* doc = CMultiDocTemplate::CreateNewDocument();
+    auto* page = dynamic_cast<CJoxPage*>(doc);
+    if (doc && !page) {
+        RemoveDocument(doc);
+        delete doc;
+    }
+    return page;
 }
 
-CFrameWnd* CJoxDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
+CJoxChildWnd* CJoxDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
     auto* page = dynamic_cast<CJoxPage*>(doc);
     if (page)
         page->LockUpdates();
     CFrameWnd* frame = CMultiDocTemplate::CreateNewFrame(doc, other);
     if (page)
         page->UnlockUpdates();
-    return frame;
+    auto* child = dynamic_cast<CJoxChildWnd*>(frame);
+    // A frame of another kind goes with its window.
+    if (frame && !child && ::IsWindow(frame->m_hWnd))
+        frame->DestroyWindow();
+    return child;
 }

@@ -1,10 +1,9 @@
 // CJoxDocTemplate: the template of one kind of design, bound to a numbered context.
 #pragma once
 
+#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_page.h"
 #include "platform/framework/multi_doc_template.h"
-
-class CJoxChildWnd;
-class CJoxPage;
 
 class CJoxDocTemplate : public CMultiDocTemplate {
     DECLARE_DYNAMIC(CJoxDocTemplate)
@@ -20,9 +19,11 @@ public:
     void AutoLoading(bool on) { m_bAutoLoading = on; }
     bool IsAutoLoading() const { return m_bAutoLoading; }
 
-    CDocument* CreateNewDocument() override;
-    // The page's updates stay locked while its frame is made.
-    CFrameWnd* CreateNewFrame(CDocument* doc, CFrameWnd* other) override;
+    // Null when the document class is no page.
+    CJoxPage* CreateNewDocument() override;
+    // The page's updates stay locked while its frame is made; null when the frame class is no
+    // child frame of ours.
+    CJoxChildWnd* CreateNewFrame(CDocument* doc, CFrameWnd* other) override;
 
 protected:
     int m_nContext;

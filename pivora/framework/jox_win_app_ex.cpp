@@ -84,6 +84,6 @@ int CJoxWinAppEx::NumChangeContexts() {
     return count;
 }
 
-CWnd* CJoxWinAppEx::GetMainWnd() {
-    return CWinAppEx::GetMainWnd();
+CJoxFrameWnd* CJoxWinAppEx::GetMainWnd() {
+    return dynamic_cast<CJoxFrameWnd*>(CWinAppEx::GetMainWnd());
 }

@@ -2,13 +2,13 @@
 // binds each numbered context to its document template and industry.
 #pragma once
 
+#include "pivora/framework/jox_frame_wnd.h"
 #include "platform/core/array.h"
 #include "platform/framework/win_app_ex.h"
 
 class CApplicationFont;
 class CFont;
 class CJoxDocTemplate;
-class CJoxFrameWnd;
 
 class CJoxWinAppEx : public CWinAppEx {
     DECLARE_DYNAMIC(CJoxWinAppEx)
@@ -42,7 +42,8 @@ public:
     // Contexts with a template, an industry and a name for new documents.
     int NumChangeContexts();
 
-    CWnd* GetMainWnd() override;
+    // The main window as the program's frame; null when it is none.
+    CJoxFrameWnd* GetMainWnd() override;
 
 protected:
     int m_nImportFlags = 0;

@@ -84,6 +84,18 @@ bool SameItems(QMenu* into, HMENU menu) {
     return true;
 }
 
+// Tells the menu's owner which item is highlighted (the status bar says its prompt), or that
+// the menus closed.
+void TellSelected(HWND owner, UINT item, UINT flags, HMENU menu) {
+    if (IsWindow(owner))
+        SendMessageW(owner, WM_MENUSELECT, MAKEWPARAM(WORD(item), WORD(flags)),
+                     reinterpret_cast<LPARAM>(menu));
+}
+
+void TellClosed(HWND owner) {
+    TellSelected(owner, 0, kMenuSelectClosed, nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -134,6 +146,8 @@ bool FrameMenuBar::Rebuild() {
             sub->menuAction()->setData(QVariant::fromValue(quintptr(popup)));
             Fill(sub, popup, m_frame, true);
             sub->menuAction()->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+            HWND frame = m_frame;
+            connect(sub, &QMenu::aboutToHide, this, [frame] { TellClosed(frame); });
         } else {
             QAction* a = addAction(ItemText(m_menu, pos));
             UINT id = GetMenuItemID(m_menu, pos);
@@ -275,10 +289,15 @@ void FrameMenuBar::AddItems(QMenu* into, HMENU menu, HWND owner, bool postComman
         } else if (state & MF_POPUP) {
             QMenu* sub = into->addMenu(ItemText(menu, pos));
             Fill(sub, GetSubMenu(menu, pos), owner, true, postCommands);
+            QObject::connect(sub->menuAction(), &QAction::hovered, into, [owner, pos, menu] {
+                TellSelected(owner, UINT(pos), MF_POPUP | MF_HILITE, menu);
+            });
         } else {
             QAction* a = into->addAction(ItemText(menu, pos));
             UINT id = GetMenuItemID(menu, pos);
             a->setData(id);
+            QObject::connect(a, &QAction::hovered, into,
+                             [owner, id, menu] { TellSelected(owner, id, MF_HILITE, menu); });
             if (postCommands)
                 QObject::connect(a, &QAction::triggered, into, [owner, id] {
                     if (IsWindow(owner))
@@ -299,6 +318,7 @@ UINT ShowPopupMenu(HMENU menu, int x, int y, HWND owner) {
     // asked to.
     FrameMenuBar::Fill(&popup, menu, owner, false, false);
     QAction* a = popup.exec(QPoint(x, y));
+    TellClosed(owner);
     UINT chosen = a && a->data().isValid() ? a->data().toUInt() : 0;
     return chosen == 0xFFFFFFFF ? 0 : chosen;
 }

@@ -9,6 +9,7 @@
 #include "platform/framework/win_app.h"
 #include "platform/windowing/icon.h"
 #include "platform/windowing/menu.h"
+#include "platform/windowing/menu_bar_messages.h"
 #include "platform/windowing/ui_notify.h"
 
 #include <algorithm>
@@ -218,8 +219,26 @@ void CFrameWnd::SetMessageText(LPCWSTR text) {
 
 void CFrameWnd::SetMessageText(UINT id) {
     CString text;
-    AfxLoadString(id, text);
+    GetMessageString(id, text);
     SetMessageText(text);
+}
+
+void CFrameWnd::GetMessageString(UINT id, CString& prompt) const {
+    prompt.Empty();
+    CString text;
+    if (!AfxLoadString(id, text))
+        return;
+    const int cut = text.Find(L'\n');
+    prompt = cut < 0 ? text : text.Left(cut);
+}
+
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
+    if (flags == kMenuSelectClosed && !menu)
+        SetMessageText(static_cast<LPCWSTR>(nullptr));
+    else if (flags & (MF_POPUP | MF_SEPARATOR))
+        SetMessageText(L"");
+    else
+        SetMessageText(item);
 }
 
 void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL sysMenu) {
@@ -277,6 +296,9 @@ BOOL CFrameWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
             SetMessageText(reinterpret_cast<LPCWSTR>(lp));
         else
             SetMessageText(UINT(wp));
+        break;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(DWORD(wp)), HIWORD(DWORD(wp)), reinterpret_cast<HMENU>(lp));
         break;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wp), LOWORD(DWORD_PTR(lp)), HIWORD(DWORD_PTR(lp)));

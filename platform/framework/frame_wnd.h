@@ -60,8 +60,14 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE);
     // The text of the status bar's first pane; the idle prompt for null.
     virtual void SetMessageText(LPCWSTR text);
+    // The prompt of the command's string (up to its first "\n").
     void SetMessageText(UINT id);
     CWnd* GetMessageBar();
+    // The prompt of a command: its string up to the first "\n"; empty when it has none.
+    virtual void GetMessageString(UINT id, CString& prompt) const;
+    // A menu item highlighted: the message pane says its command's prompt (nothing for a
+    // sub-menu); the menus closed: the idle prompt again.
+    virtual void OnMenuSelect(UINT item, UINT flags, HMENU menu);
 
     // Menus and accelerators.
     HMENU m_hMenuDefault = nullptr;

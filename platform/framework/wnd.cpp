@@ -170,21 +170,37 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style,
         WNDCLASSW cls{};
         cls.lpfnWndProc = PlainWndProc;
         cls.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-        cls.lpszClassName = L"KelvaneWnd";
+        cls.lpszClassName = kFrameworkWndClass;
         return RegisterClassW(&cls) != 0;
     }();
     (void)registered;
+    CREATESTRUCTW cs{};
+    cs.lpCreateParams = param;
+    cs.hMenu = reinterpret_cast<HMENU>(intptr_t(id));
+    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.style = LONG(style);
+    cs.lpszName = name;
+    cs.lpszClass = className ? className : kFrameworkWndClass;
+    cs.dwExStyle = exStyle;
+    if (!PreCreateWindow(cs))
+        return FALSE;
     platform::SetCreateHook(CreateHook, this);
-    HWND h = CreateWindowExW(exStyle, className ? className : L"KelvaneWnd", name, style, rect.left,
-                             rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                             parent ? parent->m_hWnd : nullptr,
-                             reinterpret_cast<HMENU>(intptr_t(id)), nullptr, param);
+    HWND h = CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y,
+                             cs.cx, cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
     platform::SetCreateHook(nullptr, nullptr);
     if (!h && m_hWnd)
         Detach();
     if (h)
         NotifyAncestorsOfCreate(h);
     return h != nullptr;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCTW&) {
+    return TRUE;
 }
 
 BOOL CWnd::Create(LPCWSTR className, LPCWSTR name, DWORD style, const RECT& rect, CWnd* parent,

@@ -15,6 +15,9 @@
 
 class CDataExchange;
 
+// The class of the windows the class library makes without naming one.
+inline constexpr wchar_t kFrameworkWndClass[] = L"KelvaneWnd";
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 
@@ -47,6 +50,9 @@ public:
 
     virtual BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style,
                           const RECT& rect, CWnd* parent, UINT id, LPVOID param = nullptr);
+    // Sees the window's class, styles and place before it is made and may change them; FALSE
+    // ends the creation.
+    virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
     virtual BOOL Create(LPCWSTR className, LPCWSTR name, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id);
     virtual BOOL DestroyWindow();

@@ -11,7 +11,19 @@
 
 namespace {
 
+void Free(UINT format, HANDLE h);
+
 struct Clipboard {
+    // The tables of blocks and metafiles are made first, so that they are still there when
+    // what the clipboard holds at the program's end goes with it.
+    Clipboard() {
+        platform::GlobalBlockCount();
+        platform::MetaFileCount();
+    }
+    ~Clipboard() {
+        for (auto& [format, h] : data)
+            Free(format, h);
+    }
     bool open = false;
     HWND opener = nullptr;
     HWND owner = nullptr;

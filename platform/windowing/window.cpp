@@ -19,6 +19,7 @@ namespace {
 struct ClassInfo {
     WNDPROC proc = nullptr;
     HBRUSH background = nullptr;
+    HANDLE icon = nullptr;
 };
 
 std::wstring Upper(LPCWSTR s) {
@@ -223,12 +224,25 @@ BOOL RegisterClassW(const WNDCLASSW* cls) {
     std::wstring key = Upper(cls->lpszClassName);
     if (T().classes.count(key))
         return FALSE;
-    T().classes[key] = ClassInfo{cls->lpfnWndProc, cls->hbrBackground};
+    T().classes[key] = ClassInfo{cls->lpfnWndProc, cls->hbrBackground, cls->hIcon};
     return TRUE;
 }
 
 namespace platform::detail {
 void RegisterStandardControls();
+}
+
+BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* cls) {
+    platform::detail::RegisterStandardControls();
+    auto found = T().classes.find(Upper(className));
+    if (!cls || found == T().classes.end())
+        return FALSE;
+    *cls = WNDCLASSW{};
+    cls->lpfnWndProc = found->second.proc;
+    cls->hbrBackground = found->second.background;
+    cls->hIcon = found->second.icon;
+    cls->lpszClassName = className;
+    return TRUE;
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,

@@ -217,6 +217,9 @@ constexpr short GET_Y_LPARAM(LPARAM l) {
 
 // Classes and windows.
 BOOL RegisterClassW(const WNDCLASSW* cls);
+// What a registered class was registered with (its name is the one asked for); FALSE for a
+// class nobody registered.
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* cls);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
                      int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);

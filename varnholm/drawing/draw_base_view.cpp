@@ -1,6 +1,7 @@
 #include "varnholm/drawing/draw_base_view.h"
 
 #include "design/design_page.h"
+#include "design/select_tool.h"
 #include "felgrin/felgrin_utils.h"
 #include "felgrin/select_cutter.h"
 #include "hobrand/media_manager_setup.h"
@@ -32,7 +33,10 @@ CString Formatted(UINT id, const CString& name) {
 
 } // namespace
 
-CDrawBaseView::CDrawBaseView() = default;
+CDrawBaseView::CDrawBaseView() {
+    // Design windows edit: the select tool's copy, cut and paste are theirs.
+    Abilities() |= CSelectTool::kAbilityEdit;
+}
 CDrawBaseView::~CDrawBaseView() = default;
 
 void CDrawBaseView::OnInitialUpdate() {

@@ -1,5 +1,6 @@
-// CDrawBaseView: the drawing library's view base on the design view. It adds the colour choice
-// of the colour toolbar and the removal of an installed cutter.
+// CDrawBaseView: the drawing library's view base on the design view. It allows editing through
+// the clipboard, and adds the colour choice of the colour toolbar and the removal of an
+// installed cutter.
 #pragma once
 
 #include "design/design_view.h"

@@ -37,7 +37,7 @@ TEST_F(OutputSimulationOffscreen, ThePlayersSliderAndButtonsStepThePlaybackAsThe
             arts.push_back(p);
     if (arts.size() != 5)
         GTEST_SKIP() << "the curve library is not linked";
-    page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+    page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
     CSimulateSortDlg player(view);
     platform::ScopedDialogResponder respond([&](HWND, UINT) {
         display::Flush();

@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(OutputSimulationScreen, ThePlayerOnTheThirdPathWithItsRedDot) {
-    page->CreateSortedOutput(0, eStartUnchanged, eOrderDesign, 0, 10000, 0);
+    page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 0);
     CSimulateSortDlg player(view);
     player.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     platform::ScopedDialogResponder respond([&](HWND dialog, UINT) {

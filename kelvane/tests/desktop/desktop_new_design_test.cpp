@@ -1,7 +1,7 @@
-// New from the Design menu as a person uses it: each new design gets a fresh name ("DesignN")
-// and lives under the templates folder of the program's home until it is saved elsewhere;
-// saved as it is, it lands there. Keys are real X input; every step leaves a picture in the
-// build tree (desktop/<test>/).
+// The program started with no file named opens no design. New from the Design menu as a person
+// uses it: each new design gets a fresh name ("DesignN") and lives under the templates folder
+// of the program's home until it is saved elsewhere; saved as it is, it lands there. Keys are
+// real X input; every step leaves a picture in the build tree (desktop/<test>/).
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
 #include <thread>
@@ -29,6 +29,12 @@ TEST_F(DesktopNewDesign, NewFromTheDesignMenuIsNamedAfreshUnderTheTemplatesFolde
     const std::filesystem::path templates = Profile() / "data" / "kelvane" / "Templates";
     Launch();
     ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
+    // Nothing named at start, nothing open: the main window's title is the program's alone,
+    // and no window is titled after the designs' document class.
+    ASSERT_TRUE(WaitForTitle(screen, kMainTitle))
+        << "active: " << screen.ActiveTitle().toStdString();
+    for (const ShownWindow& w : screen.Windows())
+        EXPECT_FALSE(w.title.contains("Ferolin1")) << w.title.toStdString();
     Shot("first-start");
 
     // Design > New: the design is Design1, not yet saved.

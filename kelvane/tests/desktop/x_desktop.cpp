@@ -505,6 +505,47 @@ void XDesktop::CloseWithManager(const ShownWindow& window) {
     XSync(m_display, False);
 }
 
+std::vector<std::string> XDesktop::ClipboardTypes(std::chrono::milliseconds bound) const {
+    std::vector<std::string> types;
+    if (!m_display)
+        return types;
+    Display* d = m_display;
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    const Atom targets = XInternAtom(d, "TARGETS", False);
+    const Atom into = XInternAtom(d, "KELVANE_TEST_TARGETS", False);
+    // The owner answers a request with a window to put the answer on.
+    const Window asker = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(d, clipboard, targets, into, asker, CurrentTime);
+    XFlush(d);
+    XEvent e{};
+    bool answered = false;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!(answered = XCheckTypedWindowEvent(d, asker, SelectionNotify, &e)) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    if (answered && e.xselection.property != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, asker, into, 0, 4096, True, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                if (char* name = XGetAtomName(d, atoms[i])) {
+                    types.emplace_back(name);
+                    XFree(name);
+                }
+        }
+        if (data)
+            XFree(data);
+    }
+    XDestroyWindow(d, asker);
+    XFlush(d);
+    return types;
+}
+
 QImage XDesktop::Screen() const {
     const std::string command = "xwd -root -silent -display " + m_name;
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -79,6 +79,10 @@ public:
     // Asks the window manager to close the window, as its close box does.
     void CloseWithManager(const ShownWindow& window);
 
+    // The types the clipboard's owner offers ("TARGETS"), as another program pasting sees them;
+    // empty when nobody owns the clipboard or the owner does not answer within the bound.
+    std::vector<std::string> ClipboardTypes(std::chrono::milliseconds bound = 5s) const;
+
     // What the screen shows, read as xwd reads it (window by window where colormaps differ).
     QImage Screen() const;
     // The window's own picture, as the X server keeps it.

@@ -62,7 +62,9 @@ TEST(MainFrameScreen, TwoTabbedDesignWindowsAndADialog) {
                 [](HWND dialog, UINT) { EndDialog(dialog, IDCANCEL); });
             ASSERT_TRUE(app.InitInstance());
         }
-        ASSERT_NE(app.DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
+        // Two designs in tabs (nothing opens at start without a file named).
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NE(app.DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
         HWND frame = app.MainFrame()->GetSafeHwnd();
         HWND dlg = CreateDialogParamW(nullptr, kSampleDialog, frame, SampleDialogProc, 0);
         ASSERT_NE(dlg, nullptr);

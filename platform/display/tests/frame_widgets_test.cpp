@@ -231,6 +231,46 @@ TEST_F(FrameWidgetsTest, AMenuCommandReachesCommandRoutingAndItemsFollowTheModel
     DestroyMenu(bar);
 }
 
+TEST_F(FrameWidgetsTest, AHighlightedMenuItemPutsItsPromptOnTheStatusBar) {
+    platform::RegisterStrings(
+        {{kZoomIn, L"Zoom in on the design\nZoom In"}, {AFX_IDS_IDLEMESSAGE, L"Ready"}});
+    auto status = std::make_unique<CStatusBar>();
+    const UINT panes[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status->Create(main));
+    ASSERT_TRUE(status->SetIndicators(panes, 1));
+    HMENU bar = CreateMenu(), view = CreatePopupMenu(), zoom = CreatePopupMenu();
+    AppendMenuW(zoom, MF_STRING, kZoomOut, L"Zoom &Out");
+    AppendMenuW(view, MF_STRING, kZoomIn, L"Zoom &In");
+    AppendMenuW(view, MF_POPUP, reinterpret_cast<UINT_PTR>(zoom), L"&More");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
+    SetMenu(main->m_hWnd, bar);
+    DrawMenuBar(main->m_hWnd);
+    Pump();
+    auto* menuBar = Widget(main->m_hWnd)->findChild<platform::display::FrameMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* popup = menuBar->actions()[0]->menu();
+    ASSERT_NE(popup, nullptr);
+    auto* statusWidget = dynamic_cast<platform::display::StatusBarWidget*>(Widget(status->m_hWnd));
+    ASSERT_NE(statusWidget, nullptr);
+
+    popup->popup(QPoint(10, 10));
+    popup->actions()[0]->hover();
+    Pump();
+    EXPECT_EQ(statusWidget->PaneText(0), QStringLiteral("Zoom in on the design"));
+    // A sub-menu has no prompt.
+    popup->actions()[1]->hover();
+    Pump();
+    EXPECT_EQ(statusWidget->PaneText(0), QString());
+    // The menus closed, the idle prompt comes back.
+    popup->hide();
+    Pump();
+    EXPECT_EQ(statusWidget->PaneText(0), QStringLiteral("Ready"));
+    SetMenu(main->m_hWnd, nullptr);
+    DestroyMenu(bar);
+    main->DestroyWindow();
+    main = nullptr;
+}
+
 TEST_F(FrameWidgetsTest, ToolbarButtonsSendCommandsAndTheStatusBarShowsItsPanes) {
     tmpl->OpenDocumentFile(nullptr);
     platform::RegisterToolBarTemplate({kDesign, 16, 15, {kZoomIn, 0, kZoomOut}});

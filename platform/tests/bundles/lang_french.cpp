@@ -1,5 +1,6 @@
 // A language bundle for the tests: the program's name of its language, one status text, the
-// main menu's "File" popup and "Open" item, and the language page's caption.
+// main menu's "File" popup and "Open" item, the language page's caption and the message of an
+// exit program that did not start.
 #include "platform/windowing/language_bundle.h"
 
 namespace {
@@ -10,8 +11,9 @@ const LanguageEntry kEntries[] = {
     {platform::kLanguageMenu, 23012, platform::kLanguagePopupBase + 0, L"&Fichier"},
     {platform::kLanguageMenu, 23012, 57601, L"&Ouvrir...\tCtrl+O"},
     {platform::kLanguageDialog, 131, 0, L"Langue"},
+    {platform::kLanguageString, 0, 61455, L"Échec du lancement du programme de sortie.\n"},
 };
-const LanguageTable kTable{platform::kLanguageTableVersion, 5, kEntries};
+const LanguageTable kTable{platform::kLanguageTableVersion, 6, kEntries};
 
 } // namespace
 
