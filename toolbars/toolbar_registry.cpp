@@ -90,10 +90,8 @@ void QvSetViewForContextToolbars(CJoxView* view, DWORD mask) {
 }
 
 void QvUnsetViewForToolbars(CJoxView* view) {
-    ForEachCreated([&](int, CCustomToolBar* bar) {
-        if (bar->GetView() == view)
-            bar->SetView(nullptr);
-    });
+    // By the pointer the bar keeps: the view's window is already gone when it is destroyed.
+    ForEachCreated([&](int, CCustomToolBar* bar) { bar->UnsetView(view); });
 }
 
 void QvCmdMsgToContextToolbars(UINT commandId, DWORD mask) {

@@ -65,13 +65,13 @@ int CColourBox::RowCount() const {
 }
 
 void CColourBox::ResetListFromVectorStylePB(CMFCPropertyGridProperty*) {
-    if (!m_pView)
-        return;
     // No property grid hosts the list, so the host is the button or the combo itself.
     if (m_pButton)
         m_pButton->RemoveAllItems();
     else if (m_hWnd)
         ResetContent();
+    if (!m_pView)
+        return;
     CDesignPage* page = Page();
     CVectorStylePB* styles = StyleTable(page);
     CColourPalette* palette = Palette(page);

@@ -53,7 +53,9 @@ CColourBox* CColourToolBar::GetColourList() const {
 void CColourToolBar::SetView(CJoxView* view) {
     if (CColourBox* box = GetColourList()) {
         auto* designView = DynamicDowncast<CDesignView>(view);
-        if (designView && designView != box->GetView())
+        // No view means the bar's view went: its rows go with it, as they are drawn from its
+        // page. Another kind of view leaves the list as it was.
+        if (!view ? box->GetView() != nullptr : designView && designView != box->GetView())
             box->SetView(designView, 1);
     }
     CCustomToolBar::SetView(view);

@@ -135,6 +135,16 @@ TEST_F(ColourToolBar, APickReachesTheViewAndEnterAndEscapeAreTheLists) {
     EXPECT_EQ(m_bar.EnableDocking(0), CColourToolBar::kDockAlignment);
 }
 
+// The view closing takes the rows with it: they are drawn from its page, which is gone.
+TEST_F(ColourToolBar, TheListIsEmptiedWhenItsViewGoes) {
+    m_bar.SetView(m_view);
+    ASSERT_EQ(Rows().size(), 3u);
+    m_bar.SetView(nullptr); // as the toolbars are told when the view is destroyed
+    EXPECT_EQ(m_bar.GetColourList()->GetView(), nullptr);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(m_bar.GetColourList()->GetCount(), 0);
+}
+
 TEST_F(ColourToolBar, RowsAreDrawnWithTheirSwatch) {
     m_bar.SetView(m_view);
     MEASUREITEMSTRUCT mis{ODT_COMBOBOX, CColourToolBar::ID_COLOUR_LIST, 0, 0, 0, 0};

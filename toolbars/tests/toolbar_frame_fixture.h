@@ -18,7 +18,12 @@ public:
             commands.push_back(id);
         return CCustomToolBar::OnCmdMsg(id, code, extra, handlerInfo);
     }
+    void SetView(CJoxView* view) override {
+        views.push_back(view);
+        CCustomToolBar::SetView(view);
+    }
     std::vector<UINT> commands;
+    std::vector<CJoxView*> views; // every view it was told of, nullptr when one went
 };
 
 class CTestToolbarFrame : public CJoxToolbarFrameWnd {

@@ -129,7 +129,13 @@ TEST_F(ToolbarFrameTest, ViewsAndCommandsReachTheirContexts) {
     EXPECT_EQ(counting->commands, (std::vector<UINT>{1234}));
     QvUnsetViewForToolbars(view);
     EXPECT_EQ(counting->GetView(), nullptr);
+    // A view is destroyed after its window: the bars that show it are told all the same, so
+    // that nothing on them keeps drawing from its document.
+    QvSetViewForContextToolbars(view, 2);
     view->DestroyWindow();
+    counting->views.clear();
+    QvUnsetViewForToolbars(view);
+    EXPECT_EQ(counting->views, (std::vector<CJoxView*>{nullptr}));
 }
 
 TEST_F(ToolbarFrameTest, HidingKeepsTheFirstWhenAsked) {
