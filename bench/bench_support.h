@@ -2,7 +2,7 @@
 // the design benchmarks are built from.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cmath>
 #include <cstdlib>

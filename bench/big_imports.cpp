@@ -11,7 +11,7 @@
 #include "design/design_page.h"
 #include "maltrec/import/import_eps.h"
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 #include "pivora/article.h"
 #include "platform/core/file.h"
 #include "platform/windowing/message_box.h"

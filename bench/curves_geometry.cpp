@@ -1,6 +1,6 @@
 // Spline geometry at import sizes: crossings of self-crossing stars, spike removal and point
 // thinning of long traced runs, and joining a drawing of thousands of open paths.
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 

@@ -2,9 +2,9 @@
 // of stacked articles, deleting a large selection and undoing it, one huge transform
 // transaction, and the memory that a hundred edits of a large design keep for undo.
 #include "design/design_page.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/jox_dc.h"
+#include "pivora/jox_view.h"
+#include "pivora/mat2d.h"
 #include "pivora/select.h"
 
 #include "bench_support.h"

@@ -1,7 +1,7 @@
 // "Detected cutters" with no cutter present: the two discovery waits (one for each kind of
 // network cutter) and the four USB probes, as the operator waits for them when the dialog opens
 // or "Refresh" is pressed. Probes go to a loopback port nobody answers on.
-#include "pivora/framework/vanter_ping.h"
+#include "pivora/vanter_ping.h"
 #include "platform/windowing/dialog_template.h"
 #include "varnholm/detect_cutter_dlg.h"
 

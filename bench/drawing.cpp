@@ -1,7 +1,7 @@
 // A million mapped LineTo calls through the drawing context, onto a full-HD raster surface and
 // onto the recording surface. The path is a random walk of short segments, like flattened
 // curves of a sign design: a metre of design fitted to the screen's height.
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/graphics/surface.h"
 
 #include <benchmark/benchmark.h>

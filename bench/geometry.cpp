@@ -1,7 +1,7 @@
 // Geometry kernel throughput on the sizes a busy shop meets: a million segment pairs, a million
 // points of a large design.
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/mat2d.h"
+#include "pivora/plane_geometry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // helper's own count: a child's rusage also holds the memory of the program that started it) are
 // reported as counters, in kilobytes.
 #include "maltrec/import/import_eps.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "platform/system/module.h"

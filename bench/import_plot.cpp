@@ -2,7 +2,7 @@
 // "PU;" or "PD;"), and a DM/PL spool and a GnM file of 100,000 points each, imported into a page.
 // Peak RSS is shown as a counter: the file is held once and its commands are read in place.
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 
 #include "design/design_page.h"
 

@@ -7,7 +7,7 @@
 #include "design/design_page.h"
 #include "kelvane/app/qv_multi_doc_template.h"
 #include "kelvane/app/vanter_ferolin_app.h"
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 #include "pivora/article.h"
 #include "platform/core/file.h"
 #include "platform/system/instance_channel.h"

@@ -12,7 +12,7 @@
 #include "hobrand/media_manager_blk.h"
 #include "maltrec/cut_output_sheet.h"
 #include "maltrec/send_to_cutter.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/windowing/message_box.h"
 #include "qvutils/host_services.h"
 #include "spline/spline_item.h"
@@ -34,11 +34,11 @@ namespace {
 class Medium : public CMediaManagerBlk {
 public:
     explicit Medium(const CString& device) {
-        __fnSetDevice(device);
+        fnSetDevice(device);
         CWindow roll(0, 0, 600000, 50000000); // 600 mm by 50 m
-        __fnSetSpace();
-        __fnSetSheetExtents(&roll);
-        __fnSetCutterExt(&roll);
+        fnSetSpaceInner();
+        fnSetSheetExtentsInner(&roll);
+        fnSetCutterExt(&roll);
         SetFeedOnDelete(0);
         _fnDocStart();
     }

@@ -5,7 +5,7 @@
 #include "design/design_page.h"
 #include "design/find_velm_marks.h"
 #include "design/tests/rescan_sorter.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

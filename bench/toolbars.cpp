@@ -1,7 +1,7 @@
 // Switching design windows: all toolbars hidden, the window's own bound and placed, one
 // layout, with all 70 slots created; and opening the undo drop-down over a long history, on
 // its own and through the undo button's arrow (the popup round it made and closed).
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "toolbars/custom_tool_bar.h"
 #include "toolbars/jox_toolbar_frame_wnd.h"
 #include "toolbars/toolbar_registry.h"

@@ -1,9 +1,9 @@
 // Vector paths at the sizes a busy shop meets: hatching a thousand outlines, walking and
 // cutting paths of 100,000 elements, symmetric runs, drawing 10,000 vector articles onto a
 // full-HD raster, measuring them, and storing and reading designs of up to 100,000 of them.
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/mat2d.h"
 #include "pivora/rec_archive.h"
 #include "vector/scan_lines.h"
 #include "vector/vector_article.h"

@@ -1,9 +1,9 @@
 // The base view at the sizes a busy shop meets: a full redraw of 10,000 vector paths of 20
 // segments into a 1920 x 1080 view with the rectangular grid on, a hit test where 200 of
 // 10,000 articles overlap the point, and the rulers redrawn at each zoom step.
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"
 #include "vector/vector_style_pb.h"

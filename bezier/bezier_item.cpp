@@ -1,8 +1,8 @@
 #include "bezier/bezier_item.h"
 
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/jox_dc.h"
+#include "pivora/mat2d.h"
+#include "pivora/plane_geometry.h"
 #include "spline/spline_item.h"
 
 #include <algorithm>

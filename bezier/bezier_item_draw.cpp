@@ -1,10 +1,10 @@
 // Drawing of the Bezier item: its path, the handle lines and the point marks.
 #include "bezier/bezier_item.h"
+#include "pivora/area_hint.h"
 #include "pivora/article.h"
-#include "pivora/framework/area_hint.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 #include "spline/point_marker.h"
 #include "spline/spline_item.h"
 #include "vector/item_path.h"

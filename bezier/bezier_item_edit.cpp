@@ -1,6 +1,6 @@
 // Editing of the Bezier item: selection, corner toggling, balancing, deletion, moving the start.
 #include "bezier/bezier_item.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <cmath>
 #include <vector>

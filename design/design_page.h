@@ -316,7 +316,7 @@ private:
     TreeSet* m_pTreeSet = nullptr;
 };
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 
 template <class Fn> void CDesignPage::ForEachJoxView(Fn fn) {
     POSITION pos = GetFirstViewPosition();

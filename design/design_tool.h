@@ -5,7 +5,7 @@
 // numbers, zooms about the pointer on "z"/"Z" and answers a few commands of its own.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/crect.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/windowing/accelerator.h"

@@ -5,7 +5,7 @@
 // dialogs that live with it. Data units are micrometres, y up.
 #pragma once
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "pivora/selection_observer.h"
 #include "platform/core/collections.h"
 

@@ -5,7 +5,7 @@
 // along the design's y axis and Y along its x axis.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cstdint>
 #include <vector>

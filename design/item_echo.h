@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pivora/article.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 
 class CDesignView;
 class CJoxDC;

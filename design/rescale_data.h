@@ -3,7 +3,7 @@
 // (micrometres). The new extents keep the centre of the original ones.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cstdint>
 

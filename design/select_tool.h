@@ -147,7 +147,7 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // Selection.
-    void _Select(CDesignView* view, CArticle* article, int mode);
+    void SelectInner(CDesignView* view, CArticle* article, int mode);
     void SelectWithinRect(CDesignView* view, CRect band, int mode, int unused);
     void SelectWithinRegion(CDesignView* view, CRgn* region, int mode, int unused);
     BOOL ObjectWithinRgn(CDesignView* view, CArticle* article, CRgn* region);

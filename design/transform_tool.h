@@ -2,8 +2,8 @@
 // the nine handles around them, and the transform that a drag builds.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/geometry_types.h"
+#include "pivora/mat2d.h"
 #include "platform/core/crect.h"
 
 class CDesignView;

@@ -10,7 +10,7 @@
 #include "felgrin/dlg_cancel_cut.h"
 #include "felgrin/port_routing.h"
 #include "felgrin/port_writer.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/system/settings_store.h"
@@ -156,7 +156,7 @@ public:
     LONG fnGetMaxHeight() const { return m_wInquired.y2; }
     void fnSetMaxHeight(LONG h) { m_wInquired.y2 = h; }
     const CWindow& fnGetMediaExtents() const { return m_wMediaExtents; }
-    _CommsParams* fnGetCommsParams() { return &m_CommsParams; }
+    CommsParams* fnGetCommsParams() { return &m_CommsParams; }
     CString GetPortName() const { return m_CommsParams.szPortName; }
     void SetPortName(const CString& name) { m_CommsParams.szPortName = name; }
     CString fnGetOutFileName() const { return m_strOutFileName; }
@@ -262,7 +262,7 @@ protected:
     CWindow m_wInquired;                     // x2, y2: the maximum width and height
     std::unique_ptr<CDlgCancelCut> m_pCancelDlg;
     int m_bCutCancelled = 0;
-    _CommsParams m_CommsParams;
+    CommsParams m_CommsParams;
     CString m_strOutFileName;
     double m_dResolution = 25.0;
     CString m_strName;

@@ -4,7 +4,7 @@
 #include "felgrin/base_cutter.h"
 
 #include "felgrin/felgrin_strings.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/settings_store.h"
 #include "qvutils/host_services.h"
 

@@ -38,7 +38,7 @@ public:
     // told.
     virtual bool MayOpenQuietly() const { return true; }
     // The port as the cancel dialog names it, for the cutter's settings.
-    virtual CString DisplayName(const _CommsParams& comms) const { return comms.szPortName; }
+    virtual CString DisplayName(const CommsParams& comms) const { return comms.szPortName; }
 
     // Opened at the start of an output and closed at its end (serial, parallel, TCP).
     virtual bool HeldForOutput() const { return false; }

@@ -13,7 +13,7 @@
 
 namespace {
 
-CString PathOf(int type, const _CommsParams& comms, const CString& outFileName) {
+CString PathOf(int type, const CommsParams& comms, const CString& outFileName) {
     if (type == DEVICE_FILE)
         return CString(platform::MapPath(outFileName));
     std::string device = platform::PortDevicePath(comms.szPortName);
@@ -22,11 +22,11 @@ CString PathOf(int type, const _CommsParams& comms, const CString& outFileName) 
 
 } // namespace
 
-CDeviceCutterPort::CDeviceCutterPort(const _CommsParams& comms, const CString& outFileName)
+CDeviceCutterPort::CDeviceCutterPort(const CommsParams& comms, const CString& outFileName)
     : m_nType(CBaseCutter::GetDeviceType(comms.szPortName)),
       m_strPath(PathOf(m_nType, comms, outFileName)), m_CommsParams(comms) {}
 
-CString CDeviceCutterPort::DisplayName(const _CommsParams& comms) const {
+CString CDeviceCutterPort::DisplayName(const CommsParams& comms) const {
     CString name = comms.szPortName;
     if (m_nType == DEVICE_SERIAL) {
         CString baud;

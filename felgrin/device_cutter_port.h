@@ -17,7 +17,7 @@ class CDeviceCutterPort : public CCutterPort {
 public:
     // The port of the settings' name: the output file for the file type, else the device of
     // that name.
-    CDeviceCutterPort(const _CommsParams& comms, const CString& outFileName);
+    CDeviceCutterPort(const CommsParams& comms, const CString& outFileName);
 
     int DeviceType() const override { return m_nType; }
     int Open() override;
@@ -25,7 +25,7 @@ public:
     int Close() override;
     bool MayOpenQuietly() const override { return false; }
     // A serial port is named with its speed.
-    CString DisplayName(const _CommsParams& comms) const override;
+    CString DisplayName(const CommsParams& comms) const override;
     bool HeldForOutput() const override;
     int Write(const BYTE* data, DWORD length, DWORD waitMs) override;
     int Read(BYTE* buffer, DWORD length, const char* terminators, DWORD timeoutMs) override;
@@ -48,7 +48,7 @@ private:
 
     int m_nType;
     CString m_strPath;
-    _CommsParams m_CommsParams;
+    CommsParams m_CommsParams;
     std::unique_ptr<platform::CDevicePort> m_hDevice;
     std::string m_strSetupError;
 };

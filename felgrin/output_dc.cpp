@@ -1,7 +1,7 @@
 #include "felgrin/output_dc.h"
 
 #include "pivora/article.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 IMPLEMENT_DYNAMIC(COutputDC, CJoxDC)
 
@@ -45,16 +45,16 @@ CPoint COutputDC::MoveTo(int x, int y) {
     CheckLineStyle();
     CPoint previous = m_ptCurrent;
     CPoint p = Transform(x, y);
-    _MoveTo(p);
+    MoveToInner(p);
     return previous;
 }
 
 int COutputDC::LineTo(int x, int y) {
     CPoint p = Transform(x, y);
-    return _LineTo(p);
+    return LineToInner(p);
 }
 
-int COutputDC::_MoveTo(CPoint& point) {
+int COutputDC::MoveToInner(CPoint& point) {
     bool send = true;
     if (fnGetClip()) {
         CLpoint p(point.x, point.y);
@@ -68,7 +68,7 @@ int COutputDC::_MoveTo(CPoint& point) {
     return 1;
 }
 
-int COutputDC::_LineTo(CPoint& point) {
+int COutputDC::LineToInner(CPoint& point) {
     CPoint target = point;
     if (fnGetClip()) {
         CLpoint a(m_ptCurrent.x, m_ptCurrent.y), b(point.x, point.y);
@@ -78,7 +78,7 @@ int COutputDC::_LineTo(CPoint& point) {
         }
         if (a.x != m_ptCurrent.x || a.y != m_ptCurrent.y) {
             CPoint start(a.x, a.y);
-            _MoveTo(start);
+            MoveToInner(start);
         }
         target = CPoint(b.x, b.y);
     }
@@ -96,7 +96,7 @@ BOOL COutputDC::Polyline(POINT* pts, int count) {
     MoveTo(pts[0].x, pts[0].y);
     for (int i = 1; i < count; ++i) {
         CPoint p = Transform(pts[i].x, pts[i].y);
-        _LineTo(p);
+        LineToInner(p);
     }
     return 1;
 }
@@ -159,7 +159,7 @@ void COutputDC::OutputBezier(const POINT* pts) {
     }
     for (const CLpoint& q : kept) {
         CPoint p(q.x, q.y);
-        _LineTo(p);
+        LineToInner(p);
     }
 }
 

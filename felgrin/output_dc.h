@@ -3,8 +3,8 @@
 #pragma once
 
 #include "felgrin/cutter_instance.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/jox_dc.h"
+#include "pivora/mat2d.h"
 
 #include <vector>
 
@@ -26,8 +26,8 @@ public:
     CPoint MoveTo(POINT p) override { return MoveTo(p.x, p.y); }
     int LineTo(int x, int y) override;
     int LineTo(POINT p) override { return LineTo(p.x, p.y); }
-    int _MoveTo(CPoint& point);
-    int _LineTo(CPoint& point);
+    int MoveToInner(CPoint& point);
+    int LineToInner(CPoint& point);
     // A polyline starts at its first point and cuts through the rest; the caller's points are
     // left as they are.
     BOOL Polyline(POINT* pts, int count) override;

@@ -3,7 +3,7 @@
 #include "felgrin/device_cutter_port.h"
 #include "felgrin/printer_cutter_port.h"
 
-std::unique_ptr<CCutterPort> FnMakeCutterPort(const _CommsParams& comms, const CString& outFileName,
+std::unique_ptr<CCutterPort> FnMakeCutterPort(const CommsParams& comms, const CString& outFileName,
                                               bool qx3, const SPortRouting& routing) {
     const CString& name = comms.szPortName;
     if (CUsbCutterPort::Serves(name))

@@ -20,5 +20,5 @@ struct SPortRouting {
 };
 
 // A new, closed transport for the port the settings name; qx3 picks the QX3 USB library.
-std::unique_ptr<CCutterPort> FnMakeCutterPort(const _CommsParams& comms, const CString& outFileName,
+std::unique_ptr<CCutterPort> FnMakeCutterPort(const CommsParams& comms, const CString& outFileName,
                                               bool qx3, const SPortRouting& routing);

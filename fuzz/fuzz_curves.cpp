@@ -2,7 +2,7 @@
 // archive exception is the only way out, and whatever loaded is measured, flattened, hit-tested,
 // drawn, converted, edited, stored and freed without a crash, a hang or undefined behaviour.
 #include "bezier/bezier_item.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/archive.h"

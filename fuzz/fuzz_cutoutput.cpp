@@ -8,7 +8,7 @@
 #include "hobrand/media_manager_blk.h"
 #include "maltrec/curve_utils.h"
 #include "maltrec/send_to_cutter.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "vector/cut_line_palette.h"
 #include "vector/draw_line_palette.h"
 #include "vector/vector_article.h"
@@ -29,11 +29,11 @@ namespace {
 class Medium : public CMediaManagerBlk {
 public:
     Medium() {
-        __fnSetDevice(CString(L"Plotter"));
+        fnSetDevice(CString(L"Plotter"));
         CWindow roll(0, 0, 600000, 5000000);
-        __fnSetSpace();
-        __fnSetSheetExtents(&roll);
-        __fnSetCutterExt(&roll);
+        fnSetSpaceInner();
+        fnSetSheetExtentsInner(&roll);
+        fnSetCutterExt(&roll);
         SetFeedOnDelete(0);
         _fnDocStart();
     }

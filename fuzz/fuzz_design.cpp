@@ -4,7 +4,7 @@
 #include "gastelo/design_param_blk.h"
 #include "gastelo/emb_table_param_blk.h"
 #include "hobrand/media_manager_blk.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "vector/cut_line_palette.h"
 #include "vector/draw_line_palette.h"

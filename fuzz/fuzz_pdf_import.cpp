@@ -2,8 +2,8 @@
 // dispatcher, with the PDF library and its helper beside the program: any result is fine; a
 // crash, a hang or undefined behaviour is not.
 #include "fuzz_scratch.h"
-#include "maltrec/import/import_draw.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/import_draw.h"
+#include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "platform/core/file.h"

@@ -1,7 +1,7 @@
 // Arbitrary bytes imported as a cutter job file (every kind the sniff knows) and as a panel
 // file: the readers end, add only sound articles and keep every pen inside the style table.
 #include "fuzz_scratch.h"
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 
 #include "maltrec/import/cutter_job_reader.h"
 

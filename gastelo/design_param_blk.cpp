@@ -1,10 +1,10 @@
 #include "gastelo/design_param_blk.h"
 
-#include "gastelo/browser_internal.h"
+#include "gastelo/browser/browser_internal.h"
 #include "gastelo/param_blk_copy.h"
 #include "gastelo/versioned_payload.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/jox_page.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "felgrin/output_dc.h"
 #include "pivora/article.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/jox_dc.h"
+#include "pivora/plane_geometry.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 

@@ -2,7 +2,7 @@
 // as the cutter is given them, kept only inside the clip.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 class CArticle;
 

@@ -5,7 +5,7 @@
 // Every answer is the one a walk from the head of the list would give.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -7,8 +7,8 @@
 #include "felgrin/felgrin_utils.h"
 #include "felgrin/output_dc.h"
 #include "pivora/article.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/jox_page.h"
+#include "pivora/record_fields.h"
 #include "pivora/scope_guard.h"
 #include "vector/vector_style_pb.h"
 
@@ -87,10 +87,10 @@ CMediaManagerBlk::~CMediaManagerBlk() {
     m_pOutputDC = nullptr;
     delete m_pCutter;
     m_pCutter = nullptr;
-    __fnDeleteSheets();
+    fnDeleteSheets();
 }
 
-void CMediaManagerBlk::__fnDeleteSheets() {
+void CMediaManagerBlk::fnDeleteSheets() {
     for (INT_PTR i = 0; i < m_Sheets.GetSize(); ++i)
         delete m_Sheets.GetAt(i);
     m_Sheets.RemoveAll();
@@ -140,30 +140,30 @@ int CMediaManagerBlk::fnInitToPP(CVanterMediaManager* dlg) {
     CWindow extents = dlg->m_wExtents;
     const LONG mode =
         model == kModelBottomLeft ? CSheetNester::kModeBottomLeft : CSheetNester::kModeBottomRight;
-    const int bound = __fnSetDevice(dlg->m_strCutterName);
+    const int bound = fnSetDevice(dlg->m_strCutterName);
     if (bound != 1)
         return bound;
     if (dlg->m_nInquiryResult == kNoDevice)
         m_bFixedExtents = 1;
     // A document start that fails was reported; the block stays, its settings unset.
     if (m_pCutter && _fnDocStart() == 0) {
-        __fnSetSheetMode(mode);
-        __fnSetSpace();
-        __fnSetCutterExt(&extents);
-        __fnSetSheetExtents(&extents);
-        __fnSetSheetVinyl(model == kModelVinylSheet);
+        fnSetSheetModeInner(mode);
+        fnSetSpaceInner();
+        fnSetCutterExt(&extents);
+        fnSetSheetExtentsInner(&extents);
+        fnSetSheetVinylInner(model == kModelVinylSheet);
     }
     return 1;
 }
 
-int CMediaManagerBlk::__fnSetDevice(const CString& name) {
+int CMediaManagerBlk::fnSetDevice(const CString& name) {
     m_strDeviceName = name;
     delete m_pCutter;
     m_pCutter = FelgrinUtils::GetCutterInstance(name);
     return m_pCutter ? 1 : 0;
 }
 
-void CMediaManagerBlk::__fnSetCutterExt(CWindow* w) {
+void CMediaManagerBlk::fnSetCutterExt(CWindow* w) {
     if (!w)
         return;
     m_wCutterExtents = *w;
@@ -171,7 +171,7 @@ void CMediaManagerBlk::__fnSetCutterExt(CWindow* w) {
         m_pCutter->fnSetExtents(w);
 }
 
-void CMediaManagerBlk::__fnSetSheetExtents(CWindow* w) {
+void CMediaManagerBlk::fnSetSheetExtentsInner(CWindow* w) {
     if (!w)
         return;
     m_wSheetExtents = *w;
@@ -179,19 +179,19 @@ void CMediaManagerBlk::__fnSetSheetExtents(CWindow* w) {
         m_Sheets.GetAt(i)->fnSetSheetExtents(w);
 }
 
-void CMediaManagerBlk::__fnSetSheetMode(LONG mode) {
+void CMediaManagerBlk::fnSetSheetModeInner(LONG mode) {
     m_lTileMode = mode;
     for (INT_PTR i = 0; i < m_Sheets.GetSize(); ++i)
         m_Sheets.GetAt(i)->fnSetSheetMode(mode);
 }
 
-void CMediaManagerBlk::__fnSetSheetVinyl(int vinyl) {
+void CMediaManagerBlk::fnSetSheetVinylInner(int vinyl) {
     m_bVinylSheet = vinyl;
     for (INT_PTR i = 0; i < m_Sheets.GetSize(); ++i)
         m_Sheets.GetAt(i)->fnSetSheetVinyl(vinyl);
 }
 
-void CMediaManagerBlk::__fnSetSpace() {
+void CMediaManagerBlk::fnSetSpaceInner() {
     m_Spacing = CLpoint(kSetupSpacing, kSetupSpacing);
     for (INT_PTR i = 0; i < m_Sheets.GetSize(); ++i)
         m_Sheets.GetAt(i)->fnSetSpace(m_Spacing, 0, 0);
@@ -230,13 +230,13 @@ void CMediaManagerBlk::_fnPageEnd() {
     }
 }
 
-CWindow CMediaManagerBlk::__fnRootExtents() const {
+CWindow CMediaManagerBlk::fnRootExtents() const {
     CJoxPage* page = GetDocument();
     CArticle* root = page ? page->RootArticle() : nullptr;
     return root ? root->Extents(0) : CWindow::EmptyExtent();
 }
 
-LONG CMediaManagerBlk::__fnRootID() const {
+LONG CMediaManagerBlk::fnRootID() const {
     CJoxPage* page = GetDocument();
     CArticle* root = page ? page->RootArticle() : nullptr;
     return root ? root->GetID() : -1;
@@ -249,7 +249,7 @@ void CMediaManagerBlk::_fnPageFeed(int extra) {
         m_bPageEnded = 0;
         return;
     }
-    const CWindow r = __fnRootExtents();
+    const CWindow r = fnRootExtents();
     const int64_t width = int64_t(r.x2) - r.x1;
     CLpoint point;
     if (width == kEmptyExtentWidth || width == 0) {
@@ -261,11 +261,11 @@ void CMediaManagerBlk::_fnPageFeed(int extra) {
     }
     if (point.y == 0)
         return;
-    if (__fnFeed(point))
+    if (fnFeedInner(point))
         m_bPageEnded = 0;
 }
 
-bool CMediaManagerBlk::__fnFeed(CLpoint& point) {
+bool CMediaManagerBlk::fnFeedInner(CLpoint& point) {
     // The medium is already past everything cut: moving it again wastes it.
     if (!m_bCutSinceFeed)
         return false;
@@ -288,10 +288,10 @@ LONG CMediaManagerBlk::fnRollOffset() const {
     return LONG(std::clamp<int64_t>(m_nRollAt, 0, std::max<int64_t>(room, 0)));
 }
 
-void CMediaManagerBlk::__fnAddSheet(int noFeed) {
+void CMediaManagerBlk::fnAddSheet(int noFeed) {
     auto* sheet = new CSheetNester;
     sheet->fnSetMediaMan(this);
-    sheet->fnSetRootID(__fnRootID());
+    sheet->fnSetRootID(fnRootID());
     sheet->fnSetSheetExtents(&m_wSheetExtents);
     sheet->fnSetSpace(m_Spacing, 0, 0);
     sheet->fnSetSheetMode(int(m_lTileMode));
@@ -305,9 +305,9 @@ void CMediaManagerBlk::__fnAddSheet(int noFeed) {
     _fnPageStart();
 }
 
-void CMediaManagerBlk::__fnInitSheet(int noFeed) {
+void CMediaManagerBlk::fnInitSheet(int noFeed) {
     if (m_Sheets.GetSize() == 0) {
-        __fnInitFirstSheet();
+        fnInitFirstSheet();
         return;
     }
     _fnPageEnd();
@@ -322,7 +322,7 @@ void CMediaManagerBlk::__fnInitSheet(int noFeed) {
 }
 
 void CMediaManagerBlk::fnPageStart(int noFeed) {
-    __fnInitSheet(noFeed);
+    fnInitSheet(noFeed);
 }
 
 int CMediaManagerBlk::fnIsNewSheet() const {
@@ -355,13 +355,13 @@ int CMediaManagerBlk::fnPreload(CWindow* w) {
 
 int CMediaManagerBlk::fnTestExtents(CWindow* w, int autoRotate, CWindow* placed) {
     if (m_Sheets.GetSize() == 0)
-        __fnInitFirstSheet();
+        fnInitFirstSheet();
     return m_Sheets.GetAt(0)->fnTestExtents(w, autoRotate, placed);
 }
 
 int CMediaManagerBlk::fnTestScannerExtents(CWindow* w, int autoRotate, CMat2d* mat) {
     if (m_Sheets.GetSize() == 0)
-        __fnInitFirstSheet();
+        fnInitFirstSheet();
     return m_Sheets.GetAt(0)->fnTestScannerExtents(w, autoRotate, mat);
 }
 
@@ -370,11 +370,11 @@ int CMediaManagerBlk::fnCheckUtlisation() const {
 }
 
 int CMediaManagerBlk::fnTooBigForSheet(const CWindow* w, int autoRotate) const {
-    if (!w || !__fnWontFit(w))
+    if (!w || !fnWontFit(w))
         return 0;
     const CWindow turned(0, 0, LONG(std::min<int64_t>(int64_t(w->y2) - w->y1, INT32_MAX)),
                          LONG(std::min<int64_t>(int64_t(w->x2) - w->x1, INT32_MAX)));
-    return !autoRotate || __fnWontFit(&turned) ? 1 : 0;
+    return !autoRotate || fnWontFit(&turned) ? 1 : 0;
 }
 
 CString CMediaManagerBlk::fnTooBigText(const CWindow& design, const CWindow& sheet) {
@@ -386,14 +386,14 @@ CString CMediaManagerBlk::fnTooBigText(const CWindow& design, const CWindow& she
     return text;
 }
 
-int CMediaManagerBlk::__fnWontFit(const CWindow* w) const {
+int CMediaManagerBlk::fnWontFit(const CWindow* w) const {
     if (!w)
         return 0;
     return int64_t(w->x2) - w->x1 > int64_t(m_wSheetExtents.x2) - m_wSheetExtents.x1 ||
            int64_t(w->y2) - w->y1 > int64_t(m_wSheetExtents.y2) - m_wSheetExtents.y1;
 }
 
-int CMediaManagerBlk::__fnTileDataOntoSheet() {
+int CMediaManagerBlk::fnTileDataOntoSheet() {
     HobrandMessageBox(IDS_DESIGN_TOO_BIG, HobrandLoadString(IDS_DESIGN_TOO_BIG), MB_OK);
     return 0;
 }
@@ -467,7 +467,7 @@ int CMediaManagerBlk::fnPlaceDataOntoSheets(int reserved, CArticle* design, CWin
 void CMediaManagerBlk::fnFeedExtra(int extra) {
     if (!m_pCutter)
         return;
-    const CWindow r = __fnRootExtents();
+    const CWindow r = fnRootExtents();
     const int64_t width = int64_t(r.x2) - r.x1;
     CLpoint point;
     if (width == kEmptyExtentWidth || width == 0) {
@@ -486,7 +486,7 @@ void CMediaManagerBlk::fnFeedExtra(int extra) {
     // tool on for the solid paths after it.
     if (m_pOutputDC)
         m_pOutputDC->fnChangeLineStyle(0);
-    __fnFeed(point);
+    fnFeedInner(point);
     m_bPageEnded = 0;
 }
 
@@ -506,7 +506,7 @@ int CMediaManagerBlk::fnCutExtChanged() {
         if (w.x1 == m_wCutterExtents.x1 && w.y1 == m_wCutterExtents.y1 &&
             w.x2 == m_wCutterExtents.x2 && w.y2 == m_wCutterExtents.y2)
             return 0;
-        __fnSetCutterExt(&w);
+        fnSetCutterExt(&w);
         // Whole millimetres; a side that is not positive keeps one unit.
         LONG wm = LONG(std::clamp<int64_t>(width / 1000 * 1000, INT32_MIN, INT32_MAX));
         LONG hm = LONG(std::clamp<int64_t>(height / 1000 * 1000, INT32_MIN, INT32_MAX));
@@ -515,7 +515,7 @@ int CMediaManagerBlk::fnCutExtChanged() {
         if (wm <= 0)
             wm = 1;
         CWindow sheet(0, 0, wm, hm);
-        __fnSetSheetExtents(&sheet);
+        fnSetSheetExtentsInner(&sheet);
         fnPageStart(1);
         m_bPageEnded = 0;
         return 1;
@@ -592,7 +592,7 @@ void CMediaManagerBlk::Serialize(CArchive& ar) {
         }
     });
     onFailure.Dismiss();
-    __fnDeleteSheets();
+    fnDeleteSheets();
     // A stored null reference is damage: dropped, so that no sheet lookup meets a hole.
     for (INT_PTR i = 0; i < sheets.GetSize(); ++i)
         if (sheets.GetAt(i))

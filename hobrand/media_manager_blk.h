@@ -43,7 +43,7 @@ public:
     explicit CMediaManagerBlk(const CString& name);
     ~CMediaManagerBlk() override;
 
-    // Binds the cutter chosen in the dialog and starts its document; what __fnSetDevice gave.
+    // Binds the cutter chosen in the dialog and starts its document; what fnSetDevice gave.
     int fnInitToPP(CVanterMediaManager* dlg);
     CCutterInstance* fnGetCutter() const { return m_pCutter; }
     int fnDeviceName(CString& name) const;
@@ -105,33 +105,33 @@ public:
 
 protected:
     void Init(const CString& name);
-    int __fnSetDevice(const CString& name);
-    void __fnSetCutterExt(CWindow* w);
-    void __fnSetSheetExtents(CWindow* w);
-    void __fnSetSheetMode(LONG mode);
-    void __fnSetSheetVinyl(int vinyl);
-    void __fnSetSpace();
-    LONG __fnGetTileMode() const { return m_lTileMode; }
+    int fnSetDevice(const CString& name);
+    void fnSetCutterExt(CWindow* w);
+    void fnSetSheetExtentsInner(CWindow* w);
+    void fnSetSheetModeInner(LONG mode);
+    void fnSetSheetVinylInner(int vinyl);
+    void fnSetSpaceInner();
+    LONG fnGetTileModeInner() const { return m_lTileMode; }
     int _fnDocStart();
     void _fnDocEnd();
     void _fnPageStart();
     void _fnPageEnd();
     void _fnPageFeed(int extra);
-    void __fnInitSheet(int noFeed);
-    void __fnInitFirstSheet() { __fnAddSheet(0); }
-    void __fnAddSheet(int noFeed);
-    int __fnWontFit(const CWindow* w) const;
-    int __fnTileDataOntoSheet();
+    void fnInitSheet(int noFeed);
+    void fnInitFirstSheet() { fnAddSheet(0); }
+    void fnAddSheet(int noFeed);
+    int fnWontFit(const CWindow* w) const;
+    int fnTileDataOntoSheet();
     // Extents of the sheet document's root article; empty without a document.
-    CWindow __fnRootExtents() const;
-    LONG __fnRootID() const;
+    CWindow fnRootExtents() const;
+    LONG fnRootID() const;
 
     int m_bBusy = 0;
 
 private:
-    void __fnDeleteSheets();
+    void fnDeleteSheets();
     // Feeds unless nothing was cut since the medium last moved; true when it fed.
-    bool __fnFeed(CLpoint& point);
+    bool fnFeedInner(CLpoint& point);
 
     int m_bFeedEachCut = 0;
     int m_nMode = 0;

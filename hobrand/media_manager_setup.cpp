@@ -6,9 +6,9 @@
 
 #include "felgrin/felgrin_utils.h"
 #include "gastelo/browser.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_win_app_ex.h"
 
 #include "platform/windowing/message_box.h"
 

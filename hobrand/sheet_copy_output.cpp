@@ -5,8 +5,8 @@
 
 #include "felgrin/cutter_instance.h"
 #include "felgrin/output_dc.h"
+#include "pivora/area_hint.h"
 #include "pivora/article.h"
-#include "pivora/framework/area_hint.h"
 #include "pivora/jox_page.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
@@ -27,10 +27,9 @@ CWindow Raised(const CWindow& w, LONG by) {
 } // namespace
 
 CSheetCopyOutput::CSheetCopyOutput(CSheetNester& sheet, CArticle* article, const CWindow& design)
-    : m_sheet(sheet), m_pArticle(article), m_design(design),
-      m_pMediaMan(sheet.__fnGetMediaManager()),
-      m_pCutter(m_pMediaMan ? m_pMediaMan->fnGetCutter() : nullptr), m_pDC(sheet.__fnGetOutputDC()),
-      m_pPage(sheet.__fnGetDocument()),
+    : m_sheet(sheet), m_pArticle(article), m_design(design), m_pMediaMan(sheet.fnGetMediaManager()),
+      m_pCutter(m_pMediaMan ? m_pMediaMan->fnGetCutter() : nullptr), m_pDC(sheet.fnGetOutputDC()),
+      m_pPage(sheet.fnGetDocument()),
       m_pRoot(m_pPage ? m_pPage->RootArticle(sheet.fnGetRootID()) : nullptr) {
     if (!m_pDC && m_pCutter) {
         m_pTemporaryDC = std::make_unique<COutputDC>(m_pCutter, 1, 1);

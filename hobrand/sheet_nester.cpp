@@ -3,9 +3,9 @@
 #include "hobrand/media_manager_blk.h"
 #include "hobrand/sheet_copy_output.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/jox_page.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 #include <algorithm>
 #include <utility>
@@ -89,37 +89,37 @@ void CSheetNester::fnSetSpace(const CLpoint& spacing, int pitchX, int pitchY) {
     m_nPitchY = pitchY;
 }
 
-CJoxPage* CSheetNester::__fnGetDocument() const {
+CJoxPage* CSheetNester::fnGetDocument() const {
     return m_pMediaMan ? m_pMediaMan->GetDocument() : nullptr;
 }
 
-COutputDC* CSheetNester::__fnGetOutputDC() const {
+COutputDC* CSheetNester::fnGetOutputDC() const {
     return m_pMediaMan ? m_pMediaMan->GetOutputDC() : nullptr;
 }
 
 void CSheetNester::fnClearData() {
     fnSetSheetExtents(nullptr);
-    if (CJoxPage* page = __fnGetDocument())
+    if (CJoxPage* page = fnGetDocument())
         page->SetModifiedFlag(0);
 }
 
 int CSheetNester::fnTileExtents(CWindow* design, unsigned long, CArticle* article, int* copies,
                                 int autoRotate) {
-    return __fnTile(design, article, copies, autoRotate, nullptr, TileReport());
+    return fnTile(design, article, copies, autoRotate, nullptr, TileReport());
 }
 
 int CSheetNester::fnTileExtents(CWindow* design, unsigned long, CArticle* article, int* copies,
                                 int autoRotate, const TileReport& report) {
-    return __fnTile(design, article, copies, autoRotate, nullptr, report);
+    return fnTile(design, article, copies, autoRotate, nullptr, report);
 }
 
 int CSheetNester::fnTileScannerExtents(CWindow* design, unsigned long, CArticle* article,
                                        int* copies, int autoRotate, const CMat2d* mat) {
-    return __fnTile(design, article, copies, autoRotate, mat, TileReport());
+    return fnTile(design, article, copies, autoRotate, mat, TileReport());
 }
 
-int CSheetNester::__fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate,
-                           const CMat2d* mat, const TileReport& report) {
+int CSheetNester::fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate,
+                         const CMat2d* mat, const TileReport& report) {
     if (!design || !copies)
         return 0;
     const bool asManyAsFit = *copies == 0 || *copies == kAsManyAsFit;
@@ -201,7 +201,7 @@ int CSheetNester::fnCheckUtilisation() const {
     return int(int64_t(free) * 100 / sheetMm2);
 }
 
-void CSheetNester::__fnSpacing(LONG& dx, LONG& dy) const {
+void CSheetNester::fnSpacing(LONG& dx, LONG& dy) const {
     dx = m_nSpacingX;
     dy = m_nSpacingY;
     if (!m_nSheetVinyl && !m_nBiteFeed) {
@@ -215,7 +215,7 @@ CWindow CSheetNester::fnGetTransArea(const CTileRepos& rec, int mode) const {
     if (mode == kFootBare)
         return b;
     LONG dx, dy;
-    __fnSpacing(dx, dy);
+    fnSpacing(dx, dy);
     if (mode == kFootTurned)
         std::swap(dx, dy);
     int64_t x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2;
@@ -237,7 +237,7 @@ CWindow CSheetNester::fnGetTransArea(const CTileRepos& rec, int mode) const {
     return CWindow(LONG(x1), LONG(y1), LONG(x2), LONG(y2));
 }
 
-int64_t CSheetNester::__fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b, int64_t n) const {
+int64_t CSheetNester::fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b, int64_t n) const {
     if (a == 0)
         a = 1;
     if (b == 0)
@@ -256,11 +256,11 @@ int64_t CSheetNester::__fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b
     return strip + (h - a * g) * std::max<int64_t>(l, 1) * b;
 }
 
-int CSheetNester::__fnAnchorType(const CWindow& area, const CWindow& foot, bool alternate) const {
+int CSheetNester::fnAnchorType(const CWindow& area, const CWindow& foot, bool alternate) const {
     return m_mode.Anchor(area, foot, alternate);
 }
 
-bool CSheetNester::__fnTransform_tile(CTileRepos& rec, const CWindow& area, int type) const {
+bool CSheetNester::fnTransform_tile(CTileRepos& rec, const CWindow& area, int type) const {
     const CWindow f = fnGetTransArea(rec, kFootPlaced);
     const bool right = type == 2 || type == 3;
     const bool top = type == 0 || type == 2;
@@ -268,29 +268,28 @@ bool CSheetNester::__fnTransform_tile(CTileRepos& rec, const CWindow& area, int 
                            top ? int64_t(area.y2) - f.y2 : int64_t(area.y1) - f.y1);
 }
 
-int CSheetNester::__fnCheck_best_fit(const CWindow& foot, const CWindow& area,
-                                     int copiesLeft) const {
+int CSheetNester::fnCheck_best_fit(const CWindow& foot, const CWindow& area, int copiesLeft) const {
     if (m_nPitchX || m_nPitchY)
         return 1;
     LONG dx, dy;
-    __fnSpacing(dx, dy);
+    fnSpacing(dx, dy);
     const int64_t fw = Width(foot), fh = Height(foot);
     const int64_t aw = Width(area), ah = Height(area);
     const int64_t turnedH = fw + dy - dx, turnedW = fh + dx - dy;
     if (turnedW > aw || turnedH > ah)
         return 1;
-    const int64_t asIs = __fnGetFitWaste(aw, ah, fh, fw, copiesLeft);
-    const int64_t turned = __fnGetFitWaste(aw, ah, turnedH, turnedW, copiesLeft);
+    const int64_t asIs = fnGetFitWaste(aw, ah, fh, fw, copiesLeft);
+    const int64_t turned = fnGetFitWaste(aw, ah, turnedH, turnedW, copiesLeft);
     return turned > asIs;
 }
 
-int CSheetNester::__fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, int keep,
-                          int autoRotate, bool alternate) const {
+int CSheetNester::fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, int keep,
+                        int autoRotate, bool alternate) const {
     const CWindow f = fnGetTransArea(rec, kFootPlaced);
     const int64_t aw = Width(area), ah = Height(area);
     if (Width(f) <= aw && Height(f) <= ah &&
-        (keep || !autoRotate || __fnCheck_best_fit(f, area, copiesLeft)))
-        return __fnTransform_tile(rec, area, __fnAnchorType(area, f, alternate)) ? 1 : 0;
+        (keep || !autoRotate || fnCheck_best_fit(f, area, copiesLeft)))
+        return fnTransform_tile(rec, area, fnAnchorType(area, f, alternate)) ? 1 : 0;
     // A fixed pitch never turns a copy.
     if (!autoRotate || m_nPitchX || m_nPitchY)
         return 0;
@@ -299,16 +298,16 @@ int CSheetNester::__fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, 
         return 0;
     const CTileRepos before = rec;
     if (!fnTransform_rotate_tile(rec) ||
-        !__fnTransform_tile(rec, area,
-                            __fnAnchorType(area, fnGetTransArea(rec, kFootPlaced), alternate))) {
+        !fnTransform_tile(rec, area,
+                          fnAnchorType(area, fnGetTransArea(rec, kFootPlaced), alternate))) {
         rec = before;
         return 0;
     }
     return 2;
 }
 
-int CSheetNester::__fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
-                                        int autoRotate, int test) {
+int CSheetNester::fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
+                                      int autoRotate, int test) {
     const CWindow a = CFreeAreas::Value(area);
     const CWindow f = fnGetTransArea(rec, kFootPlaced);
     const int64_t aw = Width(a), ah = Height(a);
@@ -317,18 +316,18 @@ int CSheetNester::__fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area ar
         if (!autoRotate || (aw < Height(t) && ah < Width(t)))
             return -1;
     }
-    const int r = __fnFit(rec, a, copiesLeft, keep, autoRotate, true);
+    const int r = fnFit(rec, a, copiesLeft, keep, autoRotate, true);
     if (r && !test) {
         const CWindow placed = fnGetTransArea(rec, kFootPlaced);
         fnSplitArea(placed, a);
         if (m_mode.Trims())
-            __fnDelete_lesser_nodes(placed, area);
+            fnDelete_lesser_nodes(placed, area);
     }
     return r;
 }
 
-int CSheetNester::__fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
-                                            int autoRotate, int test) {
+int CSheetNester::fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
+                                          int autoRotate, int test) {
     const CWindow a = CFreeAreas::Value(area);
     // Only neighbours touching the area edge to edge can join it; they come in list order.
     for (Area n : m_free.Following(area)) {
@@ -336,7 +335,7 @@ int CSheetNester::__fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Are
         CWindow u;
         if (!CFreeAreas::JoinUnion(a, nb, u))
             continue;
-        const int r = __fnFit(rec, u, copiesLeft, keep, autoRotate, false);
+        const int r = fnFit(rec, u, copiesLeft, keep, autoRotate, false);
         if (!r)
             continue;
         if (!test)
@@ -355,7 +354,7 @@ void CSheetNester::fnRemove_amalgamated(const CTileRepos& rec, const CWindow& u,
     fnSplitArea(u, nb);
     m_free.Erase(n);
     if (m_mode.Trims())
-        __fnDelete_lesser_nodes(placed, area);
+        fnDelete_lesser_nodes(placed, area);
 }
 
 int CSheetNester::fn_AutoTile(CTileRepos& rec, const CTileRepos& saved, int copiesLeft, int keep,
@@ -373,10 +372,10 @@ int CSheetNester::fn_AutoTile(CTileRepos& rec, const CTileRepos& saved, int copi
     }
     for (Area it = m_free.NextCandidate(m_free.First(), need); it;
          it = m_free.NextCandidate(m_free.Next(it), need)) {
-        int r = __fnCheck_single_area(rec, copiesLeft, it, keep, autoRotate, test);
+        int r = fnCheck_single_area(rec, copiesLeft, it, keep, autoRotate, test);
         if (r == 0) {
             rec = saved;
-            r = __fnCheck_amalgamate_area(rec, copiesLeft, it, keep, autoRotate, test);
+            r = fnCheck_amalgamate_area(rec, copiesLeft, it, keep, autoRotate, test);
         }
         if (r <= 0)
             continue;
@@ -389,7 +388,7 @@ int CSheetNester::fn_AutoTile(CTileRepos& rec, const CTileRepos& saved, int copi
     return 0;
 }
 
-void CSheetNester::__fnDelete_lesser_nodes(const CWindow& f, Area keepArea) {
+void CSheetNester::fnDelete_lesser_nodes(const CWindow& f, Area keepArea) {
     if (!m_mode.Ordered())
         return;
     for (Area it = m_free.First(); it;) {
@@ -456,11 +455,11 @@ bool CSheetNester::fnAmalg_ok(const CWindow& merged, const CWindow& other) {
 void CSheetNester::fnAmalgWindows() {
     // Each merge may split its partner in two: a bound keeps a damaged list from cycling.
     size_t budget = 1024 + 16 * m_free.Size();
-    while (budget-- > 0 && __fnMergeOnce()) {
+    while (budget-- > 0 && fnMergeOnce()) {
     }
 }
 
-bool CSheetNester::__fnMergeOnce() {
+bool CSheetNester::fnMergeOnce() {
     Area i, j;
     if (!m_free.FirstMerge(i, j))
         return false;

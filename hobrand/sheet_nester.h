@@ -130,46 +130,46 @@ public:
     LONG fnGetRootID() const { return m_lRootID; }
     void fnSetRootID(LONG id) { m_lRootID = id; }
     void fnSetMediaMan(CMediaManagerBlk* blk) { m_pMediaMan = blk; }
-    CMediaManagerBlk* __fnGetMediaManager() const { return m_pMediaMan; }
+    CMediaManagerBlk* fnGetMediaManager() const { return m_pMediaMan; }
     // The media manager's page, or null.
-    CJoxPage* __fnGetDocument() const;
+    CJoxPage* fnGetDocument() const;
     // The media manager's output context, or null.
-    COutputDC* __fnGetOutputDC() const;
+    COutputDC* fnGetOutputDC() const;
     void fnClearData();
     // The free areas in list order.
     std::vector<CWindow> fnGetFreeAreas() const { return m_free.Values(); }
 
     // Fit waste of n copies of height a and width b in columns in an area w x h (64-bit).
-    int64_t __fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b, int64_t n) const;
+    int64_t fnGetFitWaste(int64_t w, int64_t h, int64_t a, int64_t b, int64_t n) const;
     // Anchor corner: 0 top-left, 1 bottom-left, 2 top-right, 3 bottom-right.
-    int __fnAnchorType(const CWindow& area, const CWindow& foot, bool alternate) const;
+    int fnAnchorType(const CWindow& area, const CWindow& foot, bool alternate) const;
 
     void Serialize(CArchive& ar) override;
 
 private:
     using Area = CFreeAreas::Handle;
 
-    int __fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area area, int keep, int autoRotate,
-                              int test);
-    int __fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
-                                  int autoRotate, int test);
+    int fnCheck_single_area(CTileRepos& rec, int copiesLeft, Area area, int keep, int autoRotate,
+                            int test);
+    int fnCheck_amalgamate_area(CTileRepos& rec, int copiesLeft, Area area, int keep,
+                                int autoRotate, int test);
     // The copy placed in u, the union of the area with its neighbour n: u is split round it,
     // the area and n round u (their parts outside u stay free), n leaves the list and the list
     // is trimmed.
     void fnRemove_amalgamated(const CTileRepos& rec, const CWindow& u, Area area, Area n);
-    int __fnCheck_best_fit(const CWindow& foot, const CWindow& area, int copiesLeft) const;
+    int fnCheck_best_fit(const CWindow& foot, const CWindow& area, int copiesLeft) const;
     // Tries the copy as it is, then turned, in the area; moves the record onto the anchor.
-    int __fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, int keep, int autoRotate,
-                bool alternate) const;
+    int fnFit(CTileRepos& rec, const CWindow& area, int copiesLeft, int keep, int autoRotate,
+              bool alternate) const;
     // Moves the record so that the footprint's corner of the type lies on the area's; false,
     // with nothing moved, when the move would leave the coordinate range.
-    bool __fnTransform_tile(CTileRepos& rec, const CWindow& area, int type) const;
-    void __fnDelete_lesser_nodes(const CWindow& foot, Area keepArea);
+    bool fnTransform_tile(CTileRepos& rec, const CWindow& area, int type) const;
+    void fnDelete_lesser_nodes(const CWindow& foot, Area keepArea);
     // The first merge in list order; false when no pair merges.
-    bool __fnMergeOnce();
-    void __fnSpacing(LONG& dx, LONG& dy) const;
-    int __fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate, const CMat2d* mat,
-                 const TileReport& report);
+    bool fnMergeOnce();
+    void fnSpacing(LONG& dx, LONG& dy) const;
+    int fnTile(CWindow* design, CArticle* article, int* copies, int autoRotate, const CMat2d* mat,
+               const TileReport& report);
 
     CWindow m_sheet;
     int m_nTileMode = kModeBottomLeft;

@@ -3,7 +3,7 @@
 // trimming rule (bit 0x100), and whether the fit-waste measure swaps x and y (bits 1 and 2).
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 // Anchor corners ("types"): the corner of the copy's footprint put on the same corner of the
 // area.

@@ -2,7 +2,7 @@
 // placement and to take it back.
 #pragma once
 
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // sheet document's title. In an automatic send it closes itself with OK.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "qvutils/tavrin_dialog.h"
 
 constexpr UINT IDD_VANTER_MEDIA_MANAGER = 14038;

@@ -6,11 +6,11 @@
 #include "kelvane/app/instance_forwarding.h"
 #include "kelvane/app/main_frame.h"
 #include "kelvane/app/vanter_ferolin_app.h"
-#include "pivora/framework/do_events.h"
+#include "pivora/do_events.h"
 #include "platform/display/display.h"
-#include "platform/system/termination_request.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/message_box.h"
+#include "platform/windowing/termination_request.h"
 
 #include <cstdio>
 #include <cstdlib>

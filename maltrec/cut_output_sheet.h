@@ -3,10 +3,10 @@
 // write straight into the caller's record; the caller saves it when the sheet ends with OK.
 #pragma once
 
-#include "maltrec/cutoutput/cut_med_man_pp.h"
-#include "maltrec/cutoutput/cut_out_pp.h"
-#include "maltrec/cutoutput/cut_select_pp.h"
-#include "maltrec/cutoutput/cut_sorting_pp.h"
+#include "maltrec/cut_med_man_pp.h"
+#include "maltrec/cut_out_pp.h"
+#include "maltrec/cut_select_pp.h"
+#include "maltrec/cut_sorting_pp.h"
 
 #include "platform/framework/property_sheet.h"
 

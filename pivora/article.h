@@ -4,7 +4,7 @@
 // and cached extents. Its group follows the tree links in a design file.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "pivora/item.h"
 #include "pivora/tree.h"
 #include "pivora/tx_effect.h"
@@ -223,8 +223,8 @@ protected:
     CArticle* HitTest(CJoxView* view, const CPoint& pt, CArticleList* list, int* index);
     virtual int NeedBackgroundErase() const { return 1; }
     virtual CWindow& RecalcExtents(unsigned int flags);
-    virtual int _IsCArticle(bool exact) const;
-    virtual int _IsCVectorArticle(bool exact) const;
+    virtual int IsCArticleInner(bool exact) const;
+    virtual int IsCVectorArticleInner(bool exact) const;
 
     friend int IsCArticle(const CObject* o, bool exact);
     friend int IsCVectorArticle(const CObject* o, bool exact);

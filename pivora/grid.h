@@ -3,7 +3,7 @@
 // units (micrometres).
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include "platform/core/crect.h"
 #include "platform/core/list.h"

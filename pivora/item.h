@@ -3,7 +3,7 @@
 // CItemHitTest: what a hit test hands to an item and what the item reports back.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/crect.h"
 #include "platform/core/object.h"
 #include "platform/core/uint_array.h"

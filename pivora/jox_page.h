@@ -7,11 +7,11 @@
 
 #include "pivora/article.h"
 #include "pivora/colour_palette.h"
-#include "pivora/framework/version.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "pivora/grid.h"
 #include "pivora/param_blk.h"
 #include "pivora/rec_archive.h"
+#include "pivora/version.h"
 
 #include "platform/core/time.h"
 #include "platform/framework/document.h"

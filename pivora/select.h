@@ -2,7 +2,7 @@
 // own the article and must not outlive it.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/object.h"
 
 class CArticle;

@@ -2,7 +2,7 @@
 // articles. The base is the identity; derived effects do the work.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/crect.h"
 #include "platform/core/object.h"
 

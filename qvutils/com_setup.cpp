@@ -68,11 +68,11 @@ bool IsSerialEntry(const CString& entry) {
 
 } // namespace
 
-int SetupComPort(_CommsParams* params) {
+int SetupComPort(CommsParams* params) {
     if (!params)
         return 0;
     // The dialog edits a copy, so that nothing it does reaches the record unless OK is pressed.
-    _CommsParams work = *params;
+    CommsParams work = *params;
     ComSetup dlg(&work, 0, nullptr);
     if (dlg.DoModal() != IDOK)
         return 0;
@@ -80,7 +80,7 @@ int SetupComPort(_CommsParams* params) {
     return 1;
 }
 
-ComSetup::ComSetup(_CommsParams* params, int unused, CWnd* parent)
+ComSetup::ComSetup(CommsParams* params, int unused, CWnd* parent)
     : CTavrinDialog(IDD_COMSETUP, parent), m_pParams(params), m_nUnused(unused) {
     (void)kRegistered;
 }
@@ -136,7 +136,7 @@ void ComSetup::FillPortList() {
 
 BOOL ComSetup::OnInitDialog() {
     CTavrinDialog::OnInitDialog();
-    const _CommsParams& p = *m_pParams;
+    const CommsParams& p = *m_pParams;
     FillPortList();
     int at = m_cbPort.FindString(-1, p.szPortName);
     m_cbPort.SetCurSel(at >= 0 ? at : 0);

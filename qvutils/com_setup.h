@@ -27,13 +27,13 @@ constexpr int IDC_CONFIGURE_IP = 18623;
 extern const wchar_t* const kCommsIPAddrParams[4];
 
 // Runs the set-up modally on the record; 1 after OK. The record changes only on OK.
-int SetupComPort(_CommsParams* params);
+int SetupComPort(CommsParams* params);
 
 class ComSetup : public CTavrinDialog {
     DECLARE_DYNAMIC(ComSetup)
 
 public:
-    ComSetup(_CommsParams* params, int unused, CWnd* parent = nullptr);
+    ComSetup(CommsParams* params, int unused, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -48,7 +48,7 @@ protected:
     void OnConfigureIP();
     void FillPortList();
 
-    _CommsParams* m_pParams;
+    CommsParams* m_pParams;
     int m_nUnused;
     CComboBox m_cbPort;
     CComboBox m_cbBaud;

@@ -9,7 +9,7 @@ constexpr int COMMS_FLOW_DTRDSR = 1;
 constexpr int COMMS_FLOW_RTSCTS = 2;
 constexpr int COMMS_FLOW_XONXOFF = 4;
 
-struct _CommsParams {
+struct CommsParams {
     // "FILE", a dotted IPv4 address, "USB"/"USBn", "LPTn", "COMn", "DIRECT", "NETWORK" or a
     // printer queue name; the name alone decides the kind of device.
     CString szPortName = L"COM1";

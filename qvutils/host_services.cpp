@@ -1,7 +1,7 @@
 #include "qvutils/host_services.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/do_events.h"
+#include "pivora/app_params.h"
+#include "pivora/do_events.h"
 #include "platform/windowing/message_box.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "qvutils/qv_utils.h"
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/string_array.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"

@@ -74,7 +74,7 @@ bool QvSerialDeviceGetTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts) {
     return true;
 }
 
-int QvSerialDeviceSetup(HANDLE handle, const _CommsParams* params) {
+int QvSerialDeviceSetup(HANDLE handle, const CommsParams* params) {
     OpenLine* line = Find(handle);
     if (!line || !params || !platform::CanReadSerialState(line->port->Fd()))
         return 0;

@@ -31,7 +31,7 @@ HANDLE QvSerialDeviceOpen(CString port, DWORD creation);
 BOOL QvSerialDeviceSetTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts);
 // 1 when the line took the record's speed, framing and handshake (XON 0x11, XOFF 0x13); 0 when
 // the line state cannot be read, and 0 with the handle closed when the line refused a setting.
-int QvSerialDeviceSetup(HANDLE handle, const _CommsParams* params);
+int QvSerialDeviceSetup(HANDLE handle, const CommsParams* params);
 // Drops DTR and RTS, purges and closes: null. A handle that is not open (or whose line state
 // cannot be read) is returned unchanged.
 HANDLE QvSerialDeviceClose(HANDLE handle);

@@ -1,8 +1,8 @@
 #include "spline/bezier.h"
 
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/plane_geometry.h"
 #include "pivora/item.h"
+#include "pivora/jox_dc.h"
+#include "pivora/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>

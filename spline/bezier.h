@@ -3,8 +3,8 @@
 // into path elements (at most four arcs per cubic), the form every later consumer reads.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
-#include "pivora/geometry/pkt.h"
+#include "pivora/geometry_types.h"
+#include "pivora/pkt.h"
 
 class CItemHitTest;
 class CJoxDC;

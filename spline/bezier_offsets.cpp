@@ -2,8 +2,8 @@
 // intersection search are built from.
 #include "spline/bezier.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
+#include "pivora/plane_geometry.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // is largest at a hull corner.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <vector>
 

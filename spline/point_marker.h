@@ -3,8 +3,8 @@
 // current position rests on the marked point, the mapping is on and the old operation back.
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
+#include "pivora/jox_dc.h"
 
 class CPointMarker {
 public:

@@ -2,8 +2,8 @@
 // 0xFFFF followed by u32), then per point its mode word (u32), x and y (i32), little-endian.
 #pragma once
 
-#include "pivora/geometry/sb.h"
 #include "pivora/rec_archive.h"
+#include "pivora/sb.h"
 
 #include "platform/core/array.h"
 

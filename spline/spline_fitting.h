@@ -2,7 +2,7 @@
 // centripetal parameters and Bessel end conditions, handed out as cubic Bezier segments.
 #pragma once
 
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "spline/bezier.h"
 
 // Fits n >= 2 points and writes n - 1 cubic segments to segments[0 .. n-2]. Every segment

@@ -1,6 +1,6 @@
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "pivora/scope_guard.h"
 #include "spline/spline_fitting.h"
 

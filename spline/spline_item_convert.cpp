@@ -2,10 +2,10 @@
 // arcs and lines into runs of curve points, corner loops, mirror, reversal and descriptions.
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/pkt.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
+#include "pivora/mat2d.h"
+#include "pivora/pkt.h"
+#include "pivora/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The point-level editing hooks of the spline item and the load fix-up.
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "spline/spline_item.h"
 
 #include <vector>

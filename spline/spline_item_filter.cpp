@@ -1,8 +1,8 @@
 // Point-reduction filters of the spline item: a deviation pass, then a length pass.
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
+#include "pivora/plane_geometry.h"
 
 #include "spline/point_hull.h"
 

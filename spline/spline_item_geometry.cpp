@@ -2,12 +2,12 @@
 // sections, turning direction, copies and offsets.
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/pkt.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
 #include "pivora/item.h"
+#include "pivora/pkt.h"
+#include "pivora/plane_geometry.h"
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // rejoining of segment ends after an offset.
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Joining open spline paths that meet tip to tail under an article.
 #include "spline/spline_item.h"
 
+#include "pivora/app_params.h"
 #include "pivora/article.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 #include "vector/vector_article.h"
 
 #include "platform/core/ptr_array.h"

@@ -2,8 +2,8 @@
 // closed path, crossing counts, duplicate points, flat runs and ellipses.
 #include "spline/spline_item.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
+#include "pivora/plane_geometry.h"
 
 #include <cmath>
 #include <memory>

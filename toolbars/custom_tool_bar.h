@@ -3,7 +3,7 @@
 // The toolbar registry keeps every instance in its slots.
 #pragma once
 
-#include "pivora/framework/jox_toolbar.h"
+#include "pivora/jox_toolbar.h"
 
 class CJoxView;
 

@@ -1,6 +1,6 @@
 #include "toolbars/jox_toolbar_frame_wnd.h"
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/windowing/menu.h"
 #include "toolbars/custom_tool_bar.h"

@@ -5,7 +5,7 @@
 // 60000 + n.
 #pragma once
 
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_frame_wnd.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "toolbars/undo_bar.h"
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/visual_look.h"
 #include "platform/graphics/dc.h"

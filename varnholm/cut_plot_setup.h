@@ -39,5 +39,5 @@ public:
     int m_bAutoDetect;
 
 private:
-    _CommsParams m_OpeningParams;
+    CommsParams m_OpeningParams;
 };

@@ -1,8 +1,8 @@
 #include "varnholm/detect_cutter_dlg.h"
 
 #include "felgrin/dmpl_cutter.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/vanter_ping.h"
+#include "pivora/app_params.h"
+#include "pivora/vanter_ping.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "varnholm/design_resources.h"
-#include "varnholm/drawing/draw_base_view.h"
+#include "varnholm/draw_base_view.h"
 
 #include <memory>
 

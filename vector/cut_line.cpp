@@ -1,7 +1,7 @@
 #include "vector/cut_line.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 IMPLEMENT_SERIAL(CCutLine, CObject, 0)
 

@@ -1,7 +1,7 @@
 #include "vector/cut_line_palette.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/jox_page.h"
+#include "pivora/record_fields.h"
 #include "pivora/scope_guard.h"
 #include "vector/draw_line_palette.h"
 #include "vector/owned_array.h"

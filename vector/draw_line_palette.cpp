@@ -1,6 +1,6 @@
 #include "vector/draw_line_palette.h"
 
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
 #include <algorithm>
 

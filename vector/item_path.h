@@ -3,8 +3,8 @@
 // in auto fill mode.
 #pragma once
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_dc.h"
 #include "vector/vector_article.h"
 
 // Runs draw with the pen and brush selected; nothing is drawn when either cannot be made.

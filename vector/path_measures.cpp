@@ -1,6 +1,6 @@
 // Measures of a path item on its flattened path: points along it, length, area, distances,
 // crossings with a segment, containment, and the mirror-symmetric runs of control points.
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 #include "vector/vector_item.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "vector/scan_lines.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/arc.h"
+#include "pivora/mat2d.h"
 
 #include "platform/framework/wait_cursor.h"
 

@@ -1,11 +1,11 @@
 #include "vector/vector_article.h"
 
+#include "pivora/app_params.h"
 #include "pivora/colour_palette.h"
-#include "pivora/document/record_fields.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 #include "vector/vector_item.h"
 #include "vector/vector_style_pb.h"
 
@@ -249,7 +249,7 @@ int CVectorArticle::fnGetRightClickMenu() {
     return s_nRightClickMenu;
 }
 
-int CVectorArticle::_IsCVectorArticle(bool exact) const {
+int CVectorArticle::IsCVectorArticleInner(bool exact) const {
     return exact ? (GetRuntimeClass() == RUNTIME_CLASS(CVectorArticle) ? 1 : 0) : 1;
 }
 

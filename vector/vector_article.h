@@ -149,7 +149,7 @@ public:
 
 protected:
     void DrawFillMode(CJoxView* view, CJoxDC* dc);
-    int _IsCVectorArticle(bool exact) const override;
+    int IsCVectorArticleInner(bool exact) const override;
 
     int m_nLinePaletteIndex = 0;
     int m_nFillPaletteIndex = -1;

@@ -1,7 +1,7 @@
 // Drawing of a vector article: its item and children go into one path, which is stroked, or
 // stroked and filled, with the article's style once the outermost level closes it.
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

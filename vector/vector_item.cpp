@@ -1,11 +1,11 @@
 #include "vector/vector_item.h"
 
-#include "pivora/document/record_fields.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/app_params.h"
+#include "pivora/arc.h"
+#include "pivora/jox_dc.h"
+#include "pivora/mat2d.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 #include "vector/vector_article.h"
 
 #include <algorithm>

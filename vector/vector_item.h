@@ -5,9 +5,9 @@
 // CDb: a mode word and two points; one control point as a degenerate segment, or a hatch stroke.
 #pragma once
 
-#include "pivora/geometry/pkt.h"
-#include "pivora/geometry/sb.h"
 #include "pivora/item.h"
+#include "pivora/pkt.h"
+#include "pivora/sb.h"
 
 #include "platform/core/array.h"
 #include "platform/core/crect.h"

@@ -1,9 +1,9 @@
 // Drawing of path items: the path through the drawing context's nesting level, the spot of a
 // one-point item, and panning a view to an element.
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_dc.h"
+#include "pivora/jox_view.h"
 #include "vector/item_path.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

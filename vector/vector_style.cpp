@@ -1,7 +1,7 @@
 #include "vector/vector_style.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 IMPLEMENT_SERIAL(CVectorStyle, CObject, 0)
 

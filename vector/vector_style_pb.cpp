@@ -1,8 +1,8 @@
 #include "vector/vector_style_pb.h"
 
 #include "pivora/colour_palette.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/jox_page.h"
+#include "pivora/record_fields.h"
 #include "pivora/scope_guard.h"
 #include "vector/draw_line_palette.h"
 #include "vector/owned_array.h"

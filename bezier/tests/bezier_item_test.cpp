@@ -1,10 +1,10 @@
 #include "bezier/bezier_item.h"
 
-#include "pivora/framework/area_hint.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/area_hint.h"
 #include "pivora/item.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
+#include "pivora/mat2d.h"
 #include "pivora/tests/app_settings_fixture.h"
 #include "spline/spline_item.h"
 #include "spline/tests/curve_dc.h"

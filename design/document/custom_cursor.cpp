@@ -1,8 +1,8 @@
 #include "design/document/custom_cursor.h"
 
 #include "design/design_view.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_paint_dc.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_paint_dc.h"
 #include "qvutils/qv_utils.h"
 
 IMPLEMENT_DYNCREATE(CCustomCursor, CCmdTarget)

@@ -1,8 +1,8 @@
 #include "design/design_iterator.h"
 
 #include "design/design_page.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_win_app_ex.h"
 
 bool CDesignIterator::Iterate(TIteratorFn fn, void* data) {
     CJoxWinAppEx* app = JoxGetApp();

@@ -6,8 +6,8 @@
 #include "design/document/guide_undo.h"
 #include "design/document/subtree_walk.h"
 #include "design/document/undo.h"
-#include "pivora/geometry/mat2d.h"
 #include "pivora/grid.h"
+#include "pivora/mat2d.h"
 #include "pivora/select.h"
 #include "platform/windowing/resources.h"
 

@@ -2,7 +2,7 @@
 // derived from it, hit testing, and the selection notices of the other observers.
 #include "design/design_page.h"
 #include "design/document/subtree_walk.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "pivora/select.h"
 #include "pivora/selection_request.h"
 

@@ -1,7 +1,7 @@
 // CDesignUndo: the page extents resized (21001) or the design origin moved (21002).
 #pragma once
 #include "design/base_undo.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 class CJoxPage;
 

@@ -2,9 +2,9 @@
 // the move of the data origin to a point.
 #include "design/design_page.h"
 #include "design/design_view.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/geometry/mat2d.h"
 #include "pivora/grid.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/mat2d.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/scroll_bar.h"

@@ -3,9 +3,9 @@
 #include "design/design_tool.h"
 #include "design/design_view.h"
 #include "design/sub_tool.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_paint_dc.h"
-#include "pivora/framework/screen.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_paint_dc.h"
+#include "pivora/screen.h"
 #include "pivora/select.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "design/document/rescale.h"
 #include "design/document/screen_properties.h"
 #include "pivora/article.h"
-#include "pivora/geometry/mat2d.h"
 #include "pivora/item.h"
+#include "pivora/mat2d.h"
 #include "pivora/select.h"
 
 #include <cstdint>

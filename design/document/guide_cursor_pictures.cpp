@@ -1,7 +1,7 @@
 // The pictures of the guide cursors: a guide with arrows across it, for a vertical guide that
 // moves left and right and for the others.
 #include "design/tools/cursor_picture.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "design/document/large_cross_hair.h"
 
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 
 IMPLEMENT_DYNCREATE(CLargeCrossHair, CCustomCursor)
 

@@ -7,7 +7,7 @@
 
 #include "design/output_order.h"
 #include "pivora/article.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "design/design_page.h"
 #include "design/design_view.h"
 #include "design/document/dialog_numbers.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/message_box.h"

@@ -1,6 +1,6 @@
 #include "design/document/screen_properties.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/graphics/gdi.h"
 #include "platform/windowing/edit_control.h"

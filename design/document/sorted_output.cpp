@@ -3,7 +3,7 @@
 #include "design/design_page.h"
 #include "design/document/output_sorter.h"
 #include "design/find_velm_marks.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 #include "pivora/select.h"
 #include "platform/framework/wnd.h"
 #include "platform/windowing/resources.h"

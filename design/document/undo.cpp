@@ -1,7 +1,7 @@
 #include "design/document/undo.h"
 
 #include "design/design_page.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 
 IMPLEMENT_DYNCREATE(CUndo, CBaseUndo)
 

@@ -1,7 +1,7 @@
 #include "design/document/vect_undo.h"
 
 #include "design/design_page.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"
 

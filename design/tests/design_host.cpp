@@ -1,6 +1,6 @@
 #include "design/tests/design_host.h"
 
-#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_child_wnd.h"
 #include "platform/framework/context_menu_manager.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/windowing/cursor.h"

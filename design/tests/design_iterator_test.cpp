@@ -2,8 +2,8 @@
 
 #include "design/design_page.h"
 #include "design/tests/page_fixture.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_win_app_ex.h"
 #include "platform/windowing/resources.h"
 
 #include <memory>

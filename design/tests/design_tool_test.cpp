@@ -4,7 +4,7 @@
 #include "design/select_tool.h"
 #include "design/sub_tool.h"
 #include "design/tests/tool_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "qvutils/qv_utils.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 
 #include "design/tests/design_host.h"
 #include "pivora/article.h"
-#include "pivora/geometry/mat2d.h"
 #include "pivora/grid.h"
 #include "pivora/item.h"
+#include "pivora/mat2d.h"
 #include "pivora/select.h"
 #include "qvutils/qv_utils.h"
 

@@ -1,8 +1,8 @@
 #include "design/design_view.h"
 
 #include "design/tests/design_host.h"
+#include "pivora/area_hint.h"
 #include "pivora/article.h"
-#include "pivora/framework/area_hint.h"
 #include "pivora/grid.h"
 #include "pivora/item.h"
 #include "platform/framework/context_menu_manager.h"

@@ -1,7 +1,7 @@
 #include "design/tests/page_fixture.h"
 
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/jox_dc.h"
+#include "pivora/mat2d.h"
 #include "platform/windowing/message.h"
 #include "platform/windowing/scroll_bar.h"
 

@@ -2,9 +2,9 @@
 // and a plain view window standing in for the design view.
 #pragma once
 #include "design/design_page.h"
-#include "pivora/framework/jox_view.h"
 #include "pivora/grid.h"
 #include "pivora/item.h"
+#include "pivora/jox_view.h"
 #include "platform/tests/settings_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "design/tests/path_fixture.h"
 
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "vector/vector_item.h"
 
 #include <memory>

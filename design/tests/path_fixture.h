@@ -3,7 +3,7 @@
 #pragma once
 
 #include "design/tests/page_fixture.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "vector/vector_article.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "design/item_echo.h"
 #include "design/tests/tool_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/select.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/cursor.h"

@@ -4,7 +4,7 @@
 
 #include "design/tests/saved_design.h"
 #include "design/tests/tool_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/graphics/surface.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "design/show_items_tool.h"
 
 #include "design/tests/tool_fixture.h"
-#include "pivora/geometry/sb.h"
 #include "pivora/item.h"
+#include "pivora/sb.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"
 

@@ -1,7 +1,7 @@
 #include "design/simulate_sort_tool.h"
 
 #include "design/tests/tool_fixture.h"
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/window.h"
 #include "vector/vector_item.h"

@@ -1,9 +1,9 @@
 #include "design/tests/tool_fixture.h"
 
 #include "design/select_tool.h"
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/jox_dc.h"
+#include "pivora/mat2d.h"
+#include "pivora/sb.h"
 #include "pivora/select.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

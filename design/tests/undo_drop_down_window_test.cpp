@@ -4,7 +4,7 @@
 // commands.
 #include "design/tests/saved_design.h"
 #include "design/tests/tool_fixture.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "pivora/select.h"
 #include "platform/framework/mfc_tool_bar.h"
 #include "platform/windowing/list_controls.h"

@@ -2,7 +2,7 @@
 
 #include "design/design_tool.h"
 #include "design/tests/page_fixture.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "platform/windowing/resources.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "design/document/vect_undo.h"
 
 #include "design/tests/page_fixture.h"
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/mat2d.h"
+#include "pivora/sb.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"
 

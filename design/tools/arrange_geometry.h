@@ -2,8 +2,8 @@
 // join commands, over the selection entries' extents (data units, y up) in selection order.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/geometry_types.h"
+#include "pivora/mat2d.h"
 #include "platform/core/crect.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "design/design_tool.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "design/sub_tool.h"
 #include "design/tools/key_override_table.h"
 #include "design/tools/tool_text.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/status_bar.h"

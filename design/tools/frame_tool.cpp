@@ -2,8 +2,8 @@
 
 #include "design/design_view.h"
 #include "design/tools/tool_text.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/plane_geometry.h"
 #include "platform/windowing/cursor.h"
 #include "qvutils/qv_utils.h"
 

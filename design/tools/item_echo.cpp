@@ -1,8 +1,8 @@
 #include "design/item_echo.h"
 
 #include "design/design_view.h"
-#include "pivora/framework/jox_echo_dc.h"
-#include "pivora/framework/jox_paint_dc.h"
+#include "pivora/jox_echo_dc.h"
+#include "pivora/jox_paint_dc.h"
 
 IMPLEMENT_DYNAMIC(CItemEcho, CObject)
 

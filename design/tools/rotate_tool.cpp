@@ -7,7 +7,7 @@
 #include "design/document/rotate_dlg.h"
 #include "design/item_echo.h"
 #include "design/tools/tool_text.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/framework/status_bar.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/message_box.h"

@@ -6,7 +6,7 @@
 #include "design/design_view.h"
 #include "design/item_echo.h"
 #include "design/tools/tree_walk.h"
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/select.h"
 #include "vector/vector_article.h"
 
@@ -145,7 +145,7 @@ CArticle* CSelectTool::TopLevel(CDesignView* view, CArticle* a) {
     return a;
 }
 
-void CSelectTool::_Select(CDesignView* view, CArticle* article, int mode) {
+void CSelectTool::SelectInner(CDesignView* view, CArticle* article, int mode) {
     CDesignPage* page = view ? view->GetDocument() : nullptr;
     if (!page || !article)
         return;
@@ -185,7 +185,7 @@ void CSelectTool::Select(CDesignView* view, CArticle* article, int mode, int kee
         page->RemoveAllObjectSelection();
     }
     if (article) {
-        _Select(view, article, mode);
+        SelectInner(view, article, mode);
         m_nReferenceHint = 1;
     }
     ShowHandles(view);
@@ -246,7 +246,7 @@ void CSelectTool::SelectGroup(CDesignView* view, UINT flags, CArticle* article) 
             CString other;
             if (!a || a == article || !a->fnGetString(L"Group", other) || other != group)
                 continue;
-            _Select(view, a, CSelect::kSelectArticle);
+            SelectInner(view, a, CSelect::kSelectArticle);
         }
     ShowHandles(view);
     SelectionChanged(view, "SelectGroup");

@@ -60,11 +60,11 @@ void CSelectTool::SelectWithinRect(CDesignView* view, CRect band, int mode, int)
         if (!(inside || ((m_nPressKeys & kTouch) && touches)))
             continue;
         if (mode == CSelect::kSelectItem || self)
-            _Select(view, c, mode);
+            SelectInner(view, c, mode);
         else if (m_nPressKeys & kColour)
             SelectColour(view, shiftFlag, TopLevel(view, c));
         else if (!(m_nPressKeys & kGroup))
-            _Select(view, c, mode);
+            SelectInner(view, c, mode);
         else
             SelectGroup(view, shiftFlag, TopLevel(view, c));
     }
@@ -112,7 +112,7 @@ void CSelectTool::SelectWithinRegion(CDesignView* view, CRgn* region, int mode, 
     for (POSITION pos = candidates.GetHeadPosition(); pos;) {
         CArticle* c = candidates.GetNext(pos);
         if (CArticle::IsArticleValidForSelection(c) && ObjectWithinRgn(view, c, region))
-            _Select(view, c, mode);
+            SelectInner(view, c, mode);
     }
     ShowHandles(view);
     SelectionChanged(view, "Region");

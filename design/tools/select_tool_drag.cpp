@@ -7,7 +7,7 @@
 #include "design/tools/drag_transform.h"
 #include "design/tools/tool_text.h"
 #include "design/tools/tree_walk.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/select.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/windowing/resources.h"

@@ -6,7 +6,7 @@
 #include "design/select_tool.h"
 #include "design/tools/select_keys.h"
 #include "design/tools/tool_text.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/select.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/windowing/resources.h"

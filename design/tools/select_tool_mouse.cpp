@@ -5,7 +5,7 @@
 #include "design/item_echo.h"
 #include "design/select_tool.h"
 #include "design/tools/select_keys.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/select.h"
 #include "platform/windowing/cursor.h"
 #include "qvutils/qv_utils.h"

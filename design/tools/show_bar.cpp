@@ -1,6 +1,6 @@
 #include "design/show_bar.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/slider_ctrl.h"
 #include "platform/framework/tool_bar_images.h"

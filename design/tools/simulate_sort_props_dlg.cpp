@@ -1,7 +1,7 @@
 #include "design/simulate_sort_props_dlg.h"
 
 #include "design/design_page.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/up_down_control.h"

@@ -3,7 +3,7 @@
 #include "design/design_page.h"
 #include "design/design_view.h"
 #include "pivora/article.h"
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/select.h"
 #include "platform/framework/cmd_ui.h"
 #include "vector/vector_item.h"

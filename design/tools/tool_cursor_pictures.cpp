@@ -3,7 +3,7 @@
 #include "design/rotate_tool.h"
 #include "design/select_tool.h"
 #include "design/tools/cursor_picture.h"
-#include "design/tools/pan_sub_tool.h"
+#include "design/pan_sub_tool.h"
 #include "design/zoom_sub_tool.h"
 
 namespace {

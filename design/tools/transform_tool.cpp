@@ -1,8 +1,8 @@
 #include "design/transform_tool.h"
 
 #include "design/design_view.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/windowing/cursor.h"
 
 bool HasCardinal(HandleType a, HandleType b) {

@@ -314,7 +314,7 @@ TEST_F(SerialCutter, SetUpAsksForTheRecordsSettingsWithXonAsDC1) {
         [&](const platform::SerialSettings& s) { seen.push_back(s); });
     CDMPLCutter c;
     c.SetPortName(L"COM1");
-    _CommsParams* p = c.fnGetCommsParams();
+    CommsParams* p = c.fnGetCommsParams();
     p->nBaudRate = 19200;
     p->nFlowControl = COMMS_FLOW_RTSCTS | COMMS_FLOW_XONXOFF;
     ASSERT_EQ(c.DeviceOpen(1), 1);

@@ -97,7 +97,7 @@ TEST_F(InstalledCutters, TwoCuttersComeBackWithEverySettingInAFreshDriver) {
     a->fnSetMaxHeight(45000000);
     a->fnSetPenNumber(2);
     a->fnSetFeedMediaExtents(1);
-    _CommsParams* p = a->fnGetCommsParams();
+    CommsParams* p = a->fnGetCommsParams();
     p->szPortName = L"COM3";
     p->nBaudRate = 19200;
     p->nDataBits = 7;
@@ -125,7 +125,7 @@ TEST_F(InstalledCutters, TwoCuttersComeBackWithEverySettingInAFreshDriver) {
     EXPECT_EQ(ra->fnGetMaxHeight(), 45000000);
     EXPECT_EQ(ra->fnGetPenNumber(), 2);
     EXPECT_EQ(ra->FeedMediaExtents(), 1);
-    const _CommsParams* q = ra->fnGetCommsParams();
+    const CommsParams* q = ra->fnGetCommsParams();
     EXPECT_EQ(q->szPortName, L"COM3");
     EXPECT_EQ(q->nBaudRate, 19200);
     EXPECT_EQ(q->nDataBits, 7);
@@ -220,7 +220,7 @@ TEST_F(InstalledCutters, DamagedValuesKeepTheirDefaults) {
         CBaseCutter* r = CCutterUtils::GetCutterFromName(L"Plotter");
         ASSERT_NE(r, nullptr);
         CDMPLCutter fresh;
-        const _CommsParams* got = r->fnGetCommsParams();
+        const CommsParams* got = r->fnGetCommsParams();
         EXPECT_EQ(got->nBaudRate, fresh.fnGetCommsParams()->nBaudRate);
         EXPECT_EQ(got->szPortName, fresh.GetPortName());
         EXPECT_EQ(r->fnGetOutFileName(), fresh.fnGetOutFileName());

@@ -3,7 +3,7 @@
 #include "cutter_fixture.h"
 #include "felgrin/dmpl_cutter.h"
 #include "pivora/article.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 // Stands in for a vector article of the path library: only its type and its line style matter.
 class TestVectorArticle : public CArticle {
 public:
-    int _IsCVectorArticle(bool) const override { return 1; }
+    int IsCVectorArticleInner(bool) const override { return 1; }
 };
 
 // One move or cut in data units (origin 1, resolution 25: steps times 25).

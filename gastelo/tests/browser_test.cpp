@@ -6,10 +6,10 @@
 
 #include "browsing_fixture.h"
 
-#include "pivora/framework/jox_child_wnd.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_frame_wnd.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_child_wnd.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_frame_wnd.h"
+#include "pivora/jox_win_app_ex.h"
 
 #include "platform/framework/view.h"
 #include "platform/system/paths.h"

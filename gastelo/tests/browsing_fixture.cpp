@@ -1,6 +1,6 @@
 #include "browsing_fixture.h"
 
-#include "pivora/framework/app_profile.h"
+#include "pivora/app_profile.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // as the document template makes them, and an item of one fixed rectangle.
 #pragma once
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/item.h"
 #include "pivora/jox_page.h"
 #include "platform/core/archive.h"

@@ -23,13 +23,13 @@ namespace {
 // Reaches the protected set-up steps the dialog's binding would take.
 class Block : public CMediaManagerBlk {
 public:
-    using CMediaManagerBlk::__fnAddSheet;
-    using CMediaManagerBlk::__fnSetDevice;
-    using CMediaManagerBlk::__fnSetSheetExtents;
-    using CMediaManagerBlk::__fnSetSheetMode;
-    using CMediaManagerBlk::__fnSetSpace;
-    using CMediaManagerBlk::__fnWontFit;
     using CMediaManagerBlk::CMediaManagerBlk;
+    using CMediaManagerBlk::fnAddSheet;
+    using CMediaManagerBlk::fnSetDevice;
+    using CMediaManagerBlk::fnSetSheetExtentsInner;
+    using CMediaManagerBlk::fnSetSheetModeInner;
+    using CMediaManagerBlk::fnSetSpaceInner;
+    using CMediaManagerBlk::fnWontFit;
 };
 
 std::vector<BYTE> Store(CMediaManagerBlk& b) {
@@ -49,11 +49,11 @@ void Load(CMediaManagerBlk& b, const std::vector<BYTE>& bytes) {
 // A block with two sheets, the first holding one copy, as after a send of a sheet and a half.
 void Fill(Block& b) {
     CWindow sheet(0, 0, 600000, 400000);
-    b.__fnSetSheetMode(CSheetNester::kModeBottomLeft);
-    b.__fnSetSpace();
-    b.__fnSetSheetExtents(&sheet);
-    b.__fnAddSheet(1);
-    b.__fnAddSheet(1);
+    b.fnSetSheetModeInner(CSheetNester::kModeBottomLeft);
+    b.fnSetSpaceInner();
+    b.fnSetSheetExtentsInner(&sheet);
+    b.fnAddSheet(1);
+    b.fnAddSheet(1);
     CWindow design(0, 0, 100000, 50000);
     ASSERT_EQ(b.fnTestExtents(&design, 0), 1);
     CTileRepos rec;
@@ -90,13 +90,13 @@ TEST(MediaManagerBlk, SheetsTakeTheBlockSettingsAndTooBigIsSeen) {
     Fill(b);
     ASSERT_EQ(b.fnGetSheetCount(), 2);
     EXPECT_EQ(b.fnGetSheet(1)->fnGetSpace(), CLpoint(2000, 2000));
-    EXPECT_EQ(b.fnGetSheet(1)->__fnGetMediaManager(), &b);
+    EXPECT_EQ(b.fnGetSheet(1)->fnGetMediaManager(), &b);
     EXPECT_EQ(b.fnGetSheet(1)->fnGetTileMode(), 0x41);
     EXPECT_TRUE(b.fnIsNewSheet()); // the newest sheet is still empty
     EXPECT_LT(b.fnCheckUtlisation(), 100);
     CWindow wide(0, 0, 600001, 10), fits(0, 0, 600000, 400000);
-    EXPECT_EQ(b.__fnWontFit(&wide), 1);
-    EXPECT_EQ(b.__fnWontFit(&fits), 0);
+    EXPECT_EQ(b.fnWontFit(&wide), 1);
+    EXPECT_EQ(b.fnWontFit(&fits), 0);
 }
 
 TEST(MediaManagerBlk, RoundTripKeepsSheetsAndBindsNoStaleCutter) {
@@ -104,7 +104,7 @@ TEST(MediaManagerBlk, RoundTripKeepsSheetsAndBindsNoStaleCutter) {
     Fill(b);
     {
         platform::MessageBoxResponder quiet;
-        b.__fnSetDevice(CString(L"Plotter Gone"));
+        b.fnSetDevice(CString(L"Plotter Gone"));
     }
     EXPECT_EQ(b.fnGetCutter(), nullptr);
     const std::vector<BYTE> bytes = Store(b);
@@ -119,7 +119,7 @@ TEST(MediaManagerBlk, RoundTripKeepsSheetsAndBindsNoStaleCutter) {
     EXPECT_EQ(device, CString(L"Plotter Gone"));
     ASSERT_EQ(back.fnGetSheetCount(), 2);
     EXPECT_EQ(back.fnSheetCountMismatch(), 0);
-    EXPECT_EQ(back.fnGetSheet(0)->__fnGetMediaManager(), &back);
+    EXPECT_EQ(back.fnGetSheet(0)->fnGetMediaManager(), &back);
     EXPECT_EQ(back.fnGetSheet(0)->fnGetFreeAreas(), b.fnGetSheet(0)->fnGetFreeAreas());
     CWindow w;
     back.fnGetSheetExtents(&w);
@@ -219,9 +219,9 @@ TEST(MediaManagerBlk, TravelsInADesignFileWithItsSheets) {
 std::unique_ptr<Block> Medium() {
     auto b = std::make_unique<Block>(CString(L"ManagerName"));
     CWindow sheet(0, 0, 700000, 50000);
-    b->__fnSetSheetMode(CSheetNester::kModeBottomLeft);
-    b->__fnSetSpace();
-    b->__fnSetSheetExtents(&sheet);
+    b->fnSetSheetModeInner(CSheetNester::kModeBottomLeft);
+    b->fnSetSpaceInner();
+    b->fnSetSheetExtentsInner(&sheet);
     return b;
 }
 
@@ -372,7 +372,7 @@ TEST(MediaManagerBlk, ABlockWhoseCutterWasDeletedAnswersNoDeviceAndClosesClean) 
     ASSERT_EQ(CCutterUtils::AddCutterToArray(c), 1);
     platform::MessageBoxResponder responder;
     auto b = std::make_unique<Block>(CString(L"ManagerName"));
-    ASSERT_EQ(b->__fnSetDevice(CString(L"Plotter")), 1);
+    ASSERT_EQ(b->fnSetDevice(CString(L"Plotter")), 1);
     CString port;
     EXPECT_GT(b->fnGetPortName(port), 0);
     b->fnPageStart(1);
@@ -528,7 +528,7 @@ TEST_F(SheetOnFile, EachPageOfTheRollShowsAboveTheOneFedPastBefore) {
 
 TEST_F(SheetOnFile, ALoadedBlockBindsTheInstalledCutterByItsName) {
     Block b(CString(L"ManagerName"));
-    ASSERT_EQ(b.__fnSetDevice(CString(L"Plotter")), 1);
+    ASSERT_EQ(b.fnSetDevice(CString(L"Plotter")), 1);
     const std::vector<BYTE> bytes = Store(b);
     CMediaManagerBlk back;
     Load(back, bytes);

@@ -7,7 +7,7 @@
 #include "felgrin/cutter_instance.h"
 #include "felgrin/cutter_utils.h"
 #include "felgrin/felgrin_utils.h"
-#include "pivora/framework/jox_doc_template.h"
+#include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
 #include "platform/system/port_devices.h"
 #include "vector/vector_style_pb.h"

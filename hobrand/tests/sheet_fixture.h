@@ -3,7 +3,7 @@
 // its context table, a main frame of tabbed windows and the sheet template.
 #pragma once
 
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_win_app_ex.h"
 #include "platform/core/cstring.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/message_box.h"

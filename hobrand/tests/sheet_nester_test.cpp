@@ -175,9 +175,9 @@ TEST(SheetNester, FitWasteIsComputedIn64Bits) {
     CSheetNester s;
     s.fnSetSheetMode(0x40);
     // Nothing fits: the whole 100 x 100 mm area is waste, beyond 32 bits in square micrometres.
-    EXPECT_EQ(s.__fnGetFitWaste(100000, 100000, 150000, 150000, 3), 10000000000LL);
+    EXPECT_EQ(s.fnGetFitWaste(100000, 100000, 150000, 150000, 3), 10000000000LL);
     // Two columns of one 60 mm copy in a 130 x 70 mm area.
-    EXPECT_EQ(s.__fnGetFitWaste(130000, 70000, 60000, 60000, 2),
+    EXPECT_EQ(s.fnGetFitWaste(130000, 70000, 60000, 60000, 2),
               (130000LL - 120000) * 70000 / 5 + (70000LL - 60000) * 2 * 60000);
 }
 
@@ -185,9 +185,9 @@ TEST(SheetNester, SheetWithoutAreaAndZeroCopySizeDoNotDivideByZero) {
     CSheetNester s;
     EXPECT_EQ(s.fnCheckUtilisation(), 0);
     s.fnSetSheetMode(CSheetNester::kAlternate | CSheetNester::kModeBottomLeft);
-    EXPECT_EQ(s.__fnAnchorType(Mm(0, 10, 50, 50), CWindow(), true), 1);
+    EXPECT_EQ(s.fnAnchorType(Mm(0, 10, 50, 50), CWindow(), true), 1);
     s.fnSetSheetMode(CSheetNester::kAlternate | 0x24);
-    EXPECT_EQ(s.__fnAnchorType(Mm(10, 0, 50, 50), CWindow(), true), 0);
+    EXPECT_EQ(s.fnAnchorType(Mm(10, 0, 50, 50), CWindow(), true), 0);
 }
 
 TEST(SheetNester, AnchorCornersByMode) {
@@ -213,7 +213,7 @@ TEST(SheetNester, AnchorCornersByMode) {
     for (const Case& c : cases) {
         CSheetNester s;
         s.fnSetSheetMode(c.mode);
-        EXPECT_EQ(s.__fnAnchorType(c.area, Mm(0, 0, 10, 10), true), c.type) << std::hex << c.mode;
+        EXPECT_EQ(s.fnAnchorType(c.area, Mm(0, 0, 10, 10), true), c.type) << std::hex << c.mode;
     }
 }
 

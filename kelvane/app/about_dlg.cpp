@@ -1,6 +1,6 @@
 #include "kelvane/app/about_dlg.h"
 
-#include "pivora/framework/version.h"
+#include "pivora/version.h"
 #include "platform/framework/win_app.h"
 #include "platform/windowing/dialog_template.h"
 

@@ -6,7 +6,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/language.h"
 #include "kelvane/app/main_frame.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/property_sheet.h"
 

@@ -1,7 +1,7 @@
 #include "kelvane/app/child_frame.h"
 
 #include "design/design_view.h"
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_frame_wnd.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/framework/mfc_tab_ctrl.h"
 

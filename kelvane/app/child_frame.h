@@ -3,7 +3,7 @@
 // with none following, to take them down).
 #pragma once
 
-#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_child_wnd.h"
 
 class CChildFrame : public CJoxChildWnd {
     DECLARE_DYNCREATE(CChildFrame)

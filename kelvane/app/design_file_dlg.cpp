@@ -4,7 +4,7 @@
 #include "gastelo/file_extensions.h"
 #include "kelvane/app/open_resources.h"
 #include "kelvane/app/openable_file.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/paths.h"
 #include "qvutils/qv_utils.h"
 

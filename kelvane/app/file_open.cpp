@@ -12,8 +12,8 @@
 #include "kelvane/app/main_frame.h"
 #include "kelvane/app/open_resources.h"
 #include "kelvane/app/openable_file.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_doc_template.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_doc_template.h"
 #include "platform/framework/document.h"
 #include "platform/windowing/message_box.h"
 

@@ -1,7 +1,7 @@
 #include "kelvane/app/import_readers.h"
 
-#include "maltrec/import/import_draw.h"
-#include "maltrec/import/spl_import.h"
+#include "maltrec/import_draw.h"
+#include "maltrec/spl_import.h"
 
 namespace kelvane {
 

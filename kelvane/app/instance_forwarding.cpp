@@ -1,6 +1,6 @@
 #include "kelvane/app/instance_forwarding.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/instance_channel.h"
 #include "platform/system/instance_lock.h"
 #include "qvutils/qv_utils.h"

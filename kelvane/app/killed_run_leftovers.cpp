@@ -1,6 +1,6 @@
 #include "kelvane/app/killed_run_leftovers.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/jox_page.h"
 #include "platform/core/replace_file.h"
 #include "platform/system/paths.h"

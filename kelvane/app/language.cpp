@@ -1,6 +1,6 @@
 #include "kelvane/app/language.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/paths.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/language_bundle.h"

@@ -3,7 +3,7 @@
 #include "design/view_toolbar.h"
 #include "kelvane/app/app_resources.h"
 #include "maltrec/colour_tool_bar.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/visual_look.h"
 #include "platform/framework/win_app_ex.h"

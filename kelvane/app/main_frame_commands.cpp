@@ -8,7 +8,7 @@
 #include "kelvane/app/vanter_ferolin_app.h"
 #include "maltrec/cut_output_sheet.h"
 #include "maltrec/output_settings.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/jox_page.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/doc_template.h"

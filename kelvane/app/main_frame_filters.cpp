@@ -1,8 +1,8 @@
 // The frame's message filters on windows it does not own: the client area that holds the
 // design tabs, the tab controls made in it and other tab windows below the frame.
 #include "kelvane/app/main_frame.h"
-#include "pivora/framework/jox_tab_ctrl.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_tab_ctrl.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/framework/message_filter.h"
 

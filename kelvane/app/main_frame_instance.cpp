@@ -4,7 +4,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/instance_forwarding.h"
 #include "kelvane/app/vanter_ferolin_app.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/app_registry.h"
 #include "platform/system/instance_channel.h"
 #include "platform/system/paths.h"

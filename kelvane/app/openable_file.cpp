@@ -4,9 +4,9 @@
 #include "kelvane/app/design_file_dlg.h"
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/open_resources.h"
-#include "maltrec/import/import_draw.h"
-#include "maltrec/import/pcl_wrapper.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "maltrec/import_draw.h"
+#include "maltrec/pcl_wrapper.h"
+#include "pivora/jox_win_app_ex.h"
 
 #include <algorithm>
 #include <filesystem>

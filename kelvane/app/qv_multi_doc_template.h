@@ -4,7 +4,7 @@
 // view resizes its zoom to the design.
 #pragma once
 
-#include "pivora/framework/jox_doc_template.h"
+#include "pivora/jox_doc_template.h"
 
 class CQvMultiDocTemplate : public CJoxDocTemplate {
     DECLARE_DYNAMIC(CQvMultiDocTemplate)

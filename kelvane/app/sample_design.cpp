@@ -2,8 +2,8 @@
 
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
-#include "pivora/geometry/sb.h"
 #include "pivora/rec_archive.h"
+#include "pivora/sb.h"
 #include "platform/core/archive.h"
 #include "platform/core/mem_file.h"
 #include "vector/vector_article.h"

@@ -2,7 +2,7 @@
 
 #include "hobrand/media_manager_blk.h"
 #include "pivora/article.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 
 namespace {

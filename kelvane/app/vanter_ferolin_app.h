@@ -2,7 +2,7 @@
 // tile templates, the main frame, the design files named on the command line, and exit.
 #pragma once
 
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_win_app_ex.h"
 #include "platform/core/cstring.h"
 
 #include <memory>

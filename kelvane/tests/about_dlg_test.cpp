@@ -3,7 +3,7 @@
 
 #include "kelvane/app/app_resources.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/version.h"
+#include "pivora/version.h"
 #include "platform/windowing/dialog_template.h"
 
 namespace {

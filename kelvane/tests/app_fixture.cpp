@@ -3,7 +3,7 @@
 #include "felgrin/base_cutter.h"
 #include "felgrin/cutter_utils.h"
 #include "felgrin/felgrin_utils.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/document.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/message.h"

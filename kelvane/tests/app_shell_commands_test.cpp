@@ -4,7 +4,7 @@
 // line's file, and a main frame made while one stands (fnCreateMainFrame).
 #include "kelvane/app/app_resources.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/document.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/windowing/icon.h"

@@ -4,7 +4,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/workspace_settings.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/tooltip_manager.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/system/app_registry.h"

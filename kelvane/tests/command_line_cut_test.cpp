@@ -6,7 +6,7 @@
 #include "felgrin/felgrin_utils.h"
 #include "hobrand/media_manager_setup.h"
 #include "outside/quintar/quintar.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/window.h"

@@ -3,7 +3,7 @@
 #include "kelvane/app/design_file_dlg.h"
 
 #include "kelvane/app/open_resources.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/list_controls.h"

@@ -4,7 +4,7 @@
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/instance_forwarding.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/core/file.h"
 #include "platform/system/instance_channel.h"
 

@@ -3,7 +3,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/language.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/language_bundle.h"
 #include "platform/windowing/list_controls.h"

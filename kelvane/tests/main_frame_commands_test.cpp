@@ -4,7 +4,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/tests/app_fixture.h"
 #include "maltrec/cut_output_sheet.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/document.h"
 #include "platform/windowing/dialog_template.h"

@@ -1,8 +1,8 @@
 // The frame's filters on the client area and the tab controls: what redraw suppression holds
 // back there, and the left release that ends a tab group's splitter or resize drag.
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/jox_tab_ctrl.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_tab_ctrl.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/message_filter.h"
 #include "platform/windowing/message.h"
 

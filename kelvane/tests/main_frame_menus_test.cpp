@@ -5,7 +5,7 @@
 #include "design/select_tool.h"
 #include "kelvane/app/app_resources.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "platform/framework/context_menu_manager.h"
 #include "platform/framework/docking_manager.h"
 #include "platform/framework/document.h"

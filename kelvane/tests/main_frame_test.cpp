@@ -5,7 +5,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/auto_save.h"
 #include "kelvane/tests/app_fixture.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_filter.h"
 #include "platform/framework/mfc_tab_ctrl.h"
@@ -13,10 +13,10 @@
 #include "platform/framework/tab_tooltip.h"
 #include "platform/framework/view.h"
 #include "platform/system/paths.h"
-#include "platform/system/termination_request.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/file_dialog.h"
 #include "platform/windowing/system_metrics.h"
+#include "platform/windowing/termination_request.h"
 
 #include <chrono>
 #include <csignal>

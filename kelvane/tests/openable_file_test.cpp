@@ -3,7 +3,7 @@
 
 #include "gastelo/file_extensions.h"
 #include "kelvane/app/design_file_dlg.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/tests/settings_sandbox.h"
 
 #include <gtest/gtest.h>

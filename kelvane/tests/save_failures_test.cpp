@@ -7,7 +7,7 @@
 #include "kelvane/app/auto_save.h"
 #include "kelvane/tests/app_fixture.h"
 #include "pivora/article.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "platform/framework/frame_messages.h"
 #include "vector/vector_article.h"
 

@@ -8,7 +8,7 @@
 #include "kelvane/app/vanter_ferolin_app.h"
 #include "kelvane/tests/app_fixture.h"
 #include "outside/quintar/quintar.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/settings_store.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/menu.h"

@@ -1,11 +1,11 @@
-#include "maltrec/cutoutput/colour_box.h"
+#include "maltrec/colour_box.h"
 
-#include "maltrec/cutoutput/mfc_tool_bar_colour_box.h"
+#include "maltrec/mfc_tool_bar_colour_box.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
 #include "pivora/colour_palette.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_win_app_ex.h"
 #include "pivora/select.h"
 #include "platform/graphics/dc.h"
 #include "toolbars/custom_tool_bar.h"

@@ -1,7 +1,7 @@
 #include "maltrec/colour_tool_bar.h"
 
-#include "maltrec/cutoutput/colour_box.h"
-#include "maltrec/cutoutput/mfc_tool_bar_colour_box.h"
+#include "maltrec/colour_box.h"
+#include "maltrec/mfc_tool_bar_colour_box.h"
 
 #include "design/design_view.h"
 #include "platform/windowing/list_controls.h"

@@ -1,4 +1,4 @@
-#include "maltrec/cutoutput/cut_med_man_pp.h"
+#include "maltrec/cut_med_man_pp.h"
 
 #include "design/design_page.h"
 #include "hobrand/media_manager_blk.h"

@@ -1,6 +1,6 @@
-#include "maltrec/cutoutput/cut_out_pp.h"
+#include "maltrec/cut_out_pp.h"
 
-#include "maltrec/cutoutput/cut_med_man_pp.h"
+#include "maltrec/cut_med_man_pp.h"
 #include "maltrec/cutoutput/cut_output_rules.h"
 #include "maltrec/cutoutput/cut_output_strings.h"
 

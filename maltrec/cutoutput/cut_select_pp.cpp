@@ -1,4 +1,4 @@
-#include "maltrec/cutoutput/cut_select_pp.h"
+#include "maltrec/cut_select_pp.h"
 
 #include "maltrec/cutoutput/cut_output_rules.h"
 

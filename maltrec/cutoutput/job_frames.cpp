@@ -1,6 +1,6 @@
 #include "maltrec/cutoutput/job_frames.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 

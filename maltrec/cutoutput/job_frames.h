@@ -1,7 +1,7 @@
 // The paths a send adds to a job: the weeding frame round it and the outline of each tile.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 class CArticle;
 class CVectorArticle;

@@ -1,6 +1,6 @@
-#include "maltrec/cutoutput/mfc_tool_bar_colour_box.h"
+#include "maltrec/mfc_tool_bar_colour_box.h"
 
-#include "maltrec/cutoutput/colour_box.h"
+#include "maltrec/colour_box.h"
 
 IMPLEMENT_DYNCREATE(CMFCToolBarColourBox, CMFCToolBarComboBoxButton)
 

@@ -1,6 +1,6 @@
 #include "maltrec/output_settings.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "felgrin/cutter_instance.h"
 #include "felgrin/felgrin_strings.h"
 #include "hobrand/media_manager_blk.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/windowing/message_box.h"
 #include "vector/vector_article.h"

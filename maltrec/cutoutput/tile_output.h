@@ -4,7 +4,7 @@
 
 #include "maltrec/output_settings.h"
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 class CArticle;
 class CMediaManagerBlk;

@@ -2,8 +2,8 @@
 
 #include "design/design_page.h"
 #include "felgrin/dmpl_cutter.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/app_params.h"
+#include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 

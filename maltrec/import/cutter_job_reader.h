@@ -6,7 +6,7 @@
 
 #include "maltrec/import/import_group.h"
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cstdint>
 #include <string>

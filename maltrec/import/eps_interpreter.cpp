@@ -2,7 +2,7 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/decimal_parse.h"

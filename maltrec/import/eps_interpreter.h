@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pivora/article.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"

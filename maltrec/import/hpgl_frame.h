@@ -4,7 +4,7 @@
 // outside of. Results are plotter units of the unturned sheet, y up.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 
 #include "maltrec/import/hpgl_frame.h"
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/cstring.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // Bezier curves, rectangles and wedges as closed outlines, and the polyline encoding (PE).
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <string_view>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "maltrec/import/import_draw.h"
+#include "maltrec/import_draw.h"
 
 #include "maltrec/import/import_eps.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/app_params.h"
+#include "pivora/mat2d.h"
 #include "platform/core/file.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/framework/wnd.h"

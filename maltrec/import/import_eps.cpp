@@ -1,7 +1,7 @@
 #include "maltrec/import/import_eps.h"
 
 #include "maltrec/import/eps_interpreter.h"
-#include "maltrec/import/import_failure.h"
+#include "maltrec/import_failure.h"
 
 #include "platform/core/file.h"
 

@@ -1,4 +1,4 @@
-#include "maltrec/import/import_failure.h"
+#include "maltrec/import_failure.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "qvutils/qv_utils.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"

@@ -2,9 +2,9 @@
 
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
-#include "maltrec/import/import_failure.h"
-#include "maltrec/import/pcl_wrapper.h"
-#include "pivora/framework/app_params.h"
+#include "maltrec/import_failure.h"
+#include "maltrec/pcl_wrapper.h"
+#include "pivora/app_params.h"
 
 #include "platform/core/file.h"
 #include "platform/framework/wnd.h"

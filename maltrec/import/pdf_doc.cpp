@@ -2,7 +2,7 @@
 
 #include "pdf_library_binding.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/file_names.h"
 #include "platform/system/paths.h"
 

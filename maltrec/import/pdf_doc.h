@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pivora/article.h"
-#include "pivora/geometry/geometry_types.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/geometry_types.h"
+#include "pivora/mat2d.h"
 #include "platform/core/list.h"
 #include "platform/core/map.h"
 #include "platform/core/ob_list.h"

@@ -1,14 +1,14 @@
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 
 #include "maltrec/import/import_eps.h"
-#include "maltrec/import/import_failure.h"
 #include "maltrec/import/pdf_doc.h"
 #include "maltrec/import/pdf_library_binding.h"
+#include "maltrec/import_failure.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/app_params.h"
+#include "pivora/percentage_dlg.h"
 #include "platform/core/file.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/system/file_names.h"

@@ -1,11 +1,11 @@
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 
 #include "maltrec/import/cutter_job_reader.h"
 #include "maltrec/import/gnm_reader.h"
-#include "maltrec/import/import_failure.h"
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import/pcl_wrapper.h"
+#include "maltrec/import_failure.h"
+#include "maltrec/pcl_wrapper.h"
 
 #include "design/design_page.h"
 #include "felgrin/dmpl_cutter.h"

@@ -20,8 +20,8 @@ class Medium : public CMediaManagerBlk {
 public:
     Medium(const CWindow& sheet) {
         CWindow w = sheet;
-        __fnSetSheetExtents(&w);
-        __fnSetCutterExt(&w);
+        fnSetSheetExtentsInner(&w);
+        fnSetCutterExt(&w);
     }
 };
 

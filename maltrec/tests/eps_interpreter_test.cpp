@@ -2,7 +2,7 @@
 
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

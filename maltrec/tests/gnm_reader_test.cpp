@@ -1,6 +1,6 @@
 #include "maltrec/import/gnm_reader.h"
 
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include <cmath>

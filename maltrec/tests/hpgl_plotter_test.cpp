@@ -3,11 +3,11 @@
 // millimetre), and whole files those programs wrote.
 #include "maltrec/import/hpgl_plotter.h"
 
-#include "maltrec/import/import_failure.h"
 #include "maltrec/import/import_hpgl.h"
+#include "maltrec/import_failure.h"
 #include "maltrec/tests/import_fixture.h"
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_dc.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 

@@ -1,8 +1,8 @@
-#include "maltrec/import/import_draw.h"
+#include "maltrec/import_draw.h"
 
 #include "maltrec/tests/pdf_fixture.h"
 
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "platform/core/file.h"
 #include "platform/windowing/message_box.h"
 

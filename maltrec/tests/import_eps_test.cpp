@@ -2,7 +2,7 @@
 
 #include "design/design_page.h"
 #include "maltrec/import/eps_interpreter.h"
-#include "maltrec/import/import_failure.h"
+#include "maltrec/import_failure.h"
 
 #include "platform/core/file.h"
 

@@ -1,6 +1,6 @@
 #include "maltrec/import/import_hpgl.h"
 
-#include "maltrec/import/import_failure.h"
+#include "maltrec/import_failure.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "maltrec/import/pcl_wrapper.h"
+#include "maltrec/pcl_wrapper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "maltrec/import/import_draw.h"
 #include "maltrec/import/pdf_doc.h"
 #include "maltrec/import/pdf_library_binding.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/import_draw.h"
+#include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "maltrec/tests/pdf_fixture.h"

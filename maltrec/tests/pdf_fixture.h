@@ -3,7 +3,7 @@
 #pragma once
 
 #include "maltrec/import/pdf_library_binding.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "pivora/tests/app_settings_fixture.h"

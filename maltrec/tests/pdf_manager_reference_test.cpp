@@ -4,7 +4,7 @@
 // are checked by their expected paths elsewhere (the import outlines fills, ignores clips and
 // leaves text out, where a renderer paints them).
 #include "maltrec/import/pdf_doc.h"
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 #include "maltrec/tests/pdf_fixture.h"
 #include "reference_raster.h"
 

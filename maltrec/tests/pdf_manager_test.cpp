@@ -1,7 +1,7 @@
-#include "maltrec/import/pdf_manager.h"
+#include "maltrec/pdf_manager.h"
 
-#include "maltrec/import/import_failure.h"
 #include "maltrec/import/pdf_doc.h"
+#include "maltrec/import_failure.h"
 #include "maltrec/tests/pdf_fixture.h"
 #include "maltrec/tests/reference_raster.h"
 #include "platform/windowing/dialog_template.h"

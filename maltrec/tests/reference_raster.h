@@ -4,7 +4,7 @@
 // paths and the farthest path from the ink are measured in pixels.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <string>
 #include <vector>

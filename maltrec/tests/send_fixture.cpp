@@ -27,11 +27,11 @@ CMediaManagerBlk* TestSetup(int, int, int) {
 } // namespace
 
 CTestMedium::CTestMedium(const CString& device, const CWindow& sheet) {
-    __fnSetDevice(device);
+    fnSetDevice(device);
     CWindow w = sheet;
-    __fnSetSpace();
-    __fnSetSheetExtents(&w);
-    __fnSetCutterExt(&w);
+    fnSetSpaceInner();
+    fnSetSheetExtentsInner(&w);
+    fnSetCutterExt(&w);
     SetFeedOnDelete(0);
     _fnDocStart(); // as the binding of the sheet document does
 }

@@ -1,11 +1,11 @@
-#include "maltrec/import/spl_import.h"
+#include "maltrec/spl_import.h"
 
 #include "maltrec/import/cutter_job_reader.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include "felgrin/dmpl_cutter.h"
 #include "maltrec/tests/send_fixture.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 
 #include "platform/framework/dialog_watch.h"

@@ -1,10 +1,10 @@
 #include "pivora/article.h"
 
 #include "pivora/document/article_walk.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/framework/rand_number.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 #include "pivora/tx_effect.h"
 #include "platform/core/archive.h"
 #include "platform/core/array_archive.h"
@@ -242,22 +242,22 @@ void GoArticleList(CArticleList& list, int (*fn)(CArticle*, CItem*, void*), void
     }
 }
 
-int CArticle::_IsCArticle(bool exact) const {
+int CArticle::IsCArticleInner(bool exact) const {
     return exact ? GetRuntimeClass() == RUNTIME_CLASS(CArticle) : 1;
 }
 
-int CArticle::_IsCVectorArticle(bool) const {
+int CArticle::IsCVectorArticleInner(bool) const {
     return 0;
 }
 
 int IsCArticle(const CObject* o, bool exact) {
     const CArticle* a = DynamicDowncast<CArticle>(o);
-    return a ? a->_IsCArticle(exact) : 0;
+    return a ? a->IsCArticleInner(exact) : 0;
 }
 
 int IsCVectorArticle(const CObject* o, bool exact) {
     const CArticle* a = DynamicDowncast<CArticle>(o);
-    return a ? a->_IsCVectorArticle(exact) : 0;
+    return a ? a->IsCVectorArticleInner(exact) : 0;
 }
 
 // Item, name, properties ---------------------------------------------------------------------

@@ -2,10 +2,10 @@
 // at the next article when a key or button waits, leaving what it did not draw in the view's
 // deferred paint region, while pending mouse moves are served from inside the paint.
 #include "pivora/article.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_frame_wnd.h"
-#include "pivora/framework/jox_paint_dc.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_frame_wnd.h"
+#include "pivora/jox_paint_dc.h"
+#include "pivora/jox_view.h"
 #include "platform/windowing/queue_status.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "pivora/colour_palette.h"
 
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/framework/rand_number.h"
 
 #include "platform/core/file.h"

@@ -1,9 +1,9 @@
 #include "pivora/grid.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
 #include <cmath>
 

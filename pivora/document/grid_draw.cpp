@@ -1,9 +1,9 @@
 // Drawing of the grid: rectangular and polar grids, origin, middle and guide lines.
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/geometry/arc.h"
+#include "pivora/arc.h"
 #include "pivora/grid.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 
 #include <algorithm>
 #include <cmath>

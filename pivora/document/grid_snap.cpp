@@ -1,8 +1,8 @@
 // Hit tests of the guides and snapping to guides, origin and middle lines and the grids.
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_view.h"
 #include "pivora/grid.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "pivora/item.h"
 
 #include "pivora/article.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 IMPLEMENT_SERIAL(CItem, CObject, 0)
 

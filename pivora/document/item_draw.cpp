@@ -1,6 +1,6 @@
 // Device extents and clipping of items.
-#include "pivora/framework/jox_dc.h"
 #include "pivora/item.h"
+#include "pivora/jox_dc.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "pivora/document/jox_comment_pb.h"
 
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
 IMPLEMENT_SERIAL(CJOXCommentPB, CParamBlk, 0)
 

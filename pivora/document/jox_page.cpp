@@ -1,8 +1,8 @@
 #include "pivora/jox_page.h"
 
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/scope_guard.h"
 
 #include "platform/core/replace_file.h"

@@ -2,7 +2,7 @@
 // it, and the recovery copy (".KDR") that autosave writes.
 #include "pivora/jox_page.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
 #include "platform/core/replace_file.h"
 #include "platform/system/paths.h"

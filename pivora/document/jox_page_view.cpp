@@ -1,7 +1,7 @@
 // The page's side of its views: snapping and drawing through the grid, finding views.
-#include "pivora/framework/jox_view.h"
 #include "pivora/grid.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 
 int CJoxPage::Snap(CJoxView* view, CLpoint& p) {
     if (FlagsOn(kSnapToExtentsFlag))

@@ -1,6 +1,6 @@
 #include "pivora/param_blk.h"
 
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
 namespace {
 // Every block starts with the text of its default name.

@@ -1,9 +1,9 @@
 // Drawing and hit testing of path elements through a drawing context: the part of the path
 // elements that needs the drawing contexts and the item hit test, so the geometry needs neither.
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/pkt.h"
-#include "pivora/geometry/plane_geometry.h"
 #include "pivora/item.h"
+#include "pivora/jox_dc.h"
+#include "pivora/pkt.h"
+#include "pivora/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "pivora/tx_effect.h"
 
-#include "pivora/document/record_fields.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 IMPLEMENT_SERIAL(CTxEffect, CObject, 0)
 

@@ -1,9 +1,9 @@
 #include "pivora/document/tx_effect_param.h"
 
 #include "pivora/article.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/jox_page.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 #include "pivora/tx_effect.h"
 
 IMPLEMENT_SERIAL(CTxEffectParam, CParamBlk, 0)

@@ -1,9 +1,9 @@
 #include "pivora/document/tx_xform_effect.h"
 
 #include "pivora/article.h"
-#include "pivora/document/record_fields.h"
 #include "pivora/item.h"
 #include "pivora/rec_archive.h"
+#include "pivora/record_fields.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // CTxXformEffect: a transform effect that applies an affine matrix.
 #pragma once
 
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "pivora/tx_effect.h"
 
 class CTxXformEffect : public CTxEffect {

@@ -1,6 +1,6 @@
-#include "pivora/framework/app_param.h"
+#include "pivora/app_param.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/system/app_registry.h"
 
 #include <cwctype>

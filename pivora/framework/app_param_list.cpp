@@ -1,4 +1,4 @@
-#include "pivora/framework/app_param_list.h"
+#include "pivora/app_param_list.h"
 
 #include "platform/system/app_registry.h"
 

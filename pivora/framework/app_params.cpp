@@ -1,7 +1,7 @@
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
-#include "pivora/framework/app_param_list.h"
-#include "pivora/framework/app_profile.h"
+#include "pivora/app_param_list.h"
+#include "pivora/app_profile.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings_store.h"
 #include "platform/windowing/resources.h"

@@ -1,6 +1,6 @@
-#include "pivora/framework/app_profile.h"
+#include "pivora/app_profile.h"
 
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 #include "platform/system/module.h"
 #include "platform/system/paths.h"
 #include "platform/system/private_profile.h"

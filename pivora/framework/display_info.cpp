@@ -1,6 +1,6 @@
 #include "pivora/framework/display_info.h"
 
-#include "pivora/framework/do_events.h"
+#include "pivora/do_events.h"
 
 CDisplayInfo::~CDisplayInfo() {
     m_dlg.reset();

@@ -2,7 +2,7 @@
 // main or its fine bar. Copies share one dialog; the last copy to go closes it.
 #pragma once
 
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "pivora/framework/do_events.h"
+#include "pivora/do_events.h"
 
 #include "platform/windowing/message.h"
 

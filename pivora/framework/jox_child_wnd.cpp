@@ -1,4 +1,4 @@
-#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_child_wnd.h"
 
 #include "pivora/jox_page.h"
 

@@ -1,6 +1,6 @@
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/core/exceptions.h"
 #include "platform/framework/wnd.h"
 

@@ -1,9 +1,9 @@
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_paint_dc.h"
 #include "pivora/framework/jox_window_dc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_paint_dc.h"
+#include "pivora/plane_geometry.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "pivora/framework/jox_doc_template.h"
+#include "pivora/jox_doc_template.h"
 
-#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_child_wnd.h"
 #include "pivora/jox_page.h"
 
 IMPLEMENT_DYNAMIC(CJoxDocTemplate, CMultiDocTemplate)

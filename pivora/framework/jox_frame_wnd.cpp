@@ -1,7 +1,7 @@
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_frame_wnd.h"
 
-#include "pivora/framework/jox_tab_ctrl.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_tab_ctrl.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/mdi_child_wnd_ex.h"
 #include "platform/windowing/ui_notify.h"
 

@@ -2,7 +2,7 @@
 // command updates of its owner window rather than of the frame.
 #pragma once
 
-#include "pivora/framework/jox_toolbar.h"
+#include "pivora/jox_toolbar.h"
 
 class CJoxPaneToolbar : public CJoxToolbar {
     DECLARE_SERIAL(CJoxPaneToolbar)

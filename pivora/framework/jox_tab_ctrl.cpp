@@ -1,4 +1,4 @@
-#include "pivora/framework/jox_tab_ctrl.h"
+#include "pivora/jox_tab_ctrl.h"
 
 IMPLEMENT_DYNCREATE(CJoxTabCtrl, CMFCTabCtrl)
 

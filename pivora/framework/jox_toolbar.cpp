@@ -1,6 +1,6 @@
-#include "pivora/framework/jox_toolbar.h"
+#include "pivora/jox_toolbar.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 
 #include <vector>
 

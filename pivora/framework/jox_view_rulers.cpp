@@ -1,10 +1,10 @@
 // The rulers of the base view: bands along the left and top edges with the page strip, ticks
 // and labels in millimetres or inches, and XOR marks that follow the mouse.
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/app_params.h"
 #include "pivora/grid.h"
+#include "pivora/jox_client_dc.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/system_metrics.h"
 

@@ -1,8 +1,8 @@
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_win_app_ex.h"
 
 #include "outside/joxthemes/application_font.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_frame_wnd.h"
 #include "platform/core/exceptions.h"
 #include "platform/system/module.h"
 

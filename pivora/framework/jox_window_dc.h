@@ -1,7 +1,7 @@
 // A drawing context on the whole of a window (the view's scrolling uses it).
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/windowing/window.h"
 
 class CJoxWindowDC : public CJoxDC {

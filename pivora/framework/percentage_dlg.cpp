@@ -1,4 +1,4 @@
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/percentage_dlg.h"
 
 #include "platform/system/clock.h"
 

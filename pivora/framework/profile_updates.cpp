@@ -1,9 +1,9 @@
 // Start-up steps that join the application profile and the application parameters; kept apart
 // so the profile never calls back into the parameters that read it.
-#include "pivora/framework/profile_updates.h"
+#include "pivora/profile_updates.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/app_profile.h"
+#include "pivora/app_params.h"
+#include "pivora/app_profile.h"
 #include "platform/system/paths.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "pivora/framework/screen.h"
+#include "pivora/screen.h"
 
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 #include "platform/framework/wnd.h"
 #include "platform/windowing/system_metrics.h"
 

@@ -1,4 +1,4 @@
-#include "pivora/framework/vanter_ping.h"
+#include "pivora/vanter_ping.h"
 
 #include "platform/system/clock.h"
 #include "platform/system/udp_socket.h"

@@ -1,4 +1,4 @@
-#include "pivora/framework/version.h"
+#include "pivora/version.h"
 
 #include "platform/core/archive.h"
 #include "platform/core/mem_file.h"

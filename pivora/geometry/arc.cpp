@@ -1,4 +1,4 @@
-#include "pivora/geometry/arc.h"
+#include "pivora/arc.h"
 
 #include <algorithm>
 

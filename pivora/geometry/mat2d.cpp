@@ -1,4 +1,4 @@
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "pivora/geometry/pkt.h"
+#include "pivora/pkt.h"
 
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pivora/framework/app_param.h"
+#include "pivora/app_param.h"
 #include "pivora/tests/app_settings_fixture.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/tests/app_settings_fixture.h"
 #include "platform/windowing/resources.h"
 

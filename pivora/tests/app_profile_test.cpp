@@ -1,5 +1,5 @@
-#include "pivora/framework/app_profile.h"
-#include "pivora/framework/percentage_dlg.h"
+#include "pivora/app_profile.h"
+#include "pivora/percentage_dlg.h"
 #include "pivora/tests/app_settings_fixture.h"
 #include "platform/system/clock.h"
 

@@ -2,8 +2,8 @@
 // object named as the main program names it, and empty parameter caches.
 #pragma once
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/app_profile.h"
+#include "pivora/app_params.h"
+#include "pivora/app_profile.h"
 #include "platform/system/app_registry.h"
 #include "platform/system/module.h"
 #include "platform/system/paths.h"

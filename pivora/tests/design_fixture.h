@@ -2,7 +2,7 @@
 // nested articles, items, blocks, transform effects and named values.
 #pragma once
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/item.h"
 #include "pivora/jox_page.h"
 #include "platform/tests/settings_sandbox.h"

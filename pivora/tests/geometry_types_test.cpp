@@ -1,7 +1,7 @@
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/arc.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "pivora/grid.h"
 
 #include "design_fixture.h"
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 #include "view_fixture.h"
 
 #include "platform/core/archive.h"

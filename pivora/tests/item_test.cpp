@@ -3,7 +3,7 @@
 #include "article_fixtures.h"
 #include "pivora/article.h"
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/mem_file.h"

@@ -1,4 +1,4 @@
-#include "pivora/framework/jox_client_dc.h"
+#include "pivora/jox_client_dc.h"
 
 #include "platform/framework/wnd.h"
 #include "platform/graphics/surface.h"

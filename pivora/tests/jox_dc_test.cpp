@@ -1,4 +1,4 @@
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 
 #include "platform/graphics/surface.h"
 

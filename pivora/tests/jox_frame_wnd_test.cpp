@@ -1,11 +1,11 @@
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_frame_wnd.h"
 
 #include "design_fixture.h"
-#include "pivora/framework/jox_child_wnd.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_tab_ctrl.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_child_wnd.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_tab_ctrl.h"
+#include "pivora/jox_view.h"
+#include "pivora/jox_win_app_ex.h"
 #include "platform/framework/mfc_tool_bar.h"
 #include "platform/windowing/dialog_template.h"
 

@@ -1,4 +1,4 @@
-#include "pivora/framework/jox_toolbar.h"
+#include "pivora/jox_toolbar.h"
 
 #include "design_fixture.h"
 #include "platform/framework/frame_wnd.h"

@@ -1,8 +1,8 @@
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 
-#include "pivora/framework/area_hint.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_paint_dc.h"
+#include "pivora/area_hint.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_paint_dc.h"
 #include "pivora/tests/view_fixture.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/windowing/colour_dialog.h"

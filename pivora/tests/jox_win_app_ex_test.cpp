@@ -1,9 +1,9 @@
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_win_app_ex.h"
 
-#include "pivora/framework/jox_child_wnd.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_child_wnd.h"
+#include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
 #include "platform/core/exceptions.h"
 #include "platform/windowing/dialog_template.h"
 

@@ -1,7 +1,7 @@
-#include "pivora/geometry/pkt.h"
+#include "pivora/pkt.h"
 
-#include "pivora/framework/jox_dc.h"
 #include "pivora/item.h"
+#include "pivora/jox_dc.h"
 
 #include "platform/graphics/surface.h"
 

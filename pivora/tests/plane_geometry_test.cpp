@@ -1,4 +1,4 @@
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pivora/framework/profile_updates.h"
+#include "pivora/profile_updates.h"
 
 #include "pivora/tests/app_settings_fixture.h"
 

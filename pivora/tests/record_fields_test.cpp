@@ -1,4 +1,4 @@
-#include "pivora/document/record_fields.h"
+#include "pivora/record_fields.h"
 
 #include "platform/core/mem_file.h"
 

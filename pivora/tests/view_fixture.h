@@ -2,7 +2,7 @@
 // and scroll state the test sets directly.
 #pragma once
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "pivora/tests/design_fixture.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/message.h"

@@ -1,6 +1,6 @@
 #include "platform/core/file.h"
 
-#include "platform/system/paths.h"
+#include "platform/core/path_map.h"
 
 #include <algorithm>
 #include <cerrno>

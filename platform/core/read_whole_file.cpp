@@ -1,6 +1,6 @@
 #include "platform/core/read_whole_file.h"
 
-#include "platform/system/paths.h"
+#include "platform/core/path_map.h"
 
 #include <cerrno>
 #include <fcntl.h>

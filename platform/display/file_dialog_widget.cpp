@@ -1,8 +1,8 @@
 #include "platform/display/file_dialog_widget.h"
 
 #include "platform/display/presenter.h"
-#include "platform/system/termination_request.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/termination_request.h"
 #include "platform/windowing/window.h"
 
 #include <QCheckBox>

@@ -16,7 +16,6 @@
 #include "platform/display/window_widget.h"
 #include "platform/framework/mfc_popup_menu.h"
 #include "platform/system/clock.h"
-#include "platform/system/termination_request.h"
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/dialog_template.h"
@@ -24,6 +23,7 @@
 #include "platform/windowing/list_controls.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/termination_request.h"
 #include "platform/windowing/ui_notify.h"
 
 #include <QAbstractButton>

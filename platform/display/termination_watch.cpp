@@ -1,6 +1,6 @@
 #include "platform/display/termination_watch.h"
 
-#include "platform/system/termination_request.h"
+#include "platform/windowing/termination_request.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-struct HWND__;
+struct HWNDTag;
 
 struct GdiObjectImpl {
     explicit GdiObjectImpl(DWORD t) : type(t) {}
@@ -88,7 +88,7 @@ struct DcAttributes {
 struct DcImpl {
     platform::Surface* surface = nullptr;
     bool memoryDc = false;
-    HWND__* window = nullptr;
+    HWNDTag* window = nullptr;
     bool windowDc = false; // whole window rather than client area
     DcAttributes a;
     std::vector<DcAttributes> saved;

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-typedef struct HKEY__* HKEY;
+typedef struct HKEYTag* HKEY;
 typedef HKEY* PHKEY;
 typedef DWORD REGSAM;
 

@@ -1,4 +1,4 @@
-#include "platform/system/termination_request.h"
+#include "platform/windowing/termination_request.h"
 
 #include "platform/system/clock.h"
 #include "platform/windowing/message.h"

@@ -1,9 +1,9 @@
 #include "platform/windowing/dialog_template.h"
 
-#include "platform/system/termination_request.h"
 #include "platform/windowing/dialog_units.h"
 #include "platform/windowing/language_bundle.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/termination_request.h"
 #include "platform/windowing/window_internal.h"
 
 #include <algorithm>

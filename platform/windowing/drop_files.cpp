@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-struct HDROP__ {
+struct HDROPTag {
     std::vector<std::wstring> paths;
 };
 
@@ -43,7 +43,7 @@ void DragFinish(HDROP drop) {
 namespace platform {
 
 HDROP MakeDropHandle(const std::vector<std::wstring>& paths) {
-    return new HDROP__{paths};
+    return new HDROPTag{paths};
 }
 
 bool AcceptsDroppedFiles(HWND hwnd) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-struct HDROP__;
-typedef HDROP__* HDROP;
+struct HDROPTag;
+typedef HDROPTag* HDROP;
 
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;

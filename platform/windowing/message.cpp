@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_state.h"
 #include "platform/system/clock.h"
-#include "platform/system/termination_request.h"
+#include "platform/windowing/termination_request.h"
 #include "platform/windowing/window_internal.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 namespace {
 
-HWND__::ScrollBar* Bar(HWND hwnd, int bar) {
+HWNDTag::ScrollBar* Bar(HWND hwnd, int bar) {
     HWND w = platform::detail::Window(hwnd);
     if (!w || (bar != SB_HORZ && bar != SB_VERT))
         return nullptr;
@@ -16,14 +16,14 @@ HWND__::ScrollBar* Bar(HWND hwnd, int bar) {
 }
 
 // The largest position: with a page, the last one that shows a whole page.
-int MaxPos(const HWND__::ScrollBar& b) {
+int MaxPos(const HWNDTag::ScrollBar& b) {
     if (b.page == 0)
         return b.max;
     int64_t last = int64_t(b.max) - int64_t(b.page) + 1;
     return int(std::max<int64_t>(b.min, last));
 }
 
-void Clamp(HWND__::ScrollBar& b) {
+void Clamp(HWNDTag::ScrollBar& b) {
     int64_t span = int64_t(b.max) - b.min + 1;
     if (span < 0)
         span = 0;
@@ -39,7 +39,7 @@ void Changed(HWND hwnd) {
 } // namespace
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     if (!b || !info)
         return 0;
     if (info->fMask & SIF_RANGE) {
@@ -56,7 +56,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     if (!b || !info)
         return FALSE;
     if (info->fMask & SIF_RANGE) {
@@ -73,7 +73,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
 }
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     if (!b)
         return 0;
     int previous = b->pos;
@@ -84,12 +84,12 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
 }
 
 int GetScrollPos(HWND hwnd, int bar) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     return b ? b->pos : 0;
 }
 
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     if (!b)
         return FALSE;
     b->min = min;
@@ -100,7 +100,7 @@ BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL) {
 }
 
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     if (!b)
         return FALSE;
     if (min)
@@ -138,7 +138,7 @@ BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
 }
 
 BOOL IsScrollBarEnabled(HWND hwnd, int bar) {
-    HWND__::ScrollBar* b = Bar(hwnd, bar);
+    HWNDTag::ScrollBar* b = Bar(hwnd, bar);
     return b && b->enabled;
 }
 

@@ -30,8 +30,8 @@ std::wstring Upper(LPCWSTR s) {
 }
 
 struct WindowTable {
-    std::unordered_map<HWND, std::unique_ptr<HWND__>> live;
-    std::vector<std::unique_ptr<HWND__>> graveyard;
+    std::unordered_map<HWND, std::unique_ptr<HWNDTag>> live;
+    std::vector<std::unique_ptr<HWNDTag>> graveyard;
     std::map<std::wstring, ClassInfo> classes;
     std::vector<HWND> order; // creation order, for a stable search
     int depth = 0;
@@ -40,7 +40,7 @@ struct WindowTable {
     platform::CreateHook observeCreated = nullptr;
     platform::DestroyHook observeDestroyed = nullptr;
     void* observerContext = nullptr;
-    std::unique_ptr<HWND__> desktop;
+    std::unique_ptr<HWNDTag> desktop;
     platform::RecordingSurface desktopSurface{1920, 1080};
 };
 
@@ -57,7 +57,7 @@ void FreeGraveyard() {
 HWND Desktop() {
     WindowTable& t = T();
     if (!t.desktop) {
-        t.desktop = std::make_unique<HWND__>();
+        t.desktop = std::make_unique<HWNDTag>();
         t.desktop->className = L"#32769";
         t.desktop->rect = RECT{0, 0, 1920, 1080};
         t.desktop->style = WS_VISIBLE;
@@ -257,7 +257,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
         return nullptr;
     if ((style & WS_CHILD) && !parent)
         return nullptr;
-    auto owned = std::make_unique<HWND__>();
+    auto owned = std::make_unique<HWNDTag>();
     HWND w = owned.get();
     w->className = className;
     w->proc = cls->second.proc;

@@ -5,8 +5,8 @@
 #include "platform/core/types.h"
 #include "platform/graphics/gdi.h"
 
-struct HWND__;
-typedef HWND__* HWND;
+struct HWNDTag;
+typedef HWNDTag* HWND;
 typedef HANDLE HINSTANCE;
 typedef HANDLE HMENU;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct HWND__ {
+struct HWNDTag {
     std::wstring className;
     WNDPROC proc = nullptr;
     HBRUSH background = nullptr;

@@ -47,7 +47,7 @@ protected:
 
     // Runs the set-up on `p`: `act` sees the open dialog, then `button` is pressed. Nested
     // "Configure IP" dialogs go to `ip`.
-    int Run(_CommsParams& p, std::function<void(HWND)> act, int button = IDOK,
+    int Run(CommsParams& p, std::function<void(HWND)> act, int button = IDOK,
             std::function<void(HWND)> ip = nullptr) {
         platform::ScopedDialogResponder r([&](HWND h, UINT id) {
             if (id == IDD_CONFIG_IP) {
@@ -100,8 +100,8 @@ protected:
 TestCupsScheduler ComSetupTest::s_scheduler;
 bool ComSetupTest::s_started = false;
 
-_CommsParams Record(const wchar_t* port, int baud, int data, int stop, int parity, int flow) {
-    _CommsParams p;
+CommsParams Record(const wchar_t* port, int baud, int data, int stop, int parity, int flow) {
+    CommsParams p;
     p.szPortName = port;
     p.nBaudRate = baud;
     p.nDataBits = data;
@@ -113,7 +113,7 @@ _CommsParams Record(const wchar_t* port, int baud, int data, int stop, int parit
     return p;
 }
 
-bool Same(const _CommsParams& a, const _CommsParams& b) {
+bool Same(const CommsParams& a, const CommsParams& b) {
     return a.szPortName == b.szPortName && a.nBaudRate == b.nBaudRate &&
            a.nDataBits == b.nDataBits && a.nStopBits == b.nStopBits && a.nParity == b.nParity &&
            a.nFlowControl == b.nFlowControl && a.nInQueue == b.nInQueue &&
@@ -122,7 +122,7 @@ bool Same(const _CommsParams& a, const _CommsParams& b) {
 
 TEST_F(ComSetupTest, ARecordConfirmedUntouchedComesBackAsItWas) {
     struct Case {
-        _CommsParams in;
+        CommsParams in;
         int flowShown;
         int flowBack;
     } cases[] = {
@@ -132,7 +132,7 @@ TEST_F(ComSetupTest, ARecordConfirmedUntouchedComesBackAsItWas) {
         {Record(L"LPT2", 300, 8, 0, 2, 0), IDC_FLOW_NONE, 0},
     };
     for (const Case& c : cases) {
-        _CommsParams p = c.in;
+        CommsParams p = c.in;
         int shown = 0;
         std::wstring port;
         EXPECT_EQ(Run(p,
@@ -144,14 +144,14 @@ TEST_F(ComSetupTest, ARecordConfirmedUntouchedComesBackAsItWas) {
                   1);
         EXPECT_EQ(shown, c.flowShown);
         EXPECT_EQ(port, std::wstring(c.in.szPortName));
-        _CommsParams want = c.in;
+        CommsParams want = c.in;
         want.nFlowControl = c.flowBack;
         EXPECT_TRUE(Same(p, want)) << c.in.szPortName.ToUtf8() << " flow " << p.nFlowControl;
     }
 }
 
 TEST_F(ComSetupTest, RadiosSetTheirCodesAndCancelChangesNothing) {
-    _CommsParams p = Record(L"COM1", 9600, 8, 0, 0, 0);
+    CommsParams p = Record(L"COM1", 9600, 8, 0, 0, 0);
     EXPECT_EQ(Run(p,
                   [](HWND h) {
                       for (int id : {IDC_DATA_7, IDC_STOP_TWO, IDC_PARITY_EVEN, IDC_FLOW_RTSCTS})
@@ -163,7 +163,7 @@ TEST_F(ComSetupTest, RadiosSetTheirCodesAndCancelChangesNothing) {
               1);
     EXPECT_TRUE(Same(p, Record(L"COM5", 57600, 7, 2, 2, 2)));
 
-    _CommsParams before = p;
+    CommsParams before = p;
     EXPECT_EQ(Run(
                   p,
                   [](HWND h) {
@@ -181,7 +181,7 @@ TEST_F(ComSetupTest, RadiosSetTheirCodesAndCancelChangesNothing) {
 TEST_F(ComSetupTest, ThePortListInOrderWithoutTheFaxPrinter) {
     qvhost::SetAppParam(L"Comms IP Addr", CString(L"192.168.1.20"));
     qvhost::SetAppParam(L"Comms IP Addr 3", CString(L"10.0.0.7"));
-    _CommsParams p = Record(L"com", 9600, 8, 0, 0, 0);
+    CommsParams p = Record(L"com", 9600, 8, 0, 0, 0);
     std::vector<std::wstring> ports;
     std::wstring selected;
     Run(
@@ -205,7 +205,7 @@ TEST_F(ComSetupTest, ThePortListInOrderWithoutTheFaxPrinter) {
 }
 
 TEST_F(ComSetupTest, SerialControlsOnlyForComPorts) {
-    _CommsParams p = Record(L"COM1", 9600, 8, 0, 0, 0);
+    CommsParams p = Record(L"COM1", 9600, 8, 0, 0, 0);
     std::vector<bool> enabled;
     auto look = [&](HWND h) {
         bool all = IsWindowEnabled(GetDlgItem(h, IDC_BAUD));
@@ -230,14 +230,14 @@ TEST_F(ComSetupTest, SerialControlsOnlyForComPorts) {
         IDCANCEL);
     EXPECT_EQ(enabled, (std::vector<bool>{true, false, true}));
 
-    _CommsParams usb = Record(L"USB", 9600, 8, 0, 0, 0);
+    CommsParams usb = Record(L"USB", 9600, 8, 0, 0, 0);
     Run(usb, look, IDCANCEL);
     EXPECT_FALSE(enabled.back()); // greyed from the start
 }
 
 TEST_F(ComSetupTest, ConfigureIPEditsTheRightSlot) {
     // "USB" selected, no address yet: the first slot, shown blank.
-    _CommsParams p = Record(L"USB", 9600, 8, 0, 0, 0);
+    CommsParams p = Record(L"USB", 9600, 8, 0, 0, 0);
     CString shown = L"?";
     std::vector<std::wstring> ports;
     EXPECT_EQ(Run(
@@ -303,7 +303,7 @@ TEST_F(ComSetupTest, DamagedSettingsAndAMissingSchedulerGiveSoundDefaults) {
     qvhost::SetAppParam(L"Comms IP Addr 4", CString(L"10.x.0.300"));
     ::setenv("CUPS_SERVER", "127.0.0.1:1", 1); // no scheduler runs there
     ComSetup::SetPrinterListTimeout(300);
-    _CommsParams p = Record(L"NOSUCH", 12345, 8, 0, 0, 0);
+    CommsParams p = Record(L"NOSUCH", 12345, 8, 0, 0, 0);
     std::vector<int> fields;
     bool stayedOpen = false;
     std::wstring selected;
@@ -349,7 +349,7 @@ TEST_F(ComSetupTest, ASchedulerThatDoesNotAnswerIsReported) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str(), 1);
     ComSetup::SetPrinterListTimeout(300);
-    _CommsParams p = Record(L"COM2", 9600, 8, 0, 0, 0);
+    CommsParams p = Record(L"COM2", 9600, 8, 0, 0, 0);
     std::vector<std::wstring> ports;
     Run(
         p, [&](HWND h) { ports = Ports(h); }, IDCANCEL);
@@ -369,7 +369,7 @@ TEST_F(ComSetupTest, ScreenshotOfTheDialog) {
     if (!platform::display::Start(argc, argv))
         GTEST_SKIP() << "no display";
     qvhost::SetAppParam(L"Comms IP Addr", CString(L"192.168.1.20"));
-    _CommsParams p = Record(L"COM2", 19200, 8, 0, 0, COMMS_FLOW_XONXOFF);
+    CommsParams p = Record(L"COM2", 19200, 8, 0, 0, COMMS_FLOW_XONXOFF);
     bool saved = false, savedIp = false;
     Run(
         p,

@@ -27,8 +27,8 @@ protected:
         ::close(m_master);
         ::close(m_slave);
     }
-    static _CommsParams Record(int flow, int baud = 9600) {
-        _CommsParams p;
+    static CommsParams Record(int flow, int baud = 9600) {
+        CommsParams p;
         p.szPortName = L"COM7";
         p.nBaudRate = baud;
         p.nFlowControl = flow;
@@ -51,7 +51,7 @@ TEST_F(SerialDevice, SetupAsksForEachHandshakeWithXonAsDc1AndXoffAsDc3) {
     for (const Case& c : cases) {
         HANDLE h = QvSerialDeviceOpen(L"\\\\.\\COM7", OPEN_EXISTING);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        _CommsParams p = Record(c.flow);
+        CommsParams p = Record(c.flow);
         int ok = QvSerialDeviceSetup(h, &p);
         ASSERT_FALSE(m_asked.empty());
         const platform::SerialSettings& s = m_asked.back();
@@ -72,14 +72,14 @@ TEST_F(SerialDevice, SetupAsksForEachHandshakeWithXonAsDc1AndXoffAsDc3) {
 TEST_F(SerialDevice, ARefusedSetupClosesAndTheOldHandleCannotCloseANewPort) {
     HANDLE first = QvSerialDeviceOpen(L"COM7", OPEN_EXISTING);
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
-    _CommsParams bad = Record(0, 12345);
+    CommsParams bad = Record(0, 12345);
     EXPECT_EQ(QvSerialDeviceSetup(first, &bad), 0);
 
     HANDLE second = QvSerialDeviceOpen(L"COM7", OPEN_EXISTING);
     ASSERT_NE(second, INVALID_HANDLE_VALUE);
     EXPECT_NE(second, first);
     EXPECT_EQ(QvSerialDeviceClose(first), first); // already closed: nothing happens
-    _CommsParams good = Record(COMMS_FLOW_RTSCTS);
+    CommsParams good = Record(COMMS_FLOW_RTSCTS);
     EXPECT_EQ(QvSerialDeviceSetup(second, &good), 1); // the new port is still open
     COMMTIMEOUTS t{1, 2, 3, 4, 5};
     EXPECT_TRUE(QvSerialDeviceSetTimeouts(second, &t));

@@ -1,8 +1,8 @@
 #include "spline/bezier.h"
 
 #include "curve_dc.h"
-#include "pivora/geometry/plane_geometry.h"
 #include "pivora/item.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // onto device y down, so device boxes and hit points read like the data.
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/graphics/surface.h"
 
 struct CurveDC : CJoxDC {

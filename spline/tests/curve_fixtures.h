@@ -1,7 +1,7 @@
 // Curve items for the tests: made from point lists, stored into bytes and read back.
 #pragma once
 
-#include "pivora/geometry/sb.h"
+#include "pivora/sb.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/archive.h"

@@ -4,7 +4,7 @@
 
 #include "curve_fixtures.h"
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 
 #include <gtest/gtest.h>
 

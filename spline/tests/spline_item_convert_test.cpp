@@ -2,8 +2,8 @@
 #include "spline/spline_item.h"
 
 #include "curve_fixtures.h"
-#include "pivora/geometry/mat2d.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/mat2d.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

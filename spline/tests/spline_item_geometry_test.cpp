@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "spline/spline_item.h"
 
 #include "curve_fixtures.h"
-#include "pivora/geometry/plane_geometry.h"
+#include "pivora/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

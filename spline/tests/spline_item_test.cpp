@@ -2,10 +2,10 @@
 
 #include "curve_dc.h"
 #include "curve_fixtures.h"
-#include "pivora/framework/area_hint.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/area_hint.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_view.h"
+#include "pivora/mat2d.h"
 #include "pivora/tests/app_settings_fixture.h"
 #include "vector/vector_article.h"
 

@@ -3,7 +3,7 @@
 #include "spline/spline_item.h"
 
 #include "curve_fixtures.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/tests/app_settings_fixture.h"
 #include "vector/vector_article.h"
 

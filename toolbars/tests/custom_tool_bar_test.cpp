@@ -1,7 +1,7 @@
 #include "toolbars/custom_tool_bar.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/docking_manager.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/tests/settings_sandbox.h"

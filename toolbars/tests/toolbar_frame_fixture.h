@@ -2,7 +2,7 @@
 // that counts the commands it is sent.
 #pragma once
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/tests/settings_sandbox.h"
 #include "toolbars/custom_tool_bar.h"
 #include "toolbars/jox_toolbar_frame_wnd.h"

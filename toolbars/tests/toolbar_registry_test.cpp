@@ -1,6 +1,6 @@
 #include "toolbars/toolbar_registry.h"
 
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/system/app_registry.h"
 #include "toolbar_frame_fixture.h"
 

@@ -2,8 +2,8 @@
 // transaction names.
 #pragma once
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_view.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/message.h"

@@ -1,4 +1,4 @@
-#include "varnholm/drawing/draw_base_view.h"
+#include "varnholm/draw_base_view.h"
 
 #include "design/design_page.h"
 #include "design/select_tool.h"

@@ -3,7 +3,7 @@
 #include "sorvane_host.h"
 #include "varnholm/detect_cutter_dlg.h"
 
-#include "pivora/framework/vanter_ping.h"
+#include "pivora/vanter_ping.h"
 #include "platform/display/display.h"
 
 #include <cstdlib>

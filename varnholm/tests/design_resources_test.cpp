@@ -2,8 +2,8 @@
 
 #include "sorvane_host.h"
 
+#include "maltrec/colour_box.h"
 #include "maltrec/colour_tool_bar.h"
-#include "maltrec/cutoutput/colour_box.h"
 #include "platform/display/control_actions.h"
 #include "platform/display/display.h"
 #include "platform/display/display_probe.h"

@@ -2,8 +2,8 @@
 
 #include "sorvane_host.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/vanter_ping.h"
+#include "pivora/app_params.h"
+#include "pivora/vanter_ping.h"
 #include "platform/display/display.h"
 #include "platform/display/list_view_widget.h"
 #include "platform/system/udp_socket.h"

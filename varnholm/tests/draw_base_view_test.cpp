@@ -1,4 +1,4 @@
-#include "varnholm/drawing/draw_base_view.h"
+#include "varnholm/draw_base_view.h"
 
 #include "sorvane_host.h"
 
@@ -6,7 +6,7 @@
 #include "felgrin/felgrin_utils.h"
 #include "felgrin/select_cutter.h"
 #include "maltrec/colour_tool_bar.h"
-#include "maltrec/cutoutput/mfc_tool_bar_colour_box.h"
+#include "maltrec/mfc_tool_bar_colour_box.h"
 #include "toolbars/toolbar_registry.h"
 #include "vector/vector_article.h"
 #include "vector/vector_style_pb.h"

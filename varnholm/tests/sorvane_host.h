@@ -7,8 +7,8 @@
 
 #include "design/design_page.h"
 #include "felgrin/base_cutter.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/jox_doc_template.h"
+#include "pivora/jox_win_app_ex.h"
 #include "platform/system/clock.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/dialog_template.h"

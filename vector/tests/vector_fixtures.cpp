@@ -1,6 +1,6 @@
 #include "vector_fixtures.h"
 
-#include "pivora/geometry/mat2d.h"
+#include "pivora/mat2d.h"
 #include "pivora/rec_archive.h"
 
 #include "platform/core/archive.h"

@@ -2,8 +2,8 @@
 // byte streams of objects, and a drawing context on a surface the test owns.
 #pragma once
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_dc.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"

@@ -2,10 +2,10 @@
 
 #include "vector_fixtures.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/framework/jox_view.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/jox_view.h"
+#include "pivora/mat2d.h"
 #include "platform/windowing/message.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // the build tree (cursor_pictures.png) for a person to look at.
 #include "design/rotate_tool.h"
 #include "design/select_tool.h"
-#include "design/tools/pan_sub_tool.h"
+#include "design/pan_sub_tool.h"
 #include "design/zoom_sub_tool.h"
-#include "pivora/framework/jox_view.h"
+#include "pivora/jox_view.h"
 #include "platform/display/cursor_shape.h"
 #include "platform/display/display.h"
 #include "platform/windowing/cursor.h"

@@ -3,7 +3,7 @@
 #include "kelvane/app/language.h"
 #include "kelvane/app/main_frame.h"
 #include "kelvane/app/vanter_ferolin_app.h"
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "platform/display/display.h"
 #include "platform/framework/property_sheet.h"
 #include "platform/tests/settings_sandbox.h"

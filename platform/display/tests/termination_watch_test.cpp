@@ -1,7 +1,7 @@
 #include "platform/display/termination_watch.h"
 
 #include "display_fixture.h"
-#include "platform/system/termination_request.h"
+#include "platform/windowing/termination_request.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // as it was before painting began and the part of it still to be erased.
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/windowing/window.h"
 
 class CJoxView;

@@ -2,7 +2,7 @@
 // rulers or the document area of a view.
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
+#include "pivora/jox_dc.h"
 #include "platform/windowing/window.h"
 
 class CJoxClientDC : public CJoxDC {

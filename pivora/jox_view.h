@@ -6,8 +6,8 @@
 // with y down.
 #pragma once
 
-#include "pivora/framework/jox_dc.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
+#include "pivora/jox_dc.h"
 #include "platform/framework/view.h"
 
 class CJoxPage;

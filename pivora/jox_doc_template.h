@@ -1,7 +1,7 @@
 // CJoxDocTemplate: the template of one kind of design, bound to a numbered context.
 #pragma once
 
-#include "pivora/framework/jox_child_wnd.h"
+#include "pivora/jox_child_wnd.h"
 #include "pivora/jox_page.h"
 #include "platform/framework/multi_doc_template.h"
 

@@ -3,8 +3,8 @@
 // element by element. Also the point-on-segment tests that the element hit test uses.
 #pragma once
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/arc.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/crect.h"
 
 // Drawing and hit testing need the drawing contexts and the item hit test: those members are

@@ -3,7 +3,7 @@
 
 #include "maltrec/output_settings.h"
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/framework/combo_box.h"
 #include "platform/framework/property_page.h"
 

@@ -2,7 +2,7 @@
 // binds each numbered context to its document template and industry.
 #pragma once
 
-#include "pivora/framework/jox_frame_wnd.h"
+#include "pivora/jox_frame_wnd.h"
 #include "platform/core/array.h"
 #include "platform/framework/win_app_ex.h"
 

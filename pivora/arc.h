@@ -2,7 +2,7 @@
 // direction (positive counter-clockwise, y up); a full circle has a1 = a0 + 2pi.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 #include <cmath>
 

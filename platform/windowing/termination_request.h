@@ -7,8 +7,8 @@
 
 #include <functional>
 
-struct HWND__;
-typedef HWND__* HWND;
+struct HWNDTag;
+typedef HWNDTag* HWND;
 
 namespace platform {
 

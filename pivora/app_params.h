@@ -2,7 +2,7 @@
 // the action log. Parameter names are exact, case-sensitive literals.
 #pragma once
 
-#include "pivora/framework/app_param.h"
+#include "pivora/app_param.h"
 #include "platform/core/cstring.h"
 
 int QvGetAppParam(const wchar_t* name, int defaultValue);

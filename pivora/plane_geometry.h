@@ -4,8 +4,8 @@
 // a pointer and return 1 when the point satisfies their conditions.
 #pragma once
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/arc.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/crect.h"
 
 // A point this close to a segment or arc counts as lying on it.

@@ -1,6 +1,6 @@
 // The library-wide state: interface flags, the product bitmap, and the small lookups.
 #include "gastelo/browser.h"
-#include "gastelo/browser_internal.h"
+#include "gastelo/browser/browser_internal.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Control point of curve items: 12 plain bytes {mode word, x, y}, stored raw in design files.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 
 class CSb {
 public:

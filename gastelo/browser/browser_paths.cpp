@@ -2,12 +2,12 @@
 // design folder, the database names.
 #include "gastelo/browser.h"
 
-#include "gastelo/browser_internal.h"
+#include "gastelo/browser/browser_internal.h"
 #include "gastelo/design_param_blk.h"
 #include "gastelo/file_extensions.h"
 #include "gastelo/gastelo_strings.h"
 
-#include "pivora/framework/app_params.h"
+#include "pivora/app_params.h"
 #include "pivora/jox_page.h"
 
 #include "platform/system/paths.h"

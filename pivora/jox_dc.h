@@ -3,7 +3,7 @@
 // 32-bit document coordinates never pass through the device's own mapping.
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/graphics/dc.h"
 
 class CArc;

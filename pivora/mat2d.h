@@ -3,9 +3,9 @@
 // A product A * B applies A first, then B.
 #pragma once
 
-#include "pivora/geometry/arc.h"
-#include "pivora/geometry/geometry_types.h"
-#include "pivora/geometry/sb.h"
+#include "pivora/arc.h"
+#include "pivora/geometry_types.h"
+#include "pivora/sb.h"
 #include "platform/core/crect.h"
 
 class CMat2d {

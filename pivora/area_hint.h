@@ -2,7 +2,7 @@
 // data units to repaint. Views recognise it (CJoxView invalidates the area).
 #pragma once
 
-#include "pivora/geometry/geometry_types.h"
+#include "pivora/geometry_types.h"
 #include "platform/core/object.h"
 
 class CAreaHint : public CObject {

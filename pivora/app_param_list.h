@@ -2,7 +2,7 @@
 // kept for the life of the process and written back at exit.
 #pragma once
 
-#include "pivora/framework/app_param.h"
+#include "pivora/app_param.h"
 #include "platform/core/ob_list.h"
 #include "platform/core/typed_ptr_list.h"
 

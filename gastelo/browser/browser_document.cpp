@@ -6,13 +6,13 @@
 #include "gastelo/emb_table_param_blk.h"
 #include "gastelo/gastelo_strings.h"
 
-#include "gastelo/browser_internal.h"
+#include "gastelo/browser/browser_internal.h"
 #include "gastelo/file_extensions.h"
 
-#include "pivora/framework/app_params.h"
-#include "pivora/framework/jox_doc_template.h"
-#include "pivora/framework/jox_win_app_ex.h"
+#include "pivora/app_params.h"
+#include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
+#include "pivora/jox_win_app_ex.h"
 
 #include "platform/core/exceptions.h"
 

@@ -2,8 +2,8 @@
 // to a share of their segments so that dragging stays quick.
 #pragma once
 
-#include "pivora/framework/jox_client_dc.h"
-#include "pivora/geometry/mat2d.h"
+#include "pivora/jox_client_dc.h"
+#include "pivora/mat2d.h"
 
 class CJoxEchoDC : public CJoxClientDC {
     DECLARE_DYNAMIC(CJoxEchoDC)
