@@ -136,8 +136,6 @@ CEPSInterpreter::CEPSInterpreter(CDesignView* view, CDesignPage* page, const CSt
 
 CEPSInterpreter::~CEPSInterpreter() {
     CloseProgress();
-    FreePending();
-    delete m_pItem;
 }
 
 void CEPSInterpreter::SetTimeLimit(double seconds, std::function<double()> clock) {
@@ -604,6 +602,8 @@ int CEPSInterpreter::Execute() {
     OpenProgress(kCreatingVectorData);
     const int r = MainLoop();
     CloseProgress();
+    // The tokens are spent: their room goes before the shift adds the undo records.
+    std::vector<Token>().swap(m_Tokens);
     ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
     return r;
 }
@@ -618,25 +618,17 @@ void CEPSInterpreter::PushOperand(float v) {
 int CEPSInterpreter::MainLoop() {
     m_Operands.clear();
     m_MadeBoxes.clear();
-    FreePending();
-    delete m_pItem;
-    m_pItem = nullptr;
+    DropPath();
     m_pParent = m_pPage->RootArticle();
-    m_LastChild.clear();
-    m_pLastParent = nullptr;
-    m_pLastChildEntry = nullptr;
+    m_Appender.Clear();
     m_nGroupDepth = 0;
     m_nSwallowedGroups = 0;
-    m_curX = m_curY = 0.0;
-    m_bPaint = m_bStroked = m_bFilled = m_bPaintedByOperator = false;
-    m_Saves.clear();
-    m_CreatedColours.clear();
-    m_Colours = {kBlack, kRed};
+    m_Gs.curX = m_Gs.curY = 0.0;
+    m_Gs.saves.clear();
+    m_Gs.createdColours.clear();
+    m_Gs.strokeColour = m_Gs.fillColour = kBlack;
     // The indices met belong to this run's table.
-    m_ColourIndex.clear();
-    for (RecentColour& r : m_RecentColours)
-        r = RecentColour();
-    m_strokeColour = m_fillColour = kBlack;
+    m_ColourTable.Reset(kBlack, kRed);
 
     for (const Token& t : m_Tokens) {
         ++m_nToken;
