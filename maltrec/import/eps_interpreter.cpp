@@ -337,25 +337,13 @@ bool CEPSInterpreter::ParseNumber(std::string_view token, float& value, bool& ou
 }
 
 void CEPSInterpreter::BuildKeywordMap() {
-    m_Keywords.clear();
+    m_Vocabulary.Clear();
     for (const Keyword& k : KeywordTable())
-        m_Keywords[k.text] = k.action;
+        m_Vocabulary.Set(k.text, k.action);
     if (m_nCreator == kCreatorQuickPDF) {
         for (const Keyword& k : PdfKeywordTable())
-            m_Keywords[k.text] = k.action;
+            m_Vocabulary.Set(k.text, k.action);
     }
-    // Most operators are one or two characters: those are found by their bytes.
-    m_ShortKeywords.assign(kShortKeywordSlots, kNoKeyword);
-    for (const auto& [text, action] : m_Keywords) {
-        if (text.size() <= 2)
-            m_ShortKeywords[ShortKeywordSlot(text)] = action;
-    }
-}
-
-size_t CEPSInterpreter::ShortKeywordSlot(std::string_view t) {
-    // One byte b: slot b; two bytes: 256 + 256 * first + second.
-    const size_t a = BYTE(t[0]);
-    return t.size() == 1 ? a : 256 + 256 * a + BYTE(t[1]);
 }
 
 void CEPSInterpreter::AddLineTokens(std::string_view line) {
@@ -366,14 +354,8 @@ void CEPSInterpreter::AddLineTokens(std::string_view line) {
             m_Tokens.push_back(Token{bad ? kBadNumber : kNumber, v});
             return;
         }
-        if (!t.empty() && t.size() <= 2) {
-            const int8_t a = m_ShortKeywords[ShortKeywordSlot(t)];
-            if (a != kNoKeyword) {
-                m_Tokens.push_back(Token{a, 0.0f});
-                return;
-            }
-        } else if (const auto it = m_Keywords.find(t); it != m_Keywords.end()) {
-            m_Tokens.push_back(Token{it->second, 0.0f});
+        if (const int8_t a = m_Vocabulary.Find(t); a != kNoKeyword) {
+            m_Tokens.push_back(Token{a, 0.0f});
             return;
         }
         if (!m_Constants.empty()) {

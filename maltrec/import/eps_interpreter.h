@@ -8,6 +8,7 @@
 #include "maltrec/import/eps_colour_table.h"
 #include "maltrec/import/eps_graphics_state.h"
 #include "maltrec/import/eps_path.h"
+#include "maltrec/import/eps_vocabulary.h"
 
 #include "pivora/article.h"
 #include "pivora/geometry/mat2d.h"
@@ -225,7 +226,6 @@ private:
     bool DataStartsAfter(std::string_view line) const;
     void SetKeyword(std::string_view text, int8_t action);
     void BuildKeywordMap();
-    static size_t ShortKeywordSlot(std::string_view t);
     // Sniff, header, setup skip and body.
     int ReadPhases();
     int Sniff();
@@ -283,11 +283,8 @@ private:
     int m_nCreator = kCreatorOther;
     std::vector<Token> m_Tokens;
     std::deque<float> m_Operands;
-    std::unordered_map<std::string_view, Action> m_Keywords;
-    // The actions of the keywords of one or two bytes by ShortKeywordSlot, else kNoKeyword.
-    static constexpr size_t kShortKeywordSlots = 256 + 256 * 256;
-    static constexpr int8_t kNoKeyword = -1;
-    std::vector<int8_t> m_ShortKeywords;
+    static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
+    CEpsVocabulary m_Vocabulary;
     // Read without a setup (the file's own definitions are followed).
     bool m_bNoSetup = false;
     // Only the drawing names of the file are learnt (the prolog of a file with a setup).
