@@ -198,6 +198,7 @@ void CEPSInterpreter::BeginGroup() {
     auto* g = new CArticle;
     g->SetProperty(CArticle::kGroupBit, false);
     AppendChild(g);
+    m_MadeBoxes.push_back(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
     m_pParent = g;
     ++m_nGroupDepth;
 }
@@ -255,6 +256,7 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
         m_MadeBoxes.push_back(MadeBox{a, s, a->Extents(0), true});
     else
         m_MadeBoxes.push_back(MadeBox{a, s, box, false});
+    ++m_nMadePaths;
     return a;
 }
 
@@ -561,15 +563,17 @@ void CEPSInterpreter::ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWi
                 m_pPage->AddMoveUndo(a, m, 0, 1);
         }
     }
-    // What the page held is moved through its tree; the paths the run made are moved from the
-    // list of them, in the order they were made, and measured while they are in the cache.
+    // What the page held is moved through its tree. The articles the run made are taken from
+    // the list of them, in the order they were made (which is the page's order of those at the
+    // top): each path is moved and measured, and each article at the top recorded, while it is
+    // in the cache.
     for (CArticle* a : before)
         ShiftSubtree(a, shift, moves);
-    for (const MadeBox& m : m_MadeBoxes)
-        ShiftMade(m.article, m.item, shift);
-    if (record) {
-        for (CTree* t = first; t; t = t->GetRsibling())
-            m_pPage->AddNewUndo(static_cast<CArticle*>(t), 0);
+    for (const MadeBox& m : m_MadeBoxes) {
+        if (m.item)
+            ShiftMade(m.article, m.item, shift);
+        if (record && m.article->GetParent() == root)
+            m_pPage->AddNewUndo(m.article, 0);
     }
     root->InvExtents(1);
     (void)root->Extents(0);

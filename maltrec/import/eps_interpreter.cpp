@@ -600,6 +600,7 @@ void CEPSInterpreter::PushOperand(float v) {
 int CEPSInterpreter::MainLoop() {
     m_Operands.clear();
     m_MadeBoxes.clear();
+    m_nMadePaths = 0;
     DropPath();
     m_pParent = m_pPage->RootArticle();
     m_Appender.Clear();
@@ -665,7 +666,7 @@ int CEPSInterpreter::MainLoop() {
     if (m_bFault)
         return kRunFailed;
     WriteStyleTable();
-    if (m_MadeBoxes.empty()) {
+    if (m_nMadePaths == 0) {
         if (m_bEncodedData)
             m_strStopReason = L"The drawing is stored compressed, which cannot be imported.";
         else if (m_bForeignDrawing)

@@ -342,8 +342,8 @@ private:
     int m_nSwallowedGroups = 0;
     CEpsChildAppender m_Appender;
     CEpsColourTable m_ColourTable;
-    // The articles the run made with their paths, each with a box its extents lie in (or its
-    // extents, exact).
+    // The articles the run made, in the order made: paths with their items, each with a box
+    // its extents lie in (or its extents, exact), and groups (no item, an empty box).
     struct MadeBox {
         CArticle* article;
         CSplineItem* item;
@@ -351,6 +351,7 @@ private:
         bool exact;
     };
     std::vector<MadeBox> m_MadeBoxes;
+    size_t m_nMadePaths = 0;
     bool m_bFault = false;
     bool m_bStopped = false;
     bool m_bWroteStyles = false;
