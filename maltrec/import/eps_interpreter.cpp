@@ -591,14 +591,11 @@ int CEPSInterpreter::Execute() {
 }
 
 void CEPSInterpreter::PushOperand(float v) {
-    m_Operands.push_back(v);
-    // No operator takes more than six operands, so only the newest matter.
-    if (m_Operands.size() > kMaxOperands)
-        m_Operands.pop_front();
+    m_Operands.Push(v);
 }
 
 int CEPSInterpreter::MainLoop() {
-    m_Operands.clear();
+    m_Operands.Clear();
     m_MadeBoxes.clear();
     m_nMadePaths = 0;
     DropPath();
@@ -651,13 +648,12 @@ int CEPSInterpreter::MainLoop() {
                 m_bForeignPathPending = false;
         }
         const int n = OperandCount(a);
-        if (m_Operands.size() < size_t(n)) {
+        if (m_Operands.Size() < size_t(n)) {
             m_strStopReason = L"An operator is short of operands.";
             return kRunFailed;
         }
         for (int i = n - 1; i >= 0; --i) {
-            m_Args[i] = m_Operands.back();
-            m_Operands.pop_back();
+            m_Args[i] = m_Operands.Pop();
         }
         if (!RunAction(a))
             return m_bStopped ? kRunCancelled : kRunFailed;

@@ -7,6 +7,7 @@
 #include "maltrec/import/eps_child_appender.h"
 #include "maltrec/import/eps_colour_table.h"
 #include "maltrec/import/eps_graphics_state.h"
+#include "maltrec/import/eps_operand_stack.h"
 #include "maltrec/import/eps_path.h"
 #include "maltrec/import/eps_vocabulary.h"
 
@@ -16,7 +17,6 @@
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -282,7 +282,7 @@ private:
     int m_nFileType = kTypeUnknown;
     int m_nCreator = kCreatorOther;
     std::vector<Token> m_Tokens;
-    std::deque<float> m_Operands;
+    CEpsOperandStack<kMaxOperands> m_Operands;
     static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
     CEpsVocabulary m_Vocabulary;
     // Read without a setup (the file's own definitions are followed).
