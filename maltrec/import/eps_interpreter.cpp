@@ -2,7 +2,6 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/framework/percentage_dlg.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/decimal_parse.h"
@@ -134,9 +133,7 @@ CEPSInterpreter::CEPSInterpreter(CDesignView* view, CDesignPage* page, const CSt
                                  CArticleList*)
     : m_pView(view), m_pPage(page), m_strPath(path) {}
 
-CEPSInterpreter::~CEPSInterpreter() {
-    CloseProgress();
-}
+CEPSInterpreter::~CEPSInterpreter() = default;
 
 void CEPSInterpreter::SetTimeLimit(double seconds, std::function<double()> clock) {
     m_timeLimit = seconds;
@@ -203,47 +200,10 @@ bool CEPSInterpreter::Poll() {
     return false;
 }
 
-void CEPSInterpreter::OpenProgress(const wchar_t* readout) {
-    CloseProgress();
-    if (!m_bShowProgress)
-        return;
-    m_pProgress = new CPercentageDlg(0, CPercentageDlg::IDD_PERCENTAGE);
-    if (!m_pProgress->Create(AfxGetMainWnd())) {
-        delete m_pProgress;
-        m_pProgress = nullptr;
-        return;
-    }
-    m_pProgress->SetReadout(readout, 0);
-    m_nProgressPos = -1;
-    m_nNextProgressAt = 0;
-}
-
-void CEPSInterpreter::CloseProgress() {
-    if (!m_pProgress)
-        return;
-    m_pProgress->SetPos(100);
-    m_pProgress->DestroyWindow();
-    delete m_pProgress;
-    m_pProgress = nullptr;
-}
-
 bool CEPSInterpreter::StepProgress() {
-    if (!m_pProgress)
-        return false;
-    const ULONGLONG done = m_bExecuting ? m_nToken : m_nPos;
-    // Asked once per token: below the count that makes the next whole percentage nothing can
-    // have changed, so no division is made.
-    if (done < m_nNextProgressAt)
-        return false;
-    const ULONGLONG total = m_bExecuting ? m_Tokens.size() : m_File.size();
-    const int pos = total ? int(done * 100 / total) : 100;
-    m_nNextProgressAt = total ? ((ULONGLONG(pos) + 1) * total + 99) / 100 : 0;
-    if (pos == m_nProgressPos)
-        return false;
-    // Setting the bar pumps the window messages, so a press of Cancel is seen here.
-    m_nProgressPos = pos;
-    m_pProgress->SetPos(pos);
-    return m_pProgress->HasCancelled() != 0;
+    // Bytes read while reading, tokens run while executing.
+    return m_bExecuting ? m_Progress.Step(m_nToken, m_Tokens.size())
+                        : m_Progress.Step(m_nPos, m_File.size());
 }
 
 std::vector<std::string> CEPSInterpreter::TokenizeLine(std::string_view line) {
@@ -546,9 +506,9 @@ int CEPSInterpreter::Prepare() {
     // bound that keeps a huge file from asking for a huge block at once.
     m_Tokens.reserve(std::min(m_File.size() / 4, kReservedTokens));
     m_bExecuting = false;
-    OpenProgress(kReadingFile);
+    m_Progress.Open(kReadingFile);
     const int r = ReadPhases();
-    CloseProgress();
+    m_Progress.Close();
     return r;
 }
 
@@ -581,9 +541,9 @@ int CEPSInterpreter::Execute() {
         before.push_back(static_cast<CArticle*>(t));
     m_bExecuting = true;
     m_nToken = 0;
-    OpenProgress(kCreatingVectorData);
+    m_Progress.Open(kCreatingVectorData);
     const int r = MainLoop();
-    CloseProgress();
+    m_Progress.Close();
     // The tokens are spent: their room goes before the shift adds the undo records.
     std::vector<Token>().swap(m_Tokens);
     ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);

@@ -9,6 +9,7 @@
 #include "maltrec/import/eps_graphics_state.h"
 #include "maltrec/import/eps_operand_stack.h"
 #include "maltrec/import/eps_path.h"
+#include "maltrec/import/eps_progress.h"
 #include "maltrec/import/eps_vocabulary.h"
 
 #include "pivora/article.h"
@@ -170,9 +171,9 @@ public:
     const CString& LeftOut() const { return m_strLeftOut; }
     // The progress dialog of the phase running (reading, then executing), or null; its Cancel
     // stops the run as the cancel check does.
-    CPercentageDlg* ProgressDialog() const { return m_pProgress; }
+    CPercentageDlg* ProgressDialog() const { return m_Progress.Dialog(); }
     // Batch runs without an operator (fuzzing) may do without the dialogs; shown by default.
-    void SetProgressShown(bool shown) { m_bShowProgress = shown; }
+    void SetProgressShown(bool shown) { m_Progress.SetShown(shown); }
 
     int FileType() const { return m_nFileType; }
     int Creator() const { return m_nCreator; }
@@ -206,8 +207,6 @@ private:
     // Reader and phases.
     bool NextLine(std::string_view& line);
     bool Poll();
-    void OpenProgress(const wchar_t* readout);
-    void CloseProgress();
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
     void AddLineTokens(std::string_view line);
@@ -362,11 +361,7 @@ private:
     std::function<double()> m_clock;
     std::function<bool()> m_cancel;
     unsigned m_nPollCount = 0;
-    CPercentageDlg* m_pProgress = nullptr;
-    bool m_bShowProgress = true;
-    int m_nProgressPos = -1;
-    // The count of bytes or tokens done at which the bar's percentage next changes.
-    ULONGLONG m_nNextProgressAt = 0;
+    CEpsProgress m_Progress;
     bool m_bExecuting = false;
     size_t m_nToken = 0;
     CString m_strStopReason;
