@@ -1,12 +1,15 @@
 // PDF import at the sizes sign shops receive: generated one-page PDFs of 1,000, 10,000 and
-// 100,000 paths; the conversion to EPS timed apart from the interpretation, the whole import,
-// and Ghostscript rendering the same file to its null device for comparison. The library
-// starts each helper ahead of its command (the one for the next conversion loads while the
-// present one runs), as in the program; back to back, the next still has to finish loading,
-// so the conversion's time holds what of the start the previous one did not hide. Peak resident
-// memory of the program (peak_kb) and of the helper converting the same file (helper_peak_kb, the
-// helper's own count: a child's rusage also holds the memory of the program that started it) are
-// reported as counters, in kilobytes.
+// 100,000 paths; the conversion to EPS timed apart from the interpretation, and the whole
+// import. Each row runs Ghostscript's null device on the same PDF in the same run, interleaved,
+// and shows its time (ref_ms) and the ratio of ours to it; for the parts the ratio says what
+// share of Ghostscript's whole run the part costs. The library starts each helper ahead of its
+// command (the one for the next conversion loads while the present one runs), as in the
+// program. Peak resident memory of the program (peak_kb) and of the helper converting the same
+// file (helper_peak_kb, the helper's own count: a child's rusage also holds the memory of the
+// program that started it) are reported as counters, in kilobytes.
+#include "bench_big_files.h"
+#include "bench_reference.h"
+
 #include "maltrec/import/import_eps.h"
 #include "maltrec/pdf_manager.h"
 
@@ -22,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <system_error>
@@ -30,45 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string Generate(int paths) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> pos(0.0, 1900.0), d(1.0, 60.0), col(0.0, 1.0);
-    std::string content;
-    content.reserve(size_t(paths) * 90);
-    char line[256];
-    for (int i = 0; i < paths; ++i) {
-        const double x = pos(rng), y = pos(rng), w = d(rng), h = d(rng);
-        if (i % 16 == 0) {
-            std::snprintf(line, sizeof line, "%.3f %.3f %.3f RG\n", col(rng), col(rng), col(rng));
-            content += line;
-        }
-        std::snprintf(line, sizeof line,
-                      "%.2f %.2f m %.2f %.2f l %.2f %.2f %.2f %.2f %.2f %.2f c %s\n", x, y, x + w,
-                      y, x + w, y + h / 3, x + w / 2, y + h, x, y + h, i % 2 ? "S" : "h S");
-        content += line;
-    }
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2000 2000] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < std::size(objects); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 5\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 // A private home (the conversion writes into its temporary folder) and the generated files,
 // which (tens of megabytes) go with the run.
@@ -98,7 +61,7 @@ const std::string& Root() {
 std::string File(int paths) {
     const std::string path = Root() + "/paths" + std::to_string(paths) + ".pdf";
     if (!std::ifstream(path))
-        std::ofstream(path, std::ios::binary) << Generate(paths);
+        bench::WriteFile(path, bench::PdfArtwork(paths));
     return path;
 }
 
@@ -158,103 +121,98 @@ bool Started(benchmark::State& state) {
     return true;
 }
 
+std::vector<std::string> Ghostscript(const std::string& gs, const std::string& file) {
+    return {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", file};
+}
+
 void BM_PdfConvertToEps(benchmark::State& state) {
-    const CString source = CString::FromUtf8(File(int(state.range(0))));
-    if (!Started(state))
+    const std::string pdf = File(int(state.range(0)));
+    const std::string gs = bench::RequireProgram(state, "gs");
+    if (gs.empty() || !Started(state))
         return;
+    const CString source = CString::FromUtf8(pdf);
+    bench::Versus versus(state);
     for (auto _ : state) {
         CString eps;
-        if (!CPDFManager::PdfToFormat(source, &eps, L".EPS"))
-            state.SkipWithError("conversion failed");
+        versus.Ours([&] {
+            if (!CPDFManager::PdfToFormat(source, &eps, L".EPS"))
+                state.SkipWithError("conversion failed");
+        });
+        std::remove(eps.ToUtf8().c_str());
+        if (!versus.ReferenceProgram(Ghostscript(gs, pdf)))
+            break;
     }
-    ReportMemory(state, File(int(state.range(0))));
+    versus.Report();
+    ReportMemory(state, pdf);
 }
 
 void BM_PdfInterpretConvertedEps(benchmark::State& state) {
-    const CString source = CString::FromUtf8(File(int(state.range(0))));
-    if (!Started(state))
+    const std::string pdf = File(int(state.range(0)));
+    const std::string gs = bench::RequireProgram(state, "gs");
+    if (gs.empty() || !Started(state))
         return;
     CString eps;
-    if (!CPDFManager::PdfToFormat(source, &eps, L".EPS")) {
+    if (!CPDFManager::PdfToFormat(CString::FromUtf8(pdf), &eps, L".EPS")) {
         state.SkipWithError("conversion failed");
         return;
     }
+    bench::Versus versus(state);
     for (auto _ : state) {
-        state.PauseTiming();
         auto page = std::make_unique<CDesignPage>();
-        state.ResumeTiming();
-        int kind = 2;
-        CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, eps, kind);
-        state.PauseTiming();
+        versus.Ours([&] {
+            int kind = 2;
+            CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, eps, kind);
+        });
         page.reset();
-        state.ResumeTiming();
+        if (!versus.ReferenceProgram(Ghostscript(gs, pdf)))
+            break;
     }
+    versus.Report();
+    std::remove(eps.ToUtf8().c_str());
     ReportMemory(state);
 }
 
 void BM_PdfWholeImport(benchmark::State& state) {
-    const CString source = CString::FromUtf8(File(int(state.range(0))));
-    if (!Started(state))
+    const std::string pdf = File(int(state.range(0)));
+    const std::string gs = bench::RequireProgram(state, "gs");
+    if (gs.empty() || !Started(state))
         return;
+    const CString source = CString::FromUtf8(pdf);
+    bench::Versus versus(state);
     for (auto _ : state) {
-        state.PauseTiming();
         auto page = std::make_unique<CDesignPage>();
-        state.ResumeTiming();
-        if (!CPDFManager::ReadPDFDocument(source, page.get(), 0, nullptr))
-            state.SkipWithError("import failed");
-        state.PauseTiming();
+        versus.Ours([&] {
+            if (!CPDFManager::ReadPDFDocument(source, page.get(), 0, nullptr))
+                state.SkipWithError("import failed");
+        });
         page.reset();
-        state.ResumeTiming();
+        if (!versus.ReferenceProgram(Ghostscript(gs, pdf)))
+            break;
     }
-    ReportMemory(state, File(int(state.range(0))));
-}
-
-// Ghostscript's program on the search path, or empty.
-std::string GhostscriptPath() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (size_t start = 0; start <= dirs.size();) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        const std::string candidate = dirs.substr(start, end - start) + "/gs";
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
-// Started as the helper is (no shell, no copy of this program), so that both pay the same.
-void BM_GhostscriptNullDevice(benchmark::State& state) {
-    ResetPeak();
-    const std::string gs = GhostscriptPath();
-    if (gs.empty()) {
-        state.SkipWithError("Ghostscript is not installed");
-        return;
-    }
-    const std::vector<CString> arguments = {L"-q", L"-dNOPAUSE", L"-dBATCH", L"-sDEVICE=nullpage",
-                                            CString::FromUtf8(File(int(state.range(0))))};
-    for (auto _ : state) {
-        platform::ChildProcess child;
-        if (!child.Start(CString::FromUtf8(gs), arguments) ||
-            child.Wait(600000) != platform::ChildProcess::Outcome::Exited || child.ExitCode() != 0)
-            state.SkipWithError("Ghostscript failed");
-    }
-    ReportMemory(state);
+    versus.Report();
+    ReportMemory(state, pdf);
 }
 
 } // namespace
 
-BENCHMARK(BM_PdfConvertToEps)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfConvertToEps)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfInterpretConvertedEps)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfWholeImport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GhostscriptNullDevice)
+BENCHMARK(BM_PdfWholeImport)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -70,35 +70,6 @@ CPoint CBezierItem::Point(int i) {
     return CPoint(p.x, p.y);
 }
 
-int CBezierItem::DeleteElement(int first, int count) {
-    DelVect(first, count);
-    return 1;
-}
-
-int CBezierItem::InsertElement(int at, void* points, int count) {
-    if (count > 0 && !points)
-        return 0;
-    const CSb* block = static_cast<const CSb*>(points);
-    for (int k = 0; k < count; ++k) {
-        CSb p = block[k];
-        if (at < 0)
-            m_Points.Add(p);
-        else
-            m_Points.InsertAt(at + k, p);
-    }
-    return 1;
-}
-
-int CBezierItem::TransformElement(CMat2d* m, int first, int count) {
-    if (!m)
-        return 1;
-    for (int k = 0; k < count; ++k) {
-        CSb* p = VectPtr(first + k);
-        p->pt = *m * p->pt;
-    }
-    return 1;
-}
-
 int CBezierItem::ElementStr(int i, CString& out) {
     const CSb& p = m_Points.GetAt(i);
     const wchar_t* kind = (p.flags & kHandle)  ? L"Control"

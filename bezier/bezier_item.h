@@ -75,9 +75,6 @@ public:
     // Always at curve level 4.
     void MakePktArray(int level) override;
     void UpdateViews(CJoxView* view, long hint) override;
-    int DeleteElement(int first, int count) override;
-    int InsertElement(int at, void* points, int count) override;
-    int TransformElement(CMat2d* m, int first, int count) override;
     int ElementStr(int i, CString& out) override;
     int GetDefaultToolId() override;
     int fnCanMoveItemStart() override;

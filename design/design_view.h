@@ -260,6 +260,10 @@ protected:
     int m_nRouteDepth = 0;
 
 private:
+    // The rows of the view's commands and of its window messages, one per id
+    // (design_view_commands.cpp, design_view_routing.cpp).
+    struct CommandRows;
+    struct MessageRows;
     // Routing of one window message to the tool; TRUE when handled.
     BOOL RouteMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     void ZoomToFit(const CWindow& w, int flag);

@@ -2,6 +2,7 @@
 
 #include "spline/sb_array_archive.h"
 
+#include "pivora/mat2d.h"
 #include "pivora/rec_archive.h"
 
 IMPLEMENT_DYNAMIC(CPointListItem, CVectorItem)
@@ -86,6 +87,35 @@ int CPointListItem::ElementData(int i, unsigned char** data, int& size) {
     size = int(sizeof(CSb));
     if (data)
         *data = reinterpret_cast<unsigned char*>(p);
+    return 1;
+}
+
+int CPointListItem::DeleteElement(int first, int count) {
+    DelVect(first, count);
+    return 1;
+}
+
+int CPointListItem::InsertElement(int at, void* points, int count) {
+    if (count > 0 && !points)
+        return 0;
+    const CSb* block = static_cast<const CSb*>(points);
+    for (int k = 0; k < count; ++k) {
+        CSb p = block[k];
+        if (at < 0)
+            m_Points.Add(p);
+        else
+            m_Points.InsertAt(at + k, p);
+    }
+    return 1;
+}
+
+int CPointListItem::TransformElement(CMat2d* m, int first, int count) {
+    if (!m)
+        return 1;
+    for (int k = 0; k < count; ++k) {
+        CSb* p = VectPtr(first + k);
+        p->pt = *m * p->pt;
+    }
     return 1;
 }
 

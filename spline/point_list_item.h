@@ -31,6 +31,10 @@ public:
     int ElementCount() override;
     CLpoint GetElementPos(int i) override;
     int ElementData(int i, unsigned char** data, int& size) override;
+    // Element edits on the point list: points are 12-byte control points; at < 0 appends.
+    int DeleteElement(int first, int count) override;
+    int InsertElement(int at, void* points, int count) override;
+    int TransformElement(CMat2d* m, int first, int count) override;
     // One marker per selected point; a closed path's last point is its first and is not marked
     // twice.
     void DrawSelectedPoints(CJoxDC* dc) override;

@@ -112,7 +112,7 @@ public:
     // Marks as breaks the outer point of a short run at either end and both ends of a closed
     // path. Curves are not rebuilt here.
     void FixOldDesigns() override;
-    int DeleteElement(int i, int count) override;
+    // The point list's edits, then the curves rebuilt or the packets dropped.
     int InsertElement(int at, void* points, int count) override;
     int TransformElement(CMat2d* m, int first, int count) override;
     int fnCanMoveItemStart() override;

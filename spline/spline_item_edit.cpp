@@ -33,35 +33,16 @@ void CSplineItem::PointDelete() {
     MakeCurves();
 }
 
-int CSplineItem::DeleteElement(int i, int count) {
-    DelVect(i, count);
-    return 1;
-}
-
 int CSplineItem::InsertElement(int at, void* points, int count) {
-    if (count > 0 && !points)
+    if (!CPointListItem::InsertElement(at, points, count))
         return 0;
-    const CSb* block = static_cast<const CSb*>(points);
-    for (int k = 0; k < count; ++k) {
-        CSb p = block[k];
-        if (at < 0)
-            m_Points.Add(p);
-        else
-            m_Points.InsertAt(at + k, p);
-    }
     MakeCurves();
     return 1;
 }
 
 int CSplineItem::TransformElement(CMat2d* m, int first, int count) {
     DelPkt();
-    if (!m)
-        return 1;
-    for (int k = 0; k < count; ++k) {
-        CSb* p = VectPtr(first + k);
-        p->pt = *m * p->pt;
-    }
-    return 1;
+    return CPointListItem::TransformElement(m, first, count);
 }
 
 int CSplineItem::fnCanMoveItemStart() {

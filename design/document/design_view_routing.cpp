@@ -2,6 +2,7 @@
 #include "design/design_page.h"
 #include "design/design_tool.h"
 #include "design/design_view.h"
+#include "design/document/dispatch_rows.h"
 #include "design/document/route_frames.h"
 #include "design/sub_tool.h"
 #include "platform/framework/frame_messages.h"
@@ -10,6 +11,7 @@
 
 namespace {
 StRouteFrame* g_innerFrame = nullptr;
+
 } // namespace
 
 void FnMarkViewGone(CDesignView* view) {
@@ -43,164 +45,186 @@ BOOL CDesignView::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     return handled;
 }
 
+struct CDesignView::MessageRows {
+    // What a row sees of one message; r is the message's result.
+    struct Scope {
+        CDesignView& view;
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+        CPoint pt;
+        UINT flags;
+        CDesignTool* tool;
+        LRESULT& r;
+        // Cleared by a row that leaves the message to the usual road.
+        BOOL taken = TRUE;
+    };
+    struct Row {
+        UINT msg;
+        void (*handle)(Scope&);
+    };
+
+    static const Row* Find(UINT msg) { return FindRow(kRows, &Row::msg, msg); }
+
+    // Ups, double clicks and key ups go only to the tool that had the matching down.
+    static bool HadTheDown(const Scope& s) { return s.tool && s.tool == s.view.m_pDownTool; }
+    static UINT Repeat(const Scope& s) { return LOWORD(DWORD_PTR(s.lp)); }
+    static UINT KeyFlags(const Scope& s) { return HIWORD(DWORD_PTR(s.lp)); }
+    using PointerHandler = void (CDesignTool::*)(CDesignView*, UINT, const CPoint&);
+    template <PointerHandler handler> static void ToTheDownTool(Scope& s) {
+        if (HadTheDown(s))
+            (s.tool->*handler)(&s.view, s.flags, s.pt);
+    }
+    // The tool that takes a down is the one its up goes to.
+    template <PointerHandler handler> static void Down(Scope& s) {
+        s.view.m_pDownTool = s.tool;
+        if (s.tool)
+            (s.tool->*handler)(&s.view, s.flags, s.pt);
+    }
+    // Without a tool the scroll bars take the usual road.
+    static void Scroll(Scope& s) {
+        if (!s.tool) {
+            s.taken = FALSE;
+            return;
+        }
+        s.tool->OnScroll(&s.view, s.msg == WM_VSCROLL, LOWORD(s.wp), HIWORD(s.wp),
+                         reinterpret_cast<CScrollBar*>(s.lp));
+    }
+
+    static constexpr Row kRows[] = {
+        {WM_LBUTTONDOWN,
+         [](Scope& s) {
+             s.view.m_pDownTool = nullptr;
+             if (!s.view.OnLButtonDownGrid(s.flags, s.pt))
+                 Down<&CDesignTool::OnLButtonDown>(s);
+         }},
+        {WM_LBUTTONUP,
+         [](Scope& s) {
+             if (!s.view.OnLButtonUpGuide(s.flags, s.pt))
+                 ToTheDownTool<&CDesignTool::OnLButtonUp>(s);
+         }},
+        {WM_LBUTTONDBLCLK, ToTheDownTool<&CDesignTool::OnLButtonDblClk>},
+        {WM_MBUTTONDOWN, Down<&CDesignTool::OnMButtonDown>},
+        {WM_MBUTTONUP, ToTheDownTool<&CDesignTool::OnMButtonUp>},
+        {WM_MBUTTONDBLCLK, ToTheDownTool<&CDesignTool::OnMButtonDblClk>},
+        {WM_MOUSEMOVE,
+         [](Scope& s) {
+             if (s.view.CJoxView::OnMouseMove(s.flags, s.pt))
+                 return;
+             if (s.view.OnMouseMoveGuide(s.flags, s.pt))
+                 return;
+             if (s.tool)
+                 s.tool->OnMouseMove(&s.view, s.flags, s.pt);
+         }},
+        {WM_TIMER,
+         [](Scope& s) {
+             if (s.view.OnTimerGuide(UINT_PTR(s.wp)))
+                 return;
+             if (s.tool)
+                 s.tool->OnTimer(&s.view, UINT(s.wp));
+         }},
+        {WM_RBUTTONDOWN,
+         [](Scope& s) {
+             s.view.m_pDownTool = nullptr;
+             if (s.view.OnRButtonDownGuide(s.flags, s.pt))
+                 return;
+             s.view.m_pDownTool = s.tool;
+             if (s.tool && s.tool->ContextMenuID(&s.view) == 0)
+                 s.tool->OnRButtonDown(&s.view, s.flags, s.pt);
+         }},
+        {WM_RBUTTONUP,
+         [](Scope& s) {
+             if (s.view.OnRButtonUpGuide(s.flags, s.pt))
+                 return;
+             if (HadTheDown(s)) {
+                 const int id = s.tool->ContextMenuID(&s.view);
+                 if (id < 1)
+                     s.tool->OnRButtonUp(&s.view, s.flags, s.pt);
+                 else
+                     s.view.ShowContextMenu(id, s.pt);
+             }
+         }},
+        {WM_RBUTTONDBLCLK, ToTheDownTool<&CDesignTool::OnRButtonDblClk>},
+        {WM_SETCURSOR,
+         [](Scope& s) {
+             CWnd* wnd = CWnd::FromHandle(reinterpret_cast<HWND>(s.wp));
+             const UINT hit = LOWORD(DWORD_PTR(s.lp)), mouse = HIWORD(DWORD_PTR(s.lp));
+             if (s.view.CJoxView::OnSetCursor(wnd, hit, mouse)) {
+                 s.r = TRUE;
+                 return;
+             }
+             if (!s.tool || !s.tool->OnSetCursor(&s.view, wnd, hit, mouse))
+                 ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(IDC_ARROW)));
+             s.r = TRUE;
+         }},
+        {WM_CAPTURECHANGED,
+         [](Scope& s) {
+             s.view.m_bReCapture = reinterpret_cast<HWND>(s.lp) != s.view.m_hWnd;
+             // A guide drag without the capture would scroll for ever: it ends as a cancel.
+             if (s.view.m_bGuideDrag == kGuideDragging && s.view.m_bReCapture)
+                 s.view.CancelGuideDrag(0);
+         }},
+        {WM_KEYDOWN,
+         [](Scope& s) {
+             s.view.m_pDownTool = s.tool;
+             if (s.tool)
+                 s.tool->OnKeyDown(&s.view, UINT(s.wp), Repeat(s), KeyFlags(s));
+         }},
+        {WM_KEYUP,
+         [](Scope& s) {
+             if (HadTheDown(s))
+                 s.tool->OnKeyUp(&s.view, UINT(s.wp), Repeat(s), KeyFlags(s));
+         }},
+        {WM_CHAR,
+         [](Scope& s) {
+             if (s.tool)
+                 s.tool->OnChar(&s.view, UINT(s.wp), Repeat(s), KeyFlags(s));
+         }},
+        {WM_IDLEUPDATECMDUI,
+         [](Scope& s) {
+             if (s.view.m_bActive && s.tool)
+                 s.tool->OnIdleUpdateCmdUI(&s.view, s.wp, s.lp);
+             s.r = s.view.CJoxView::OnIdleUpdateCmdUI(s.wp, s.lp);
+         }},
+        {WM_CONTEXTMENU,
+         [](Scope& s) {
+             const int id = s.tool ? s.tool->ContextMenuID(&s.view) : 0;
+             if (id >= 1)
+                 s.view.ShowContextMenu(id, CPoint(0, 0));
+         }},
+        {WM_HSCROLL, Scroll},
+        {WM_VSCROLL, Scroll},
+        {WM_MOUSEWHEEL,
+         [](Scope& s) {
+             const short delta = short(HIWORD(s.wp));
+             const UINT keys = LOWORD(s.wp);
+             if (keys & MK_CONTROL)
+                 s.view.ScrollLine(WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+             else if (keys & MK_SHIFT)
+                 s.view.ScrollLine(WM_HSCROLL, delta > 0 ? SB_LINERIGHT : SB_LINELEFT);
+             else if (s.tool)
+                 s.tool->OnZoom(&s.view, delta > 0);
+             s.r = TRUE;
+         }},
+        {WM_ERASEBKGND, [](Scope& s) { s.r = 1; }},
+        {WM_PAINT, [](Scope& s) { s.view.OnPaint(); }},
+        {WM_REALISE_PALETTE, [](Scope& s) { s.r = s.view.OnRealisePalette(s.wp); }},
+        {WM_CONTEXT_ACTIVATED, [](Scope& s) { s.r = s.view.OnContextActivated(); }},
+        {WM_CONTEXT_DEACTIVATED, [](Scope& s) { s.r = s.view.OnContextDeactivated(s.wp); }},
+        {WM_RESET_CONTEXT_TOOLBARS, [](Scope& s) { s.r = s.view.OnResetContextToolbars(); }},
+        {WM_ORIGIN_TO_POINT, [](Scope& s) { s.r = s.view.OnOriginToPoint(s.wp, s.lp); }},
+    };
+    static_assert(EachKeyOnce(kRows, &Row::msg));
+};
+
 BOOL CDesignView::RouteMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
-    const CPoint pt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-    const UINT flags = UINT(wp);
-    CDesignTool* tool = GetDesignTool();
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-        m_pDownTool = nullptr;
-        if (OnLButtonDownGrid(flags, pt))
-            return TRUE;
-        m_pDownTool = tool;
-        if (tool)
-            tool->OnLButtonDown(this, flags, pt);
-        return TRUE;
-    case WM_LBUTTONUP:
-        if (OnLButtonUpGuide(flags, pt))
-            return TRUE;
-        if (tool && tool == m_pDownTool)
-            tool->OnLButtonUp(this, flags, pt);
-        return TRUE;
-    case WM_LBUTTONDBLCLK:
-        if (tool && tool == m_pDownTool)
-            tool->OnLButtonDblClk(this, flags, pt);
-        return TRUE;
-    case WM_MBUTTONDOWN:
-        m_pDownTool = tool;
-        if (tool)
-            tool->OnMButtonDown(this, flags, pt);
-        return TRUE;
-    case WM_MBUTTONUP:
-        if (tool && tool == m_pDownTool)
-            tool->OnMButtonUp(this, flags, pt);
-        return TRUE;
-    case WM_MBUTTONDBLCLK:
-        if (tool && tool == m_pDownTool)
-            tool->OnMButtonDblClk(this, flags, pt);
-        return TRUE;
-    case WM_MOUSEMOVE:
-        if (CJoxView::OnMouseMove(flags, pt))
-            return TRUE;
-        if (OnMouseMoveGuide(flags, pt))
-            return TRUE;
-        if (tool)
-            tool->OnMouseMove(this, flags, pt);
-        return TRUE;
-    case WM_TIMER:
-        if (OnTimerGuide(UINT_PTR(wp)))
-            return TRUE;
-        if (tool)
-            tool->OnTimer(this, UINT(wp));
-        return TRUE;
-    case WM_RBUTTONDOWN:
-        m_pDownTool = nullptr;
-        if (OnRButtonDownGuide(flags, pt))
-            return TRUE;
-        m_pDownTool = tool;
-        if (tool && tool->ContextMenuID(this) == 0)
-            tool->OnRButtonDown(this, flags, pt);
-        return TRUE;
-    case WM_RBUTTONUP:
-        if (OnRButtonUpGuide(flags, pt))
-            return TRUE;
-        if (tool && tool == m_pDownTool) {
-            const int id = tool->ContextMenuID(this);
-            if (id < 1)
-                tool->OnRButtonUp(this, flags, pt);
-            else
-                ShowContextMenu(id, pt);
-        }
-        return TRUE;
-    case WM_RBUTTONDBLCLK:
-        if (tool && tool == m_pDownTool)
-            tool->OnRButtonDblClk(this, flags, pt);
-        return TRUE;
-    case WM_SETCURSOR: {
-        CWnd* wnd = CWnd::FromHandle(reinterpret_cast<HWND>(wp));
-        const UINT hit = LOWORD(DWORD_PTR(lp)), mouse = HIWORD(DWORD_PTR(lp));
-        if (CJoxView::OnSetCursor(wnd, hit, mouse)) {
-            r = TRUE;
-            return TRUE;
-        }
-        if (!tool || !tool->OnSetCursor(this, wnd, hit, mouse))
-            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(IDC_ARROW)));
-        r = TRUE;
-        return TRUE;
-    }
-    case WM_CAPTURECHANGED:
-        m_bReCapture = reinterpret_cast<HWND>(lp) != m_hWnd;
-        // A guide drag without the capture would scroll for ever: it ends as a cancel.
-        if (m_bGuideDrag == kGuideDragging && m_bReCapture)
-            CancelGuideDrag(0);
-        return TRUE;
-    case WM_KEYDOWN:
-        m_pDownTool = tool;
-        if (tool)
-            tool->OnKeyDown(this, UINT(wp), LOWORD(DWORD_PTR(lp)), HIWORD(DWORD_PTR(lp)));
-        return TRUE;
-    case WM_KEYUP:
-        if (tool && tool == m_pDownTool)
-            tool->OnKeyUp(this, UINT(wp), LOWORD(DWORD_PTR(lp)), HIWORD(DWORD_PTR(lp)));
-        return TRUE;
-    case WM_CHAR:
-        if (tool)
-            tool->OnChar(this, UINT(wp), LOWORD(DWORD_PTR(lp)), HIWORD(DWORD_PTR(lp)));
-        return TRUE;
-    case WM_IDLEUPDATECMDUI:
-        if (m_bActive && tool)
-            tool->OnIdleUpdateCmdUI(this, wp, lp);
-        r = CJoxView::OnIdleUpdateCmdUI(wp, lp);
-        return TRUE;
-    case WM_CONTEXTMENU: {
-        const int id = tool ? tool->ContextMenuID(this) : 0;
-        if (id >= 1)
-            ShowContextMenu(id, CPoint(0, 0));
-        return TRUE;
-    }
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (!tool)
-            return FALSE;
-        tool->OnScroll(this, msg == WM_VSCROLL, LOWORD(wp), HIWORD(wp),
-                       reinterpret_cast<CScrollBar*>(lp));
-        return TRUE;
-    case WM_MOUSEWHEEL: {
-        const short delta = short(HIWORD(wp));
-        const UINT keys = LOWORD(wp);
-        if (keys & MK_CONTROL)
-            ScrollLine(WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
-        else if (keys & MK_SHIFT)
-            ScrollLine(WM_HSCROLL, delta > 0 ? SB_LINERIGHT : SB_LINELEFT);
-        else if (tool)
-            tool->OnZoom(this, delta > 0);
-        r = TRUE;
-        return TRUE;
-    }
-    case WM_ERASEBKGND:
-        r = 1;
-        return TRUE;
-    case WM_PAINT:
-        OnPaint();
-        return TRUE;
-    case WM_REALISE_PALETTE:
-        r = OnRealisePalette(wp);
-        return TRUE;
-    case WM_CONTEXT_ACTIVATED:
-        r = OnContextActivated();
-        return TRUE;
-    case WM_CONTEXT_DEACTIVATED:
-        r = OnContextDeactivated(wp);
-        return TRUE;
-    case WM_RESET_CONTEXT_TOOLBARS:
-        r = OnResetContextToolbars();
-        return TRUE;
-    case WM_ORIGIN_TO_POINT:
-        r = OnOriginToPoint(wp, lp);
-        return TRUE;
-    default:
+    const MessageRows::Row* row = MessageRows::Find(msg);
+    if (!row)
         return FALSE;
-    }
+    const CPoint pt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    MessageRows::Scope scope{*this, msg, wp, lp, pt, UINT(wp), GetDesignTool(), r};
+    row->handle(scope);
+    return scope.taken;
 }
 
 LRESULT CDesignView::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -5,6 +5,7 @@
 #include "pivora/article.h"
 #include "pivora/item.h"
 #include "pivora/select.h"
+#include "platform/windowing/menu.h"
 #include "qvutils/qv_utils.h"
 
 namespace {
@@ -164,6 +165,75 @@ TEST_F(ViewCommandTest, ZoomCommandsReachTheViewsZoom) {
     view->Zoom(CWindow(0, 0, 10000, 10000));
     Command(CDesignView::ID_ZOOM_OUT);
     EXPECT_EQ(view->ZoomHistoryCount(), 0);
+}
+
+// A view with no window or page that only asks its own rows whether they answer an id.
+class CRowProbeView : public CDesignView {
+public:
+    bool Answers(UINT id) {
+        int query = 0;
+        return OnViewCommand(id, CN_COMMAND, nullptr, &query) != FALSE;
+    }
+};
+
+// A command whose row went missing would fall through to the usual road and do nothing.
+TEST(ViewCommandRowsTest, EveryCommandOfTheZoomMenuAndOfTheViewHasARow) {
+    CRowProbeView view;
+    HMENU menu = ::LoadMenuW(nullptr, CDesignView::IDR_ZOOM_MENU);
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    int items = 0;
+    for (int pos = 0; pos < ::GetMenuItemCount(popup); ++pos) {
+        const UINT id = ::GetMenuItemID(popup, pos);
+        if (id == 0)
+            continue; // a separator
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(view.Answers(id));
+        ++items;
+    }
+    EXPECT_EQ(items, 11);
+    ::DestroyMenu(menu);
+    using V = CDesignView;
+    const UINT commands[] = {V::ID_RULER,
+                             V::ID_SELECT_TOOL,
+                             V::ID_ROTATE_TOOL,
+                             V::ID_ROTATE_90,
+                             V::ID_REDRAW,
+                             V::ID_SET_INSERT_POINT,
+                             V::ID_AUTO_RESIZE,
+                             V::ID_SUB_TOOL_EXIT,
+                             V::ID_SELECTION_CHANGED,
+                             V::ID_TOOL_CHANGE,
+                             V::ID_HIDE_SELECTION,
+                             V::ID_SHOW_ALL,
+                             V::ID_SHOW_LENGTH,
+                             V::ID_PAN,
+                             V::ID_RESCALE_DESIGN,
+                             V::ID_PLACEMENT_GROUP,
+                             V::ID_LARGE_CROSS_HAIR,
+                             V::ID_AUTO_PAN,
+                             V::ID_BACKGROUND_ON,
+                             V::ID_BACKGROUND_COLOUR,
+                             V::ID_STOP_RESCALE,
+                             V::ID_UNITS_CHANGED,
+                             V::ID_EDIT_OBJECT_GROUPS,
+                             V::ID_GLUE,
+                             V::ID_UNGLUE,
+                             V::ID_GROUP,
+                             V::ID_UNGROUP,
+                             V::ID_ORIGIN_TO_CENTRE,
+                             V::ID_EDIT_UNDO,
+                             V::ID_EDIT_REDO,
+                             V::ID_PANE_EXTENTS,
+                             V::ID_PANE_COUNT,
+                             V::ID_PANE_INSERT};
+    for (UINT id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(view.Answers(id));
+    }
+    // An id of the view that is not a command of it.
+    EXPECT_FALSE(view.Answers(V::IDR_ZOOM_MENU));
 }
 
 } // namespace

@@ -69,8 +69,9 @@ COLORREF Cmyk(double c, double m, double y, double k) {
 } // namespace
 
 bool CEPSInterpreter::TransformPoint(double x, double y, CLpoint& out) {
-    const double tx = m_CTM.m0 * x + m_CTM.m3 * y + m_CTM.m6;
-    const double ty = m_CTM.m1 * x + m_CTM.m4 * y + m_CTM.m7;
+    const CMat2d& m = m_Gs.ctm;
+    const double tx = m.m0 * x + m.m3 * y + m.m6;
+    const double ty = m.m1 * x + m.m4 * y + m.m7;
     const double dx = std::trunc(tx * kPointsToData);
     const double dy = std::trunc(ty * kPointsToData);
     // A point no data unit can hold ends the run rather than wrapping round.
@@ -88,65 +89,55 @@ bool CEPSInterpreter::AddPoint(double x, double y, DWORD mode, double minDistanc
     CLpoint p;
     if (!TransformPoint(x, y, p))
         return false;
-    const int n = m_pItem->VectCount();
-    if (minDistance > 0.0 && n > 0) {
-        const CLpoint last = m_pItem->Vect(n - 1).pt;
+    if (minDistance > 0.0 && m_Path.OpenCount() > 0) {
+        const CLpoint last = m_Path.LastPoint().pt;
         if (std::hypot(double(p.x) - last.x, double(p.y) - last.y) < minDistance)
             return true;
     }
-    m_pItem->Vect(CSb(mode, p));
+    m_Path.Add(CSb(mode, p));
     ++m_nPoints;
     return true;
 }
 
-void CEPSInterpreter::StartItem(bool withCurrentPoint) {
-    m_pItem = new CSplineItem;
-    // Room for a line and a curve at the first point: one block instead of three.
-    m_pItem->Vect()->SetSize(0, kFirstPoints);
+void CEPSInterpreter::OpenSubPath(bool withCurrentPoint) {
+    m_Path.Open();
     if (withCurrentPoint)
-        AddPoint(m_curX, m_curY, kCorner, 0.0);
+        AddPoint(m_Gs.curX, m_Gs.curY, kCorner, 0.0);
 }
 
-void CEPSInterpreter::FreePending() {
-    for (CSplineItem* s : m_Pending)
-        delete s;
-    m_Pending.clear();
+void CEPSInterpreter::DropPath() {
+    m_Path.Clear();
+    m_Paint = PaintMarks();
 }
 
 void CEPSInterpreter::EndPath() {
-    if (m_pItem) {
-        m_Pending.push_back(m_pItem);
-        m_pItem = nullptr;
-    }
+    m_Path.EndOpen();
     Flush();
 }
 
 void CEPSInterpreter::MoveTo(double x, double y) {
-    if (m_pItem) {
-        m_Pending.push_back(m_pItem);
-        m_pItem = nullptr;
-    }
-    m_curX = x;
-    m_curY = y;
+    m_Path.EndOpen();
+    m_Gs.curX = x;
+    m_Gs.curY = y;
 }
 
 bool CEPSInterpreter::LineTo(double x, double y) {
-    if (!m_pItem)
-        StartItem(true);
-    if (std::hypot(x - m_curX, y - m_curY) > kMinUserSegment &&
+    if (!m_Path.HasOpen())
+        OpenSubPath(true);
+    if (std::hypot(x - m_Gs.curX, y - m_Gs.curY) > kMinUserSegment &&
         !AddPoint(x, y, kCorner, kMinLineDistance))
         return false;
-    m_bPrevCurve = false;
-    m_curX = x;
-    m_curY = y;
+    m_Gs.prevCurve = false;
+    m_Gs.curX = x;
+    m_Gs.curY = y;
     return !m_bFault;
 }
 
 bool CEPSInterpreter::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (!m_pItem)
-        StartItem(true);
+    if (!m_Path.HasOpen())
+        OpenSubPath(true);
     CLpoint p0, p1, p2, p3;
-    if (!TransformPoint(m_curX, m_curY, p0) || !TransformPoint(x1, y1, p1) ||
+    if (!TransformPoint(m_Gs.curX, m_Gs.curY, p0) || !TransformPoint(x1, y1, p1) ||
         !TransformPoint(x2, y2, p2) || !TransformPoint(x3, y3, p3))
         return false;
     // The points a curve item of these four makes into a spline (its ends and six samples),
@@ -155,37 +146,26 @@ bool CEPSInterpreter::CurveTo(double x1, double y1, double x2, double y2, double
     curve.start = p0, curve.control1 = p1, curve.control2 = p2, curve.end = p3;
     POINT samples[kCurveSamples];
     curve.GetPoints(samples, kCurveSamples);
-    for (int i = m_bPrevCurve ? 1 : 0; i < kCurveSamples; ++i) {
+    for (int i = m_Gs.prevCurve ? 1 : 0; i < kCurveSamples; ++i) {
         const bool end = i == 0 || i == kCurveSamples - 1;
-        m_pItem->Vect(CSb(end ? kCorner : kSmooth, CLpoint(samples[i].x, samples[i].y)));
+        m_Path.Add(CSb(end ? kCorner : kSmooth, CLpoint(samples[i].x, samples[i].y)));
         ++m_nPoints;
     }
-    m_bPrevCurve = true;
-    m_curX = x3;
-    m_curY = y3;
+    m_Gs.prevCurve = true;
+    m_Gs.curX = x3;
+    m_Gs.curY = y3;
     return true;
 }
 
 void CEPSInterpreter::ClosePath() {
-    if (!m_pItem)
-        return;
-    const int n = m_pItem->VectCount();
-    if (n == 0)
-        return;
-    const CSb first = m_pItem->Vect(0);
-    const CSb last = m_pItem->Vect(n - 1);
-    if (first.pt.x != last.pt.x || first.pt.y != last.pt.y)
-        m_pItem->Vect(first);
+    m_Path.CloseOpen();
 }
 
 bool CEPSInterpreter::Rectangle(double x, double y, double w, double h) {
     // A rectangle is a sub-path of its own: joined to the path before it, a line would run
     // from that path to its corner.
-    if (m_pItem) {
-        m_Pending.push_back(m_pItem);
-        m_pItem = nullptr;
-    }
-    StartItem(false);
+    m_Path.EndOpen();
+    OpenSubPath(false);
     const double pts[5][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
     for (const auto& p : pts) {
         if (!AddPoint(p[0], p[1], kCorner, 0.0))
@@ -198,14 +178,14 @@ bool CEPSInterpreter::Rectangle(double x, double y, double w, double h) {
 
 void CEPSInterpreter::MarkPaint(bool stroked) {
     if (stroked) {
-        m_bStroked = true;
+        m_Paint.stroked = true;
     } else {
-        m_bFilled = true;
-        if (m_bStroked)
+        m_Paint.filled = true;
+        if (m_Paint.stroked)
             return;
     }
-    m_pathColour = stroked ? m_strokeColour : m_fillColour;
-    m_bPaint = true;
+    m_Paint.colour = stroked ? m_Gs.strokeColour : m_Gs.fillColour;
+    m_Paint.paint = true;
 }
 
 void CEPSInterpreter::BeginGroup() {
@@ -218,26 +198,13 @@ void CEPSInterpreter::BeginGroup() {
     auto* g = new CArticle;
     g->SetProperty(CArticle::kGroupBit, false);
     AppendChild(g);
+    m_MadeBoxes.push_back(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
     m_pParent = g;
     ++m_nGroupDepth;
 }
 
 void CEPSInterpreter::AppendChild(CArticle* child) {
-    // AddChild walks the whole row of children to find its end: the last child added under
-    // each parent is kept, so a large import appends in constant time.
-    // Paths in a row mostly go under one parent: its entry is kept at hand (entries of the map
-    // stay where they are as others are added).
-    if (m_pLastParent != m_pParent || !m_pLastChildEntry) {
-        m_pLastChildEntry = &m_LastChild[m_pParent];
-        m_pLastParent = m_pParent;
-    }
-    CTree*& last = *m_pLastChildEntry;
-    if (last && last->GetParent() == m_pParent && !last->GetRsibling())
-        last->InsertRsibling(child);
-    else
-        m_pParent->AddChild(child);
-    if (child->GetParent() == m_pParent)
-        last = child;
+    m_Appender.Append(m_pParent, child);
 }
 
 void CEPSInterpreter::EndGroup() {
@@ -253,111 +220,73 @@ void CEPSInterpreter::EndGroup() {
 }
 
 void CEPSInterpreter::ApplyMatrix(const CMat2d& m) {
-    m_CTM = m * m_CTM;
+    m_Gs.ctm = m * m_Gs.ctm;
 }
 
-int CEPSInterpreter::ColourIndex(COLORREF c) {
-    // Paths near each other mostly share a few colours (a stroke and a fill): those are found
-    // in a small table in front of the map.
-    RecentColour& recent = m_RecentColours[(uint32_t(c) * 0x9E3779B1u) >> (32 - kRecentColourBits)];
-    if (recent.index >= 0 && recent.colour == c)
-        return recent.index;
-    const auto known = m_ColourIndex.find(c);
-    const int index = known != m_ColourIndex.end() ? known->second : NewColourIndex(c);
-    if (known == m_ColourIndex.end())
-        m_ColourIndex.emplace(c, index);
-    recent = RecentColour{c, index};
-    return index;
-}
-
-int CEPSInterpreter::NewColourIndex(COLORREF c) {
-    for (size_t i = 0; i < m_Colours.size(); ++i) {
-        if (m_Colours[i] == c)
-            return int(i);
-    }
-    if (m_Colours.size() < size_t(kColourSlots)) {
-        m_Colours.push_back(c);
-        return int(m_Colours.size() - 1);
-    }
-    // The table is full: the nearest colour already in it, the first of equally near ones. The
-    // distances are taken in one pass and their least found in another, both without branches.
-    const size_t n = m_Colours.size();
-    const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
-    int32_t distances[kColourSlots];
-    int32_t least = INT32_MAX;
-    for (size_t i = 0; i < n; ++i) {
-        const int dr = int(m_Colours[i] & 0xFF) - r;
-        const int dg = int((m_Colours[i] >> 8) & 0xFF) - g;
-        const int db = int((m_Colours[i] >> 16) & 0xFF) - b;
-        distances[i] = dr * dr + dg * dg + db * db;
-        least = std::min(least, distances[i]);
-    }
-    return int(std::find(distances, distances + n, least) - distances);
+CArticle* CEPSInterpreter::MakeArticle(size_t i) {
+    const size_t n = m_Path.Count(i);
+    if (n <= 1)
+        return nullptr;
+    const CSb* points = m_Path.Points(i);
+    // A filled path ends where it starts.
+    const bool close = m_Paint.filled && (points[0].pt.x != points[n - 1].pt.x ||
+                                          points[0].pt.y != points[n - 1].pt.y);
+    auto* s = new CSplineItem;
+    CSbArray& row = *s->Vect();
+    row.SetSize(INT_PTR(n + (close ? 1 : 0)));
+    CSb* to = row.GetData();
+    for (size_t k = 0; k < n; ++k)
+        to[k] = points[k];
+    if (close)
+        to[n] = points[0];
+    auto* a = new CVectorArticle;
+    a->Item(s);
+    s->InvExtents(1);
+    // Fitted once here (the extents need the segments); the shift to the origin moves the
+    // segments, and the elements are flattened when first asked for.
+    s->MakeCurves();
+    a->fnSaveValue(CVectorArticle::kLineThickness, 1, 0);
+    a->fnSaveValue(L".Vector Line Thickness PT", 1, 0);
+    a->SetPaletteIndex(m_Paint.colourIndex);
+    AppendChild(a);
+    // The parents are only marked; their extents are the union taken when the run ends.
+    a->InvExtents(1);
+    const CWindow box = BoxOfPath(s);
+    if (box.x1 > box.x2)
+        m_MadeBoxes.push_back(MadeBox{a, s, a->Extents(0), true});
+    else
+        m_MadeBoxes.push_back(MadeBox{a, s, box, false});
+    ++m_nMadePaths;
+    return a;
 }
 
 void CEPSInterpreter::Flush() {
-    if (!m_bPaint) {
-        FreePending();
-    } else {
-        const bool group = m_nCreator == kCreatorQuickPDF && m_Pending.size() > 1;
+    if (m_Paint.paint) {
+        const bool group = m_nCreator == kCreatorQuickPDF && m_Path.SubPaths() > 1;
         if (group)
             BeginGroup();
         bool first = true;
-        for (CSplineItem*& item : m_Pending) {
-            if (item->VectCount() <= 1)
-                continue;
-            if (first) {
-                m_nPathColourIndex = ColourIndex(m_pathColour);
+        for (size_t i = 0; i < m_Path.SubPaths(); ++i) {
+            if (first && m_Path.Count(i) > 1) {
+                m_Paint.colourIndex = m_ColourTable.IndexOf(m_Paint.colour);
                 first = false;
             }
-            if (m_bFilled) {
-                std::swap(m_pItem, item);
-                ClosePath();
-                std::swap(m_pItem, item);
-            }
-            auto* a = new CVectorArticle;
-            a->Item(item);
-            CSplineItem* s = item;
-            item = nullptr;
-            s->InvExtents(1);
-            // Fitted once here (the extents need the segments); the shift to the origin moves
-            // the segments and flattens them.
-            s->MakeCurves();
-            a->fnSaveValue(CVectorArticle::kLineThickness, 1, 0);
-            a->fnSaveValue(L".Vector Line Thickness PT", 1, 0);
-            a->SetPaletteIndex(m_nPathColourIndex);
-            AppendChild(a);
-            // Computed now, while the path is in the cache; the parents are only marked, their
-            // extents are the union taken when the run ends.
-            a->InvExtents(1);
-            m_MadeBoxes.push_back(MadeBox{a, BoxOfPath(s), false});
-            if (m_MadeBoxes.back().box.x1 > m_MadeBoxes.back().box.x2)
-                m_MadeBoxes.back() = MadeBox{a, a->Extents(0), true};
+            MakeArticle(i);
         }
         if (group)
             EndGroup();
-        FreePending();
     }
-    m_Pending.clear();
-    m_bPaint = m_bStroked = m_bFilled = m_bPaintedByOperator = false;
-    m_pathColour = kBlack;
+    DropPath();
 }
 
 void CEPSInterpreter::Clip() {
-    if (m_pItem) {
-        m_Pending.push_back(m_pItem);
-        m_pItem = nullptr;
-    }
+    m_Path.EndOpen();
     // Sub-paths painted before the path became the clip were drawn; the rest only clips.
-    const size_t keep = m_bPaintedByOperator ? std::min(m_nPaintedSubPaths, m_Pending.size()) : 0;
-    for (size_t i = keep; i < m_Pending.size(); ++i)
-        delete m_Pending[i];
-    m_Pending.resize(keep);
+    const size_t keep = m_Paint.byOperator ? std::min(m_Paint.subPaths, m_Path.SubPaths()) : 0;
+    m_Path.KeepFirst(keep);
     if (keep)
         Flush();
-    FreePending();
-    m_bPaint = m_bStroked = m_bFilled = m_bPaintedByOperator = false;
-    m_pathColour = kBlack;
+    DropPath();
 }
 
 bool CEPSInterpreter::RunAction(Action a) {
@@ -376,7 +305,7 @@ bool CEPSInterpreter::RunAction(Action a) {
         CurveTo(o[0], o[1], o[2], o[3], o[4], o[5]);
         break;
     case kCurveToV:
-        CurveTo(m_curX, m_curY, o[0], o[1], o[2], o[3]);
+        CurveTo(m_Gs.curX, m_Gs.curY, o[0], o[1], o[2], o[3]);
         break;
     case kCurveToY:
         CurveTo(o[0], o[1], o[2], o[3], o[2], o[3]);
@@ -387,8 +316,8 @@ bool CEPSInterpreter::RunAction(Action a) {
     case kMarkStroked:
     case kMarkFilled:
         MarkPaint(a == kMarkStroked);
-        m_bPaintedByOperator = true;
-        m_nPaintedSubPaths = m_Pending.size() + (m_pItem ? 1 : 0);
+        m_Paint.byOperator = true;
+        m_Paint.subPaths = m_Path.SubPaths();
         break;
     case kStrokeEnd:
     case kFillStrokeEnd:
@@ -418,47 +347,82 @@ bool CEPSInterpreter::RunAction(Action a) {
     case kEndGroup2:
         EndGroup();
         break;
+    case kClip:
+        Clip();
+        break;
+    case kRectangle:
+        Rectangle(o[0], o[1], o[2], o[3]);
+        break;
+    case kCurrentPoint:
+        PushOperand(float(m_Gs.curX));
+        PushOperand(float(m_Gs.curY));
+        break;
+    case kRMoveTo:
+        MoveTo(m_Gs.curX + o[0], m_Gs.curY + o[1]);
+        break;
+    case kRLineTo:
+        LineTo(m_Gs.curX + o[0], m_Gs.curY + o[1]);
+        break;
+    case kRCurveTo:
+        CurveTo(m_Gs.curX + o[0], m_Gs.curY + o[1], m_Gs.curX + o[2], m_Gs.curY + o[3],
+                m_Gs.curX + o[4], m_Gs.curY + o[5]);
+        break;
+    default:
+        RunGraphicsAction(a);
+        break;
+    }
+    if (m_nPoints > m_pointBudget && !m_bStopped) {
+        m_strStopReason = L"The file holds too many points to import.";
+        m_bStopped = true;
+    }
+    return !m_bFault && !m_bStopped;
+}
+
+// The colours, the matrix and its saved copies.
+bool CEPSInterpreter::RunGraphicsAction(Action a) {
+    const float* o = m_Args;
+    switch (a) {
     case kStrokeRGB:
-        m_strokeColour = MakeColour(o[0], o[1], o[2]);
+        m_Gs.strokeColour = MakeColour(o[0], o[1], o[2]);
         break;
     case kStrokeCMYK:
     case kStrokeCustom:
-        m_strokeColour = Cmyk(o[0], o[1], o[2], o[3]);
+        m_Gs.strokeColour = Cmyk(o[0], o[1], o[2], o[3]);
         break;
     case kStrokeGrey:
-        m_strokeColour = MakeColour(o[0], o[0], o[0]);
+        m_Gs.strokeColour = MakeColour(o[0], o[0], o[0]);
         break;
     case kFillRGB:
-        m_fillColour = MakeColour(o[0], o[1], o[2]);
+        m_Gs.fillColour = MakeColour(o[0], o[1], o[2]);
         break;
     case kFillCMYK:
     case kFillCustom:
-        m_fillColour = Cmyk(o[0], o[1], o[2], o[3]);
+        m_Gs.fillColour = Cmyk(o[0], o[1], o[2], o[3]);
         break;
     case kFillGrey:
-        m_fillColour = MakeColour(o[0], o[0], o[0]);
+        m_Gs.fillColour = MakeColour(o[0], o[0], o[0]);
         break;
     case kBothRGB:
-        m_strokeColour = m_fillColour = MakeColour(o[0], o[1], o[2]);
+        m_Gs.strokeColour = m_Gs.fillColour = MakeColour(o[0], o[1], o[2]);
         break;
     case kBothCMYK:
-        m_strokeColour = m_fillColour = Cmyk(o[0], o[1], o[2], o[3]);
+        m_Gs.strokeColour = m_Gs.fillColour = Cmyk(o[0], o[1], o[2], o[3]);
         break;
     case kBothGrey:
-        m_strokeColour = m_fillColour = MakeColour(o[0], o[0], o[0]);
+        m_Gs.strokeColour = m_Gs.fillColour = MakeColour(o[0], o[0], o[0]);
         break;
     case kCreateCMYK:
     case kCreateRGB:
-        m_CreatedColours.push_back(a == kCreateCMYK ? Cmyk(o[0], o[1], o[2], o[3])
-                                                    : MakeColour(o[0], o[1], o[2]));
-        if (m_CreatedColours.size() > kMaxCreatedColours)
-            m_CreatedColours.pop_front();
+        m_Gs.createdColours.push_back(a == kCreateCMYK ? Cmyk(o[0], o[1], o[2], o[3])
+                                                       : MakeColour(o[0], o[1], o[2]));
+        if (m_Gs.createdColours.size() > kMaxCreatedColours)
+            m_Gs.createdColours.pop_front();
         break;
     case kSetOutline:
     case kSetSolidFill:
-        if (!m_CreatedColours.empty()) {
-            (a == kSetOutline ? m_strokeColour : m_fillColour) = m_CreatedColours.back();
-            m_CreatedColours.pop_back();
+        if (!m_Gs.createdColours.empty()) {
+            (a == kSetOutline ? m_Gs.strokeColour : m_Gs.fillColour) = m_Gs.createdColours.back();
+            m_Gs.createdColours.pop_back();
         }
         break;
     case kScale: {
@@ -487,47 +451,23 @@ bool CEPSInterpreter::RunAction(Action a) {
         break;
     }
     case kSave:
-        if (m_Saves.size() >= kMaxSaves) {
+        if (m_Gs.saves.size() >= kMaxSaves) {
             m_strStopReason = L"Too many nested graphics states.";
             m_bFault = true;
             break;
         }
-        m_Saves.push_back(m_CTM);
+        m_Gs.saves.push_back(m_Gs.ctm);
         break;
     case kRestore:
-        if (!m_Saves.empty()) {
-            m_CTM = m_Saves.back();
-            m_Saves.pop_back();
+        if (!m_Gs.saves.empty()) {
+            m_Gs.ctm = m_Gs.saves.back();
+            m_Gs.saves.pop_back();
         }
         break;
-    case kClip:
-        Clip();
-        break;
-    case kRectangle:
-        Rectangle(o[0], o[1], o[2], o[3]);
-        break;
-    case kCurrentPoint:
-        PushOperand(float(m_curX));
-        PushOperand(float(m_curY));
-        break;
-    case kRMoveTo:
-        MoveTo(m_curX + o[0], m_curY + o[1]);
-        break;
-    case kRLineTo:
-        LineTo(m_curX + o[0], m_curY + o[1]);
-        break;
-    case kRCurveTo:
-        CurveTo(m_curX + o[0], m_curY + o[1], m_curX + o[2], m_curY + o[3], m_curX + o[4],
-                m_curY + o[5]);
-        break;
-    case kActionCount:
-        break;
+    default:
+        return false;
     }
-    if (m_nPoints > m_pointBudget && !m_bStopped) {
-        m_strStopReason = L"The file holds too many points to import.";
-        m_bStopped = true;
-    }
-    return !m_bFault && !m_bStopped;
+    return true;
 }
 
 void CEPSInterpreter::WriteStyleTable() {
@@ -535,9 +475,10 @@ void CEPSInterpreter::WriteStyleTable() {
     if (!table)
         return;
     m_bWroteStyles = true;
-    table->fnResize(int(m_Colours.size()));
-    for (size_t i = 0; i < m_Colours.size(); ++i)
-        table->fnSetVectStyleColour(int(i), m_Colours[i]);
+    const std::vector<COLORREF>& colours = m_ColourTable.Colours();
+    table->fnResize(int(colours.size()));
+    for (size_t i = 0; i < colours.size(); ++i)
+        table->fnSetVectStyleColour(int(i), colours[i]);
 }
 
 CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before) {
@@ -622,15 +563,17 @@ void CEPSInterpreter::ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWi
                 m_pPage->AddMoveUndo(a, m, 0, 1);
         }
     }
-    // Each article added is recorded right after its paths were moved, flattened and measured,
-    // while it is in the cache.
-    bool added = false;
-    for (CTree* t = root->GetFirstChild(); t; t = t->GetRsibling()) {
-        added = added || t == first;
-        auto* top = static_cast<CArticle*>(t);
-        ShiftSubtree(top, shift, moves);
-        if (record && added)
-            m_pPage->AddNewUndo(top, 0);
+    // What the page held is moved through its tree. The articles the run made are taken from
+    // the list of them, in the order they were made (which is the page's order of those at the
+    // top): each path is moved and measured, and each article at the top recorded, while it is
+    // in the cache.
+    for (CArticle* a : before)
+        ShiftSubtree(a, shift, moves);
+    for (const MadeBox& m : m_MadeBoxes) {
+        if (m.item)
+            ShiftMade(m.article, m.item, shift);
+        if (record && m.article->GetParent() == root)
+            m_pPage->AddNewUndo(m.article, 0);
     }
     root->InvExtents(1);
     (void)root->Extents(0);
@@ -652,6 +595,35 @@ void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool mov
             t = t->GetParent();
         t = t == top ? nullptr : t->GetRsibling();
     }
+}
+
+void CEPSInterpreter::ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift) {
+    const INT_PTR n = item->Vect()->GetSize();
+    CSb* points = item->Vect()->GetData();
+    for (INT_PTR i = 0; i < n; ++i) {
+        points[i].pt.x -= shift.x;
+        points[i].pt.y -= shift.y;
+    }
+    CBezierArray& segments = *item->Bezier();
+    if (segments.GetSize() == n - 1) {
+        // A translation moves the fitted segments exactly as refitting the moved points would
+        // (up to the truncation of control points): no second fit.
+        CBezier* b = segments.GetData();
+        for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
+            for (CLpoint* q : {&b[i].start, &b[i].control1, &b[i].control2, &b[i].end}) {
+                q->x -= shift.x;
+                q->y -= shift.y;
+            }
+        }
+    } else {
+        item->MakeCurves();
+    }
+    item->MakePktArray(kPktLevel);
+    // Measured before the shift only where its box reached past the others: climbing to the
+    // root marks the parents, which are measured again at the end anyway.
+    if (!item->GetInvExtents())
+        item->InvExtents(1);
+    (void)a->Extents(0);
 }
 
 void CEPSInterpreter::ShiftArticle(CArticle* a, const CLpoint& shift, bool moves) {

@@ -85,12 +85,7 @@ WordEffect ActionEffect(CEPSInterpreter::Action a) {
 } // namespace
 
 void CEPSInterpreter::SetKeyword(std::string_view text, int8_t action) {
-    if (action == kNoKeyword)
-        m_Keywords.erase(text);
-    else
-        m_Keywords[text] = Action(action);
-    if (!text.empty() && text.size() <= 2)
-        m_ShortKeywords[ShortKeywordSlot(text)] = action;
+    m_Vocabulary.Set(text, action);
 }
 
 void CEPSInterpreter::ScanDefinitions(std::string_view line) {
@@ -157,8 +152,8 @@ void CEPSInterpreter::ScanDefinitions(std::string_view line) {
         if (word[0] == '/')
             continue;
         WordEffect e;
-        if (const auto k = m_Keywords.find(word); k != m_Keywords.end()) {
-            e = ActionEffect(k->second);
+        if (const int8_t k = m_Vocabulary.Find(word); k != kNoKeyword) {
+            e = ActionEffect(Action(k));
         } else if (const auto f = m_Foreign.find(word); f != m_Foreign.end()) {
             e = WordEffect{f->second.placement, f->second.paints, f->second.builds,
                            f->second.image};
@@ -181,7 +176,7 @@ void CEPSInterpreter::FinishDefinition() {
     if (m_bLearnOnly) {
         // The vocabulary keeps its meaning in such a file; a name of its own that draws is
         // remembered (where it moves the drawing does not matter then: it is left out).
-        if (m_Keywords.count(name))
+        if (m_Vocabulary.Find(name) != kNoKeyword)
             return;
         m_Foreign.erase(name);
         if (draws)
@@ -196,8 +191,8 @@ void CEPSInterpreter::FinishDefinition() {
         return;
     }
     if (d.words == 1 && d.firstWord[0] != '/') {
-        if (const auto k = m_Keywords.find(d.firstWord); k != m_Keywords.end()) {
-            SetKeyword(name, k->second);
+        if (const int8_t k = m_Vocabulary.Find(d.firstWord); k != kNoKeyword) {
+            SetKeyword(name, k);
             return;
         }
     }

@@ -2,7 +2,6 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/decimal_parse.h"
@@ -134,11 +133,7 @@ CEPSInterpreter::CEPSInterpreter(CDesignView* view, CDesignPage* page, const CSt
                                  CArticleList*)
     : m_pView(view), m_pPage(page), m_strPath(path) {}
 
-CEPSInterpreter::~CEPSInterpreter() {
-    CloseProgress();
-    FreePending();
-    delete m_pItem;
-}
+CEPSInterpreter::~CEPSInterpreter() = default;
 
 void CEPSInterpreter::SetTimeLimit(double seconds, std::function<double()> clock) {
     m_timeLimit = seconds;
@@ -205,47 +200,10 @@ bool CEPSInterpreter::Poll() {
     return false;
 }
 
-void CEPSInterpreter::OpenProgress(const wchar_t* readout) {
-    CloseProgress();
-    if (!m_bShowProgress)
-        return;
-    m_pProgress = new CPercentageDlg(0, CPercentageDlg::IDD_PERCENTAGE);
-    if (!m_pProgress->Create(AfxGetMainWnd())) {
-        delete m_pProgress;
-        m_pProgress = nullptr;
-        return;
-    }
-    m_pProgress->SetReadout(readout, 0);
-    m_nProgressPos = -1;
-    m_nNextProgressAt = 0;
-}
-
-void CEPSInterpreter::CloseProgress() {
-    if (!m_pProgress)
-        return;
-    m_pProgress->SetPos(100);
-    m_pProgress->DestroyWindow();
-    delete m_pProgress;
-    m_pProgress = nullptr;
-}
-
 bool CEPSInterpreter::StepProgress() {
-    if (!m_pProgress)
-        return false;
-    const ULONGLONG done = m_bExecuting ? m_nToken : m_nPos;
-    // Asked once per token: below the count that makes the next whole percentage nothing can
-    // have changed, so no division is made.
-    if (done < m_nNextProgressAt)
-        return false;
-    const ULONGLONG total = m_bExecuting ? m_Tokens.size() : m_File.size();
-    const int pos = total ? int(done * 100 / total) : 100;
-    m_nNextProgressAt = total ? ((ULONGLONG(pos) + 1) * total + 99) / 100 : 0;
-    if (pos == m_nProgressPos)
-        return false;
-    // Setting the bar pumps the window messages, so a press of Cancel is seen here.
-    m_nProgressPos = pos;
-    m_pProgress->SetPos(pos);
-    return m_pProgress->HasCancelled() != 0;
+    // Bytes read while reading, tokens run while executing.
+    return m_bExecuting ? m_Progress.Step(m_nToken, m_Tokens.size())
+                        : m_Progress.Step(m_nPos, m_File.size());
 }
 
 std::vector<std::string> CEPSInterpreter::TokenizeLine(std::string_view line) {
@@ -339,25 +297,13 @@ bool CEPSInterpreter::ParseNumber(std::string_view token, float& value, bool& ou
 }
 
 void CEPSInterpreter::BuildKeywordMap() {
-    m_Keywords.clear();
+    m_Vocabulary.Clear();
     for (const Keyword& k : KeywordTable())
-        m_Keywords[k.text] = k.action;
+        m_Vocabulary.Set(k.text, k.action);
     if (m_nCreator == kCreatorQuickPDF) {
         for (const Keyword& k : PdfKeywordTable())
-            m_Keywords[k.text] = k.action;
+            m_Vocabulary.Set(k.text, k.action);
     }
-    // Most operators are one or two characters: those are found by their bytes.
-    m_ShortKeywords.assign(kShortKeywordSlots, kNoKeyword);
-    for (const auto& [text, action] : m_Keywords) {
-        if (text.size() <= 2)
-            m_ShortKeywords[ShortKeywordSlot(text)] = action;
-    }
-}
-
-size_t CEPSInterpreter::ShortKeywordSlot(std::string_view t) {
-    // One byte b: slot b; two bytes: 256 + 256 * first + second.
-    const size_t a = BYTE(t[0]);
-    return t.size() == 1 ? a : 256 + 256 * a + BYTE(t[1]);
 }
 
 void CEPSInterpreter::AddLineTokens(std::string_view line) {
@@ -368,14 +314,8 @@ void CEPSInterpreter::AddLineTokens(std::string_view line) {
             m_Tokens.push_back(Token{bad ? kBadNumber : kNumber, v});
             return;
         }
-        if (!t.empty() && t.size() <= 2) {
-            const int8_t a = m_ShortKeywords[ShortKeywordSlot(t)];
-            if (a != kNoKeyword) {
-                m_Tokens.push_back(Token{a, 0.0f});
-                return;
-            }
-        } else if (const auto it = m_Keywords.find(t); it != m_Keywords.end()) {
-            m_Tokens.push_back(Token{it->second, 0.0f});
+        if (const int8_t a = m_Vocabulary.Find(t); a != kNoKeyword) {
+            m_Tokens.push_back(Token{a, 0.0f});
             return;
         }
         if (!m_Constants.empty()) {
@@ -566,9 +506,9 @@ int CEPSInterpreter::Prepare() {
     // bound that keeps a huge file from asking for a huge block at once.
     m_Tokens.reserve(std::min(m_File.size() / 4, kReservedTokens));
     m_bExecuting = false;
-    OpenProgress(kReadingFile);
+    m_Progress.Open(kReadingFile);
     const int r = ReadPhases();
-    CloseProgress();
+    m_Progress.Close();
     return r;
 }
 
@@ -601,42 +541,34 @@ int CEPSInterpreter::Execute() {
         before.push_back(static_cast<CArticle*>(t));
     m_bExecuting = true;
     m_nToken = 0;
-    OpenProgress(kCreatingVectorData);
+    m_Progress.Open(kCreatingVectorData);
     const int r = MainLoop();
-    CloseProgress();
+    m_Progress.Close();
+    // The tokens are spent: their room goes before the shift adds the undo records.
+    std::vector<Token>().swap(m_Tokens);
     ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
     return r;
 }
 
 void CEPSInterpreter::PushOperand(float v) {
-    m_Operands.push_back(v);
-    // No operator takes more than six operands, so only the newest matter.
-    if (m_Operands.size() > kMaxOperands)
-        m_Operands.pop_front();
+    m_Operands.Push(v);
 }
 
 int CEPSInterpreter::MainLoop() {
-    m_Operands.clear();
+    m_Operands.Clear();
     m_MadeBoxes.clear();
-    FreePending();
-    delete m_pItem;
-    m_pItem = nullptr;
+    m_nMadePaths = 0;
+    DropPath();
     m_pParent = m_pPage->RootArticle();
-    m_LastChild.clear();
-    m_pLastParent = nullptr;
-    m_pLastChildEntry = nullptr;
+    m_Appender.Clear();
     m_nGroupDepth = 0;
     m_nSwallowedGroups = 0;
-    m_curX = m_curY = 0.0;
-    m_bPaint = m_bStroked = m_bFilled = m_bPaintedByOperator = false;
-    m_Saves.clear();
-    m_CreatedColours.clear();
-    m_Colours = {kBlack, kRed};
+    m_Gs.curX = m_Gs.curY = 0.0;
+    m_Gs.saves.clear();
+    m_Gs.createdColours.clear();
+    m_Gs.strokeColour = m_Gs.fillColour = kBlack;
     // The indices met belong to this run's table.
-    m_ColourIndex.clear();
-    for (RecentColour& r : m_RecentColours)
-        r = RecentColour();
-    m_strokeColour = m_fillColour = kBlack;
+    m_ColourTable.Reset(kBlack, kRed);
 
     for (const Token& t : m_Tokens) {
         ++m_nToken;
@@ -676,13 +608,12 @@ int CEPSInterpreter::MainLoop() {
                 m_bForeignPathPending = false;
         }
         const int n = OperandCount(a);
-        if (m_Operands.size() < size_t(n)) {
+        if (m_Operands.Size() < size_t(n)) {
             m_strStopReason = L"An operator is short of operands.";
             return kRunFailed;
         }
         for (int i = n - 1; i >= 0; --i) {
-            m_Args[i] = m_Operands.back();
-            m_Operands.pop_back();
+            m_Args[i] = m_Operands.Pop();
         }
         if (!RunAction(a))
             return m_bStopped ? kRunCancelled : kRunFailed;
@@ -691,7 +622,7 @@ int CEPSInterpreter::MainLoop() {
     if (m_bFault)
         return kRunFailed;
     WriteStyleTable();
-    if (m_MadeBoxes.empty()) {
+    if (m_nMadePaths == 0) {
         if (m_bEncodedData)
             m_strStopReason = L"The drawing is stored compressed, which cannot be imported.";
         else if (m_bForeignDrawing)

@@ -4,13 +4,20 @@
 // procedure, so every phase is a single pass over the file.
 #pragma once
 
+#include "maltrec/import/eps_child_appender.h"
+#include "maltrec/import/eps_colour_table.h"
+#include "maltrec/import/eps_graphics_state.h"
+#include "maltrec/import/eps_operand_stack.h"
+#include "maltrec/import/eps_path.h"
+#include "maltrec/import/eps_progress.h"
+#include "maltrec/import/eps_vocabulary.h"
+
 #include "pivora/article.h"
 #include "pivora/mat2d.h"
 
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -95,7 +102,7 @@ public:
     // to the previous point too.
     static constexpr double kMinUserSegment = 0.005;
     static constexpr double kMinLineDistance = 5.0;
-    static constexpr int kColourSlots = 1024;
+    static constexpr int kColourSlots = CEpsColourTable::kSlots;
     static constexpr COLORREF kBlack = 0x000000;
     static constexpr COLORREF kRed = 0x0000FF;
     // Components summing above this are darkened by kDarken so they stay visible on white.
@@ -145,7 +152,8 @@ public:
     // Sniff, header, setup skip, body, main loop, shift to the origin: kRun*.
     int Run();
     // Run in its two phases: reading and tokenizing (sniff, header, setup skip, body), then
-    // executing the tokens and the shift to the origin. Execute only after Prepare gave 0.
+    // executing the tokens and the shift to the origin. Execute only after Prepare gave 0; it
+    // uses the tokens up.
     int Prepare();
     int Execute();
     size_t TokenCount() const { return m_Tokens.size(); }
@@ -163,16 +171,16 @@ public:
     const CString& LeftOut() const { return m_strLeftOut; }
     // The progress dialog of the phase running (reading, then executing), or null; its Cancel
     // stops the run as the cancel check does.
-    CPercentageDlg* ProgressDialog() const { return m_pProgress; }
+    CPercentageDlg* ProgressDialog() const { return m_Progress.Dialog(); }
     // Batch runs without an operator (fuzzing) may do without the dialogs; shown by default.
-    void SetProgressShown(bool shown) { m_bShowProgress = shown; }
+    void SetProgressShown(bool shown) { m_Progress.SetShown(shown); }
 
     int FileType() const { return m_nFileType; }
     int Creator() const { return m_nCreator; }
     const CString& SourcePath() const { return m_strPath; }
-    const CMat2d& CTM() const { return m_CTM; }
-    int ColourCount() const { return int(m_Colours.size()); }
-    COLORREF Colour(int i) const { return m_Colours[size_t(i)]; }
+    const CMat2d& CTM() const { return m_Gs.ctm; }
+    int ColourCount() const { return int(m_ColourTable.Colours().size()); }
+    COLORREF Colour(int i) const { return m_ColourTable.Colours()[size_t(i)]; }
 
     // The tokens of one line as the body tokenizer finds them.
     static std::vector<std::string> TokenizeLine(std::string_view line);
@@ -199,8 +207,6 @@ private:
     // Reader and phases.
     bool NextLine(std::string_view& line);
     bool Poll();
-    void OpenProgress(const wchar_t* readout);
-    void CloseProgress();
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
     void AddLineTokens(std::string_view line);
@@ -219,7 +225,6 @@ private:
     bool DataStartsAfter(std::string_view line) const;
     void SetKeyword(std::string_view text, int8_t action);
     void BuildKeywordMap();
-    static size_t ShortKeywordSlot(std::string_view t);
     // Sniff, header, setup skip and body.
     int ReadPhases();
     int Sniff();
@@ -230,7 +235,8 @@ private:
 
     // Actions.
     bool RunAction(Action a);
-    void StartItem(bool withCurrentPoint);
+    bool RunGraphicsAction(Action a);
+    void OpenSubPath(bool withCurrentPoint);
     bool AddPoint(double x, double y, DWORD mode, double minDistance);
     bool TransformPoint(double x, double y, CLpoint& out);
     void EndPath();
@@ -247,9 +253,10 @@ private:
     void AppendChild(CArticle* child);
     void ApplyMatrix(const CMat2d& m);
     void Flush();
-    int ColourIndex(COLORREF c);
-    int NewColourIndex(COLORREF c);
-    void FreePending();
+    // An article of sub-path i of the painted path, or null for a sub-path of one point.
+    CArticle* MakeArticle(size_t i);
+    // Forgets the path and how it was painted.
+    void DropPath();
     // The shift to the origin and one undo transaction for the run (the styles before it, the
     // shift of what the page held, the articles added), in one walk of the tree.
     void ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWindow& extentsBefore,
@@ -258,6 +265,9 @@ private:
     CWindow ExtentsBeforeShift(const std::vector<CArticle*>& before);
     void ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves);
     void ShiftArticle(CArticle* a, const CLpoint& shift, bool moves);
+    // A path the run made: its points and segments are moved, its elements left to be
+    // flattened when first asked for.
+    static void ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift);
     // A box the extents of a path's segments lie in; empty when none can be told cheaply.
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
@@ -271,12 +281,9 @@ private:
     int m_nFileType = kTypeUnknown;
     int m_nCreator = kCreatorOther;
     std::vector<Token> m_Tokens;
-    std::deque<float> m_Operands;
-    std::unordered_map<std::string_view, Action> m_Keywords;
-    // The actions of the keywords of one or two bytes by ShortKeywordSlot, else kNoKeyword.
-    static constexpr size_t kShortKeywordSlots = 256 + 256 * 256;
-    static constexpr int8_t kNoKeyword = -1;
-    std::vector<int8_t> m_ShortKeywords;
+    CEpsOperandStack<kMaxOperands> m_Operands;
+    static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
+    CEpsVocabulary m_Vocabulary;
     // Read without a setup (the file's own definitions are followed).
     bool m_bNoSetup = false;
     // Only the drawing names of the file are learnt (the prolog of a file with a setup).
@@ -314,51 +321,36 @@ private:
     // it to its end mark.
     enum { kNoData, kDataAhead, kInData } m_nData = kNoData;
     std::string_view m_dataEnd;
-    std::vector<CSplineItem*> m_Pending;
-    std::vector<CMat2d> m_Saves; // top at the back
-    std::deque<COLORREF> m_CreatedColours;
     float m_Args[6] = {};
+    stEpsGraphicsState m_Gs;
+    CEpsPath m_Path;
+    // How the path is painted: the colour, stroked or filled, and whether a painting operator
+    // (not only a rectangle) painted it, with how many sub-paths it had then.
+    struct PaintMarks {
+        COLORREF colour = kBlack;
+        int colourIndex = 0;
+        bool paint = false;
+        bool stroked = false;
+        bool filled = false;
+        bool byOperator = false;
+        size_t subPaths = 0;
+    };
+    PaintMarks m_Paint;
     CArticle* m_pParent = nullptr;
-    std::unordered_map<CTree*, CTree*> m_LastChild;
-    // The parent appended to last and its entry in m_LastChild.
-    CTree* m_pLastParent = nullptr;
-    CTree** m_pLastChildEntry = nullptr;
     int m_nGroupDepth = 0;
     int m_nSwallowedGroups = 0;
-    CSplineItem* m_pItem = nullptr;
-    double m_curX = 0.0;
-    double m_curY = 0.0;
-    CMat2d m_CTM;
-    // The articles the run made, each with a box its extents lie in (or its extents, exact).
+    CEpsChildAppender m_Appender;
+    CEpsColourTable m_ColourTable;
+    // The articles the run made, in the order made: paths with their items, each with a box
+    // its extents lie in (or its extents, exact), and groups (no item, an empty box).
     struct MadeBox {
         CArticle* article;
+        CSplineItem* item;
         CWindow box;
         bool exact;
     };
     std::vector<MadeBox> m_MadeBoxes;
-    std::vector<COLORREF> m_Colours;
-    // The index ColourIndex gave each colour met so far: its own entry or, once the table is
-    // full, the nearest one.
-    std::unordered_map<COLORREF, int> m_ColourIndex;
-    // Colours asked for lately with their indices, by a hash of the colour (index -1: empty).
-    struct RecentColour {
-        COLORREF colour = 0;
-        int index = -1;
-    };
-    static constexpr int kRecentColourBits = 6;
-    RecentColour m_RecentColours[1 << kRecentColourBits];
-    COLORREF m_strokeColour = kBlack;
-    COLORREF m_fillColour = kBlack;
-    COLORREF m_pathColour = kBlack;
-    int m_nPathColourIndex = 0;
-    bool m_bPaint = false;
-    bool m_bStroked = false;
-    bool m_bFilled = false;
-    bool m_bPrevCurve = false;
-    // The path was painted by a painting operator (not only by a rectangle), and how many of
-    // its sub-paths there were then.
-    bool m_bPaintedByOperator = false;
-    size_t m_nPaintedSubPaths = 0;
+    size_t m_nMadePaths = 0;
     bool m_bFault = false;
     bool m_bStopped = false;
     bool m_bWroteStyles = false;
@@ -369,11 +361,7 @@ private:
     std::function<double()> m_clock;
     std::function<bool()> m_cancel;
     unsigned m_nPollCount = 0;
-    CPercentageDlg* m_pProgress = nullptr;
-    bool m_bShowProgress = true;
-    int m_nProgressPos = -1;
-    // The count of bytes or tokens done at which the bar's percentage next changes.
-    ULONGLONG m_nNextProgressAt = 0;
+    CEpsProgress m_Progress;
     bool m_bExecuting = false;
     size_t m_nToken = 0;
     CString m_strStopReason;

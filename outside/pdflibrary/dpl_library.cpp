@@ -79,8 +79,7 @@ HelperRunner::Outcome RunHelperFor(const std::vector<CString>& arguments, std::s
     platform::ProcessLimits limits;
     limits.addressSpaceBytes = EnvNumber("PDFLIBRARY_MEMORY_MB", kDefaultMemoryMegabytes) << 20;
     const DWORD timeoutMs = DWORD(EnvNumber("PDFLIBRARY_TIMEOUT", kDefaultTimeoutSeconds) * 1000);
-    // Imports come again and again: the EPS helper is started ahead of its next command.
-    return Runner().Run(helper, arguments, limits, timeoutMs, output, name == kHelperName);
+    return Runner().Run(helper, arguments, limits, timeoutMs, output);
 }
 
 bool RunHelper(const std::vector<CString>& arguments, const wchar_t* name = kHelperName) {
@@ -132,9 +131,6 @@ DPL_EXPORT int DPLCreateLibrary() {
 DPL_EXPORT int DPLReleaseLibrary(int instance) {
     if (!g_instances.erase(instance))
         return 0;
-    // No helper process is left waiting once the last instance is gone.
-    if (g_instances.empty())
-        Runner().DropSpare();
     return 1;
 }
 

@@ -1,28 +1,15 @@
 #include "platform/display/tool_bar_ctrl_widget.h"
 
+#include "platform/display/image_picture.h"
 #include "platform/display/presenter.h"
 #include "platform/framework/tool_bar_images.h"
 #include "platform/windowing/message.h"
 #include "platform/windowing/tool_bar_control.h"
 
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace platform::display {
-
-namespace {
-
-QPixmap Picture(const ToolBarImage& image) {
-    QImage picture(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            picture.setPixel(x, y, image.pixels[size_t(y) * size_t(image.stride) + size_t(x)]);
-    return QPixmap::fromImage(picture);
-}
-
-} // namespace
 
 ToolBarCtrlWidget::ToolBarCtrlWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {
     setAutoFillBackground(true);
@@ -81,7 +68,7 @@ void ToolBarCtrlWidget::SyncFromModel() {
             ToolBarImage picture;
             if (ToolBarButtonImage(m_hwnd, i, &strip, &image) &&
                 FindStripImage(strip, image, &picture)) {
-                b->setIcon(QIcon(Picture(picture)));
+                b->setIcon(QIcon(ImagePicture(picture)));
                 b->setIconSize(QSize(picture.width, picture.height));
                 b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             } else {

@@ -1,5 +1,6 @@
 #include "platform/display/tool_bar_widget.h"
 
+#include "platform/display/image_picture.h"
 #include "platform/framework/mfc_tool_bar.h"
 #include "platform/framework/mfc_tool_bar_combo_box_button.h"
 #include "platform/framework/mfc_tool_bar_menu_button.h"
@@ -10,8 +11,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
@@ -19,14 +18,6 @@
 namespace platform::display {
 
 namespace {
-
-QPixmap Picture(const ToolBarImage& image) {
-    QImage picture(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            picture.setPixel(x, y, image.pixels[size_t(y) * size_t(image.stride) + size_t(x)]);
-    return QPixmap::fromImage(picture);
-}
 
 int ButtonTextWidth(const CString& text) {
     const QFontMetrics metrics(QApplication::font("QToolButton"));
@@ -105,7 +96,7 @@ void ToolBarWidget::SyncFromModel() {
         const QString key = pictured ? QString::number(quintptr(image.pixels)) : QString();
         const QVariant shown = b->property("commandImage");
         if (!shown.isValid() || shown.toString() != key) {
-            b->setIcon(pictured ? QIcon(Picture(image)) : QIcon());
+            b->setIcon(pictured ? QIcon(ImagePicture(image)) : QIcon());
             if (pictured)
                 b->setIconSize(QSize(image.width, image.height));
             b->setToolButtonStyle(pictured ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);

@@ -51,6 +51,24 @@ LONG Locate(HKEY key, KeyHandle& ref, Key*& found) {
     return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Runs read on a handle's key in the freshest tree.
+template <class Read> LONG ReadKey(HKEY key, Read&& read) {
+    KeyHandle ref;
+    Key* k;
+    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
+        return r;
+    return read(*k);
+}
+
+// Runs change on a handle's key as one write-through of its hive; the key may have gone since
+// the handle was made.
+template <class Change> LONG ChangeKey(const KeyHandle& ref, Change&& change) {
+    return HiveFor(ref.root).Modify([&](Key& tree) -> LONG {
+        Key* k = Walk(tree, ref.path);
+        return k ? change(*k) : ERROR_KEY_DELETED;
+    });
+}
+
 // Keys here have no class: an asked-for class is empty.
 void NoClass(wchar_t* cls, DWORD* classChars) {
     if (cls && classChars && *classChars)
@@ -140,10 +158,8 @@ LONG RegCreateKeyEx(HKEY key, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REG
     if (!(parent.access & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
     std::vector<std::wstring> full;
-    LONG r = HiveFor(root).Modify([&](Key& tree) -> LONG {
-        Key* k = Walk(tree, path);
-        if (!k)
-            return ERROR_KEY_DELETED;
+    LONG r = ChangeKey(parent, [&](Key& at) -> LONG {
+        Key* k = &at;
         full = path;
         for (const std::wstring& p : parts) {
             k = k->Make(p);
@@ -171,14 +187,10 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegQueryValueEx(HKEY key, const wchar_t* name, DWORD*, DWORD* type, BYTE* data,
                      DWORD* dataBytes) {
-    KeyHandle ref;
-    Key* k;
-    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
-        return r;
-    Value* v = k->FindValue(name ? name : L"");
-    if (!v)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyData(*v, type, data, dataBytes);
+    return ReadKey(key, [&](Key& k) -> LONG {
+        Value* v = k.FindValue(name ? name : L"");
+        return v ? CopyData(*v, type, data, dataBytes) : ERROR_FILE_NOT_FOUND;
+    });
 }
 
 LONG RegSetValueEx(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE* data,
@@ -212,15 +224,12 @@ LONG RegSetValueEx(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE*
     } else {
         v.data.assign(data, data + dataBytes);
     }
-    return HiveFor(ref.root).Modify([&](Key& tree) -> LONG {
-        Key* k = Walk(tree, ref.path);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        if (Value* old = k->FindValue(v.name)) {
+    return ChangeKey(ref, [&](Key& k) -> LONG {
+        if (Value* old = k.FindValue(v.name)) {
             old->type = v.type;
             old->data = v.data;
         } else {
-            k->values.push_back(v);
+            k.values.push_back(v);
         }
         return ERROR_SUCCESS;
     });
@@ -233,13 +242,10 @@ LONG RegDeleteValue(HKEY key, const wchar_t* name) {
     if (!(ref.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     std::wstring want = Fold(name ? name : L"");
-    return HiveFor(ref.root).Modify([&](Key& tree) -> LONG {
-        Key* k = Walk(tree, ref.path);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        for (auto it = k->values.begin(); it != k->values.end(); ++it)
+    return ChangeKey(ref, [&](Key& k) -> LONG {
+        for (auto it = k.values.begin(); it != k.values.end(); ++it)
             if (Fold(it->name) == want) {
-                k->values.erase(it);
+                k.values.erase(it);
                 return ERROR_SUCCESS;
             }
         return ERROR_FILE_NOT_FOUND;
@@ -253,10 +259,8 @@ static LONG DeleteKey(HKEY key, const wchar_t* subKey, bool tree) {
     std::vector<std::wstring> parts = SplitPath(subKey);
     if (parts.empty() && !tree)
         return ERROR_INVALID_PARAMETER;
-    return HiveFor(ref.root).Modify([&](Key& t) -> LONG {
-        Key* parent = Walk(t, ref.path);
-        if (!parent)
-            return ERROR_KEY_DELETED;
+    return ChangeKey(ref, [&](Key& top) -> LONG {
+        Key* parent = &top;
         if (parts.empty()) {
             parent->subkeys.clear();
             parent->values.clear();
@@ -286,60 +290,54 @@ LONG RegDeleteTree(HKEY key, const wchar_t* subKey) {
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, wchar_t* cls,
                   DWORD* classChars, void*) {
-    KeyHandle ref;
-    Key* k;
-    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
-        return r;
-    if (index >= k->subkeys.size())
-        return ERROR_NO_MORE_ITEMS;
-    auto it = k->subkeys.begin();
-    std::advance(it, index);
-    NoClass(cls, classChars);
-    return CopyName(it->second->name, name, nameChars);
+    return ReadKey(key, [&](Key& k) -> LONG {
+        if (index >= k.subkeys.size())
+            return ERROR_NO_MORE_ITEMS;
+        auto it = k.subkeys.begin();
+        std::advance(it, index);
+        NoClass(cls, classChars);
+        return CopyName(it->second->name, name, nameChars);
+    });
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, DWORD* type,
                   BYTE* data, DWORD* dataBytes) {
-    KeyHandle ref;
-    Key* k;
-    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
-        return r;
-    if (index >= k->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value& v = k->values[index];
-    if (LONG r = CopyName(v.name, name, nameChars); r != ERROR_SUCCESS)
-        return r;
-    return CopyData(v, type, data, dataBytes);
+    return ReadKey(key, [&](Key& k) -> LONG {
+        if (index >= k.values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value& v = k.values[index];
+        if (LONG r = CopyName(v.name, name, nameChars); r != ERROR_SUCCESS)
+            return r;
+        return CopyData(v, type, data, dataBytes);
+    });
 }
 
 LONG RegQueryInfoKey(HKEY key, wchar_t* cls, DWORD* classChars, DWORD*, DWORD* subKeys,
                      DWORD* maxSubKeyChars, DWORD* maxClassChars, DWORD* values,
                      DWORD* maxValueNameChars, DWORD* maxValueBytes, DWORD* securityBytes, void*) {
-    KeyHandle ref;
-    Key* k;
-    if (LONG r = Locate(key, ref, k); r != ERROR_SUCCESS)
-        return r;
-    NoClass(cls, classChars);
-    if (maxClassChars)
-        *maxClassChars = 0;
-    if (securityBytes)
-        *securityBytes = 0;
-    DWORD maxSub = 0, maxName = 0, maxData = 0;
-    for (const auto& [f, sub] : k->subkeys)
-        maxSub = std::max(maxSub, DWORD(sub->name.size()));
-    for (const Value& v : k->values) {
-        maxName = std::max(maxName, DWORD(v.name.size()));
-        maxData = std::max(maxData, DWORD(v.data.size()));
-    }
-    if (subKeys)
-        *subKeys = DWORD(k->subkeys.size());
-    if (maxSubKeyChars)
-        *maxSubKeyChars = maxSub;
-    if (values)
-        *values = DWORD(k->values.size());
-    if (maxValueNameChars)
-        *maxValueNameChars = maxName;
-    if (maxValueBytes)
-        *maxValueBytes = maxData;
-    return ERROR_SUCCESS;
+    return ReadKey(key, [&](Key& k) -> LONG {
+        NoClass(cls, classChars);
+        if (maxClassChars)
+            *maxClassChars = 0;
+        if (securityBytes)
+            *securityBytes = 0;
+        DWORD maxSub = 0, maxName = 0, maxData = 0;
+        for (const auto& [f, sub] : k.subkeys)
+            maxSub = std::max(maxSub, DWORD(sub->name.size()));
+        for (const Value& v : k.values) {
+            maxName = std::max(maxName, DWORD(v.name.size()));
+            maxData = std::max(maxData, DWORD(v.data.size()));
+        }
+        if (subKeys)
+            *subKeys = DWORD(k.subkeys.size());
+        if (maxSubKeyChars)
+            *maxSubKeyChars = maxSub;
+        if (values)
+            *values = DWORD(k.values.size());
+        if (maxValueNameChars)
+            *maxValueNameChars = maxName;
+        if (maxValueBytes)
+            *maxValueBytes = maxData;
+        return ERROR_SUCCESS;
+    });
 }

@@ -1,5 +1,5 @@
-// The runner of the helpers with the real EPS helper: a command goes to the spare started at
-// the previous one, which is shown by taking the program file away in between.
+// The runner of the helpers with the real EPS helper: each command is one process, ended when
+// the command is, so nothing is left running between imports (nor killed at exit).
 #include "../helper_runner.h"
 
 #include "platform/system/module.h"
@@ -33,51 +33,42 @@ void WritePdf(const std::string& path) {
                            "trailer << /Root 1 0 R >>\n%%EOF\n";
 }
 
-} // namespace
-
-TEST(HelperRunner, TheNextCommandGoesToTheSpareStartedAhead) {
-    Folder dir;
-    const std::string helper = dir.path + "/pdflibrary-helper";
-    std::filesystem::copy_file(
-        platform::MapPath(platform::FolderOf(platform::ProgramFilePath()) + L"pdflibrary-helper"),
-        helper);
-    WritePdf(dir.path + "/line.pdf");
-    const CString program = CString::FromUtf8(helper);
-    const CString pdf = CString::FromUtf8(dir.path + "/line.pdf");
-    platform::ProcessLimits limits;
-    limits.addressSpaceBytes = 2048ull << 20;
-
-    HelperRunner runner;
-    std::string output;
-    HelperRunner::Outcome run = runner.Run(program, {L"info", pdf}, limits, 60000, &output, true);
-    EXPECT_TRUE(run.ok);
-    EXPECT_EQ(output, "pages 1\n");
-
-    // Only the spare, started before the file went, can answer now.
-    std::filesystem::remove(helper);
-    const CString eps = CString::FromUtf8(dir.path + "/line.eps");
-    run = runner.Run(program, {L"load", pdf, eps}, limits, 60000, &output, true);
-    EXPECT_TRUE(run.ok);
-    EXPECT_EQ(output, "pages 1\n");
-    EXPECT_TRUE(std::filesystem::exists(dir.path + "/line.eps"));
-
-    // Other limits are not the spare's: a fresh start is needed, and there is no program.
-    limits.addressSpaceBytes = 1024ull << 20;
-    run = runner.Run(program, {L"info", pdf}, limits, 60000, &output, true);
-    EXPECT_FALSE(run.ran);
-    EXPECT_FALSE(run.ok);
+// The processes this program has started that still run (or wait to be reaped).
+size_t Children() {
+    size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "children");
+        std::string pid;
+        while (in >> pid)
+            ++count;
+    }
+    return count;
 }
 
-TEST(HelperRunner, ASpareGivenNoCommandEndsWithoutRunningOne) {
+} // namespace
+
+TEST(HelperRunner, EachCommandRunsInAProcessThatHasEndedWhenItAnswers) {
     Folder dir;
     WritePdf(dir.path + "/line.pdf");
     const CString program = platform::FolderOf(platform::ProgramFilePath()) + L"pdflibrary-helper";
-    platform::ChildProcess spare;
-    ASSERT_TRUE(spare.Start(program, {L"serve"}, {}, 4096, platform::ChildProcess::Input::Written));
-    // A command not ended as the words must be is refused.
-    EXPECT_TRUE(spare.WriteInput("info"));
-    spare.CloseInput();
-    EXPECT_EQ(spare.Wait(60000), platform::ChildProcess::Outcome::Exited);
-    EXPECT_NE(spare.ExitCode(), 0);
-    EXPECT_EQ(spare.Output(), "");
+    const CString pdf = CString::FromUtf8(dir.path + "/line.pdf");
+    const CString eps = CString::FromUtf8(dir.path + "/line.eps");
+    platform::ProcessLimits limits;
+    limits.addressSpaceBytes = 2048ull << 20;
+    const size_t before = Children();
+
+    HelperRunner runner;
+    std::string output;
+    HelperRunner::Outcome run = runner.Run(program, {L"info", pdf}, limits, 60000, &output);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(output, "pages 1\n");
+    EXPECT_EQ(Children(), before);
+    run = runner.Run(program, {L"load", pdf, eps}, limits, 60000, &output);
+    EXPECT_TRUE(run.ok);
+    EXPECT_TRUE(std::filesystem::exists(dir.path + "/line.eps"));
+    EXPECT_EQ(Children(), before);
+
+    // A helper that is not there is a failed run, not a hang.
+    run = runner.Run(CString::FromUtf8(dir.path + "/none"), {L"info", pdf}, limits, 60000, &output);
+    EXPECT_FALSE(run.ok);
 }
