@@ -186,4 +186,10 @@ inline std::string RequireProgram(benchmark::State& state, const char* name) {
     return path;
 }
 
+// The import rows: a small, a usual and a big file, five timed runs each.
+inline void ImportSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(
+        benchmark::kMillisecond);
+}
+
 } // namespace bench

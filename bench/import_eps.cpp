@@ -127,24 +127,6 @@ void BM_EpsWholeImport(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EpsReadAndTokenize)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EpsExecute)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EpsWholeImport)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EpsReadAndTokenize)->Apply(bench::ImportSizes);
+BENCHMARK(BM_EpsExecute)->Apply(bench::ImportSizes);
+BENCHMARK(BM_EpsWholeImport)->Apply(bench::ImportSizes);

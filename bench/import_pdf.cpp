@@ -195,24 +195,6 @@ void BM_PdfWholeImport(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PdfConvertToEps)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfInterpretConvertedEps)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfWholeImport)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfConvertToEps)->Apply(bench::ImportSizes);
+BENCHMARK(BM_PdfInterpretConvertedEps)->Apply(bench::ImportSizes);
+BENCHMARK(BM_PdfWholeImport)->Apply(bench::ImportSizes);
