@@ -481,6 +481,21 @@ void CEPSInterpreter::WriteStyleTable() {
         table->fnSetVectStyleColour(int(i), colours[i]);
 }
 
+void CEPSInterpreter::DiscardMade(const std::vector<CArticle*>& before) {
+    // Every article the run made lies under one it made at the top, after those held before.
+    CArticle* root = m_pPage->RootArticle();
+    for (CTree* t = before.empty() ? root->GetFirstChild() : before.back()->GetRsibling(); t;) {
+        CTree* next = t->GetRsibling();
+        t->Detach();
+        delete t;
+        t = next;
+    }
+    m_MadeBoxes.clear();
+    m_MadeBoxes.shrink_to_fit();
+    m_Appender.Clear();
+    m_nMadePaths = 0;
+}
+
 CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before) {
     CArticle* root = m_pPage->RootArticle();
     root->InvExtents(1);

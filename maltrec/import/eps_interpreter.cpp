@@ -5,6 +5,7 @@
 #include "spline/spline_item.h"
 
 #include "platform/core/decimal_parse.h"
+#include "platform/core/file.h"
 #include "platform/core/read_whole_file.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@
 #include <memory>
 
 namespace {
+
+bool IsOverSizeLimit(const CString& path) {
+    CFile file;
+    return file.Open(path, CFile::modeRead | CFile::shareDenyNone) &&
+           file.GetLength() > CEPSInterpreter::kMaxFileSize;
+}
 
 // White space of the line reader; 0, line feed, form feed and carriage return also end a line.
 bool IsSpace(BYTE b) {
@@ -144,11 +151,17 @@ int CEPSInterpreter::ReadFile() {
     if (!m_pPage || m_strPath.IsEmpty())
         return 0;
     std::vector<BYTE> bytes;
-    switch (platform::ReadWholeFile(m_strPath.GetString(), kMaxFileSize, bytes)) {
+    // The file is held whole while it is read, so one larger than the system can still give is
+    // refused before a byte of it is read. (Its size tells nothing surer: a large file may be
+    // mostly comments or an image and make few paths.)
+    const ULONGLONG room = FnImportMemoryRoom();
+    switch (platform::ReadWholeFile(m_strPath.GetString(), std::min(kMaxFileSize, room), bytes)) {
     case platform::ReadWholeFileResult::Ok:
         return ReadBytes(std::move(bytes));
     case platform::ReadWholeFileResult::TooLarge:
-        m_strStopReason = L"The file is too large to import.";
+        m_strStopReason = room < kMaxFileSize && !IsOverSizeLimit(m_strPath)
+                              ? kImportNeedsMemory
+                              : L"The file is too large to import.";
         return 0;
     default:
         m_strStopReason = L"The file cannot be opened.";
@@ -187,10 +200,17 @@ bool CEPSInterpreter::Poll() {
         m_bStopped = true;
         return true;
     }
-    if (m_clock && (++m_nPollCount & 1023) == 0 && m_clock() - m_startTime > m_timeLimit) {
-        m_strStopReason = L"The import took too long and was stopped.";
-        m_bStopped = true;
-        return true;
+    if ((++m_nPollCount & 1023) == 0) {
+        if (m_clock && m_clock() - m_startTime > m_timeLimit) {
+            m_strStopReason = L"The import took too long and was stopped.";
+            m_bStopped = true;
+            return true;
+        }
+        if (!m_MemoryWatch.Enough()) {
+            m_strStopReason = kImportNeedsMemory;
+            m_bStopped = m_bOutOfMemory = true;
+            return true;
+        }
     }
     if (StepProgress()) {
         m_strStopReason = L"Cancelled.";
@@ -546,7 +566,10 @@ int CEPSInterpreter::Execute() {
     m_Progress.Close();
     // The tokens are spent: their room goes before the shift adds the undo records.
     std::vector<Token>().swap(m_Tokens);
-    ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
+    if (m_bOutOfMemory)
+        DiscardMade(before);
+    else
+        ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include "maltrec/import/eps_path.h"
 #include "maltrec/import/eps_progress.h"
 #include "maltrec/import/eps_vocabulary.h"
+#include "maltrec/import/import_memory.h"
 
 #include "pivora/article.h"
 #include "pivora/mat2d.h"
@@ -144,8 +145,9 @@ public:
     CEPSInterpreter(const CEPSInterpreter&) = delete;
     CEPSInterpreter& operator=(const CEPSInterpreter&) = delete;
 
-    // 1 when the file could be read whole; 0 without page or path, when it cannot be opened or
-    // when it is over the size limit (StopReason says why).
+    // 1 when the file could be read whole; 0 without page or path, when it cannot be opened,
+    // when it is over the size limit or when the system has not the memory to hold it
+    // (StopReason says why).
     int ReadFile();
     // Takes the bytes as if read from the file (tests and fuzzing).
     int ReadBytes(std::vector<BYTE> bytes);
@@ -161,7 +163,8 @@ public:
     // Polled once per line or token; true cancels.
     void SetCancelCheck(std::function<bool()> cancel) { m_cancel = std::move(cancel); }
     // Backstops: past this many points, or this many seconds of the clock, the run stops as if
-    // cancelled and StopReason says why.
+    // cancelled and StopReason says why. So it does when the system runs short of memory
+    // (import_memory.h); then what it made is taken out again and the page is as it was.
     void SetPointBudget(ULONGLONG points) { m_pointBudget = points; }
     void SetTimeLimit(double seconds, std::function<double()> clock);
     // Why the run stopped, or why it imported nothing.
@@ -261,6 +264,9 @@ private:
     // shift of what the page held, the articles added), in one walk of the tree.
     void ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWindow& extentsBefore,
                            const std::vector<CArticle*>& before);
+    // Takes out every article the run made (a run stopped for memory): the page is as it was,
+    // with no undo step.
+    void DiscardMade(const std::vector<CArticle*>& before);
     // The extents of everything under the root before the shift.
     CWindow ExtentsBeforeShift(const std::vector<CArticle*>& before);
     void ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves);
@@ -361,6 +367,8 @@ private:
     std::function<double()> m_clock;
     std::function<bool()> m_cancel;
     unsigned m_nPollCount = 0;
+    CImportMemoryWatch m_MemoryWatch;
+    bool m_bOutOfMemory = false;
     CEpsProgress m_Progress;
     bool m_bExecuting = false;
     size_t m_nToken = 0;

@@ -2,6 +2,9 @@
 
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
+#include "maltrec/import/import_eps.h"
+#include "maltrec/import/import_memory.h"
+#include "maltrec/import_failure.h"
 #include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
@@ -13,6 +16,7 @@
 #include "platform/core/mem_file.h"
 #include "platform/display/display.h"
 #include "platform/framework/wnd.h"
+#include "platform/system/system_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +26,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -1019,6 +1026,86 @@ TEST(EpsProgress, ScreenshotOfTheDialog) {
         EXPECT_TRUE(saved);
     }
     platform::display::Stop();
+}
+
+size_t TopCount(CDesignPage& page) {
+    size_t n = 0;
+    for (CTree* t = page.RootArticle()->GetFirstChild(); t; t = t->GetRsibling())
+        ++n;
+    return n;
+}
+
+// A file the machine has not the memory for is refused before it is read, or stopped as it
+// grows, with the reason for the road and the design left as it was; when the system does not
+// tell its figures, nothing is refused.
+TEST(EpsMemory, AFileTheMachineCannotHoldLeavesTheDesignAsItWas) {
+    using platform::SystemMemory;
+    constexpr ULONGLONG kTotal = ULONGLONG(1) << 30;
+    const ULONGLONG reserve = FnImportMemoryReserve(kTotal);
+    ASSERT_EQ(kImportReserveFloor, reserve);
+    const std::string text = ManyLines(300);
+    char dir[] = "/tmp/eps_memory_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::filesystem::path file = std::filesystem::path(dir) / "big.eps";
+    std::ofstream(file, std::ios::binary) << text;
+
+    struct Case {
+        const char* name;
+        // Room left above the reserve at the first question, and at the later ones; none for
+        // figures the system does not tell.
+        std::optional<ULONGLONG> roomFirst;
+        std::optional<ULONGLONG> roomLater;
+        bool imports;
+    } cases[] = {
+        {"refused before it is read", text.size() - 1, text.size() - 1, false},
+        {"stopped as it grows", ULONGLONG(1) << 20, 0, false},
+        {"imported with room", ULONGLONG(1) << 20, ULONGLONG(1) << 20, true},
+        {"imported when unknown", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        auto page = NewPage();
+        page->fnInitParamBlocks();
+        {
+            platform::ScopedSystemMemory unknown([] { return std::optional<SystemMemory>(); });
+            CEPSInterpreter eps(nullptr, page.get(), L"held.eps");
+            const std::string held = std::string(kHeader) + "0 0 m 10 0 l S\n%%EOF\n";
+            ASSERT_EQ(1, eps.ReadBytes(std::vector<BYTE>(held.begin(), held.end())));
+            ASSERT_EQ(0, eps.Run());
+        }
+        page->ClearUndoTransactions();
+        const std::vector<BYTE> before = StorePage(*page);
+        const size_t topBefore = TopCount(*page);
+
+        int asked = 0;
+        size_t topWhenShort = 0;
+        platform::ScopedSystemMemory fake([&]() -> std::optional<SystemMemory> {
+            const std::optional<ULONGLONG> room = asked++ == 0 ? c.roomFirst : c.roomLater;
+            if (!room)
+                return std::nullopt;
+            if (*room == 0)
+                topWhenShort = TopCount(*page);
+            return SystemMemory{reserve + *room, kTotal};
+        });
+        CString path = CString::FromUtf8(file.string());
+        int kind = 0;
+        FnTakeImportFailure();
+        EXPECT_EQ(1, CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind));
+        const CString reason = FnTakeImportFailure();
+        EXPECT_LT(0, asked) << c.name;
+        if (c.imports) {
+            EXPECT_TRUE(reason.IsEmpty()) << c.name;
+            EXPECT_EQ(topBefore + 300, TopCount(*page)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(CString(kImportNeedsMemory), reason) << c.name;
+        EXPECT_EQ(0, page->GetUndoCount()) << c.name;
+        EXPECT_EQ(before, StorePage(*page)) << c.name;
+        // Stopped while it ran, the run had made paths: they are gone again.
+        if (c.roomFirst != c.roomLater) {
+            EXPECT_LT(topBefore, topWhenShort) << c.name;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(EpsRoundTrip, ImportedDesignStoresTheSameAfterReload) {
