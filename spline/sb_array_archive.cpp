@@ -15,7 +15,7 @@ constexpr bool kBlockCopy = std::endian::native == std::endian::little &&
 // Points a block holds: a design of many points is read and written a piece at a time.
 constexpr INT_PTR kBlockPoints = 4096;
 
-// Reads an array into fresh, which is empty; fresh is left as it came on failure.
+// Reads an array into fresh, which is empty.
 void ReadSbArray(CArchive& ar, CSbArray& fresh) {
     const DWORD_PTR count = ar.ReadCount(kStoredSbSize);
     fresh.SetSize(INT_PTR(count));
@@ -67,11 +67,22 @@ void StoreSbField(CRecArchive& rec, WORD id, const CSbArray& points) {
 void LoadSbField(CRecArchive& rec, DWORD len, CSbArray& points) {
     CArchive& ar = rec.Archive();
     const ULONGLONG start = ar.GetPosition();
+    // An item being loaded has no points yet: they are read in place, and emptied again when
+    // the read fails.
+    const bool inPlace = points.IsEmpty();
     CSbArray read;
-    ReadSbArray(ar, read);
-    const ULONGLONG used = ar.GetPosition() - start;
-    if (used > len)
-        throw CArchiveException(CArchiveException::badIndex);
-    ar.Skip(len - used);
-    points.Copy(read);
+    CSbArray& into = inPlace ? points : read;
+    try {
+        ReadSbArray(ar, into);
+        const ULONGLONG used = ar.GetPosition() - start;
+        if (used > len)
+            throw CArchiveException(CArchiveException::badIndex);
+        ar.Skip(len - used);
+    } catch (...) {
+        if (inPlace)
+            points.RemoveAll();
+        throw;
+    }
+    if (!inPlace)
+        points.Copy(read);
 }
