@@ -77,6 +77,7 @@ void BM_OpenDesign100kVs10k(benchmark::State& state) {
         versus.ReferenceWork([&] { OpenOnce(state, small, b); });
     }
     versus.Report("ms_10k", "growth");
+    state.counters["goal_ms"] = kGoalMs;
     state.counters["of_goal"] = versus.OursMeanMs() / kGoalMs;
 }
 BENCHMARK(BM_OpenDesign100kVs10k)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
@@ -99,6 +100,7 @@ void BM_SaveDesign100kVs10k(benchmark::State& state) {
         versus.ReferenceWork([&] { small->OnSaveDocument(smallTo); });
     }
     versus.Report("ms_10k", "growth");
+    state.counters["goal_ms"] = kGoalMs;
     state.counters["of_goal"] = versus.OursMeanMs() / kGoalMs;
 }
 BENCHMARK(BM_SaveDesign100kVs10k)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);

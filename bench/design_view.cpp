@@ -1,6 +1,8 @@
 // The design view at a busy shop's sizes: a full paint of 10,000 paths with grid and guides
-// into a 1920 x 1080 back buffer, fitting and one zoom step over them, and the clipboard
-// picture of the whole drawing.
+// into a 1920 x 1080 back buffer, beside the same outlines stroked straight onto a surface of
+// that size with one pen (strokes_only_ms; the ratio is what the design's walk, styles and
+// paths add); fitting and one zoom step over them, and the clipboard picture of the whole
+// drawing.
 #include "design/design_view.h"
 #include "design/design_page.h"
 #include "pivora/grid.h"
@@ -8,6 +10,7 @@
 #include "pivora/jox_doc_template.h"
 #include "pivora/jox_win_app_ex.h"
 #include "pivora/sb.h"
+#include "platform/graphics/surface.h"
 #include "platform/windowing/clipboard.h"
 #include "platform/windowing/message.h"
 #include "platform/windowing/resources.h"
@@ -15,6 +18,7 @@
 #include "toolbars/jox_toolbar_frame_wnd.h"
 #include "vector/vector_article.h"
 
+#include "bench_reference.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -103,15 +107,46 @@ struct Window {
     }
 };
 
-void BM_FullPaint(benchmark::State& state) {
-    Window w(int(state.range(0)));
-    for (auto _ : state) {
-        CJoxView::SetRedrawAll(1);
-        w.view->Invalidate(TRUE);
-        w.view->UpdateWindow();
+// The outlines Fill makes, each a closed run of lines, stroked with one pen onto a surface of
+// the window's size: 2 x 1 m fitted to its width.
+struct Strokes {
+    platform::RasterSurface surface{kWidth, kHeight};
+    CJoxDC dc;
+    CPen pen{PS_SOLID, 0, COLORREF(0)};
+    Strokes() {
+        dc.Attach(platform::CreateSurfaceDC(&surface));
+        dc.SetMapMode(1);
+        dc.SetWindowExt(2000000, 2000000);
+        dc.SetViewportExt(kWidth, -kWidth);
+        dc.SetViewportOrg(0, kHeight);
+        dc.SelectObject(&pen);
     }
+    void Draw(int n) {
+        for (int i = 0; i < n; ++i) {
+            const LONG x = (i % 250) * 8000, y = (i / 250) * 4000 % 1000000;
+            POINT pts[] = {{x, y}, {x + 6000, y}, {x + 6000, y + 3000}, {x, y + 3000}, {x, y}};
+            dc.Polyline(pts, 5);
+        }
+        surface.Flush();
+    }
+};
+
+void BM_FullPaint(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Window w(n);
+    Strokes strokes;
+    bench::Versus versus(state);
+    for (auto _ : state) {
+        versus.Ours([&] {
+            CJoxView::SetRedrawAll(1);
+            w.view->Invalidate(TRUE);
+            w.view->UpdateWindow();
+        });
+        versus.ReferenceWork([&] { strokes.Draw(n); });
+    }
+    versus.Report("strokes_only_ms", "ratio");
 }
-BENCHMARK(BM_FullPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaint)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Fitting the design, with and without the repaint it asks for.
 void BM_ZoomResize(benchmark::State& state) {

@@ -1,6 +1,9 @@
 // Plotter files at shop sizes: a large contour plot in HP-GL (one "PA x,y;" per point after
 // "PU;" or "PD;"), and a DM/PL spool and a GnM file of 100,000 points each, imported into a page.
-// Peak RSS is shown as a counter: the file is held once and its commands are read in place.
+// Peak RSS is shown as a counter: the file is held once and its commands are read in place. The
+// contour plot runs beside hp2xx on the same file in the same run.
+#include "bench_reference.h"
+
 #include "maltrec/import/import_hpgl.h"
 #include "maltrec/spl_import.h"
 
@@ -95,28 +98,14 @@ void ReportRss(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(u.ru_maxrss) / 1024.0;
 }
 
-void BM_ImportContourPlotHpgl(benchmark::State& state) {
+// The plot from memory against an independent plot renderer converting the same file to SVG,
+// interleaved: our time, hp2xx's (ref_ms) and the ratio.
+void BM_ImportContourPlotHpglVsHp2xx(benchmark::State& state) {
     (void)kSandboxed;
-    const std::string text = ContourPlot(21000, 70);
-    platform::MessageBoxResponder boxes;
-    for (auto _ : state) {
-        auto page =
-            std::unique_ptr<CDesignPage>(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
-        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
-        benchmark::DoNotOptimize(
-            CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
-    }
-    state.counters["file_MB"] = double(text.size()) / 1e6;
-    ReportRss(state);
-}
-BENCHMARK(BM_ImportContourPlotHpgl)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same plot converted to SVG by an independent plot renderer, for comparison.
-void BM_Hp2xxContourPlotToSvg(benchmark::State& state) {
-    if (std::system("command -v hp2xx > /dev/null 2>&1") != 0) {
-        state.SkipWithError("hp2xx is not installed");
+    const std::string hp2xx = bench::RequireProgram(state, "hp2xx");
+    if (hp2xx.empty())
         return;
-    }
+    const std::string text = ContourPlot(21000, 70);
     char dir[] = "/tmp/bench_plot_XXXXXX";
     if (!::mkdtemp(dir)) {
         state.SkipWithError("no temporary folder");
@@ -124,16 +113,31 @@ void BM_Hp2xxContourPlotToSvg(benchmark::State& state) {
     }
     const std::string plot = std::string(dir) + "/contour.plt";
     const std::string svg = std::string(dir) + "/contour.svg";
-    std::ofstream(plot, std::ios::binary) << ContourPlot(21000, 70);
-    const std::string cmd = "hp2xx -q -m svg -f " + svg + " " + plot + " > /dev/null 2>&1";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0)
-            state.SkipWithError("hp2xx failed");
+    std::ofstream(plot, std::ios::binary) << text;
+    platform::MessageBoxResponder boxes;
+    bench::Versus versus(state);
+    for (auto _ : state) {
+        versus.Ours([&] {
+            auto page = std::unique_ptr<CDesignPage>(
+                static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+            CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+            benchmark::DoNotOptimize(
+                CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
+        });
+        if (!versus.ReferenceProgram({hp2xx, "-q", "-m", "svg", "-f", svg, plot}))
+            break;
+    }
+    versus.Report();
     std::remove(plot.c_str());
     std::remove(svg.c_str());
     ::rmdir(dir);
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    ReportRss(state);
 }
-BENCHMARK(BM_Hp2xxContourPlotToSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportContourPlotHpglVsHp2xx)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImportSpool(benchmark::State& state) {
     (void)kSandboxed;

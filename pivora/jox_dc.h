@@ -6,6 +6,9 @@
 #include "pivora/geometry_types.h"
 #include "platform/graphics/dc.h"
 
+#include <memory>
+#include <vector>
+
 class CArc;
 class CArticle;
 class CWnd;
@@ -137,6 +140,13 @@ public:
     // A 24-bit DIB section on the output context; null on failure.
     HBITMAP CreateBitmapHandle(int width, int height);
 
+    // A pen or solid brush the context keeps while it lives, for selecting: a paint draws
+    // every article with one of a few, and making one per article cost more than its lines.
+    // Null when it cannot be made or the context keeps kMaxKept already (make one then).
+    static constexpr size_t kMaxKept = 64;
+    CPen* KeptPen(int style, int width, COLORREF colour);
+    CBrush* KeptBrush(COLORREF colour);
+
 protected:
     int m_drawMode = 0;
     int m_drawOptions = 0;
@@ -151,6 +161,19 @@ protected:
     COLORREF m_backColour = DefaultBackColour();
 
 private:
+    struct KeptPenEntry {
+        int style;
+        int width;
+        COLORREF colour;
+        std::unique_ptr<CPen> pen;
+    };
+    struct KeptBrushEntry {
+        COLORREF colour;
+        std::unique_ptr<CBrush> brush;
+    };
+    std::vector<KeptPenEntry> m_keptPens;
+    std::vector<KeptBrushEntry> m_keptBrushes;
+
     void MapPoint(LONG& x, LONG& y) const;
     // LineTo after the mapping, in device units.
     int DeviceLineTo(int x, int y);

@@ -7,16 +7,23 @@
 #include "pivora/jox_dc.h"
 #include "vector/vector_article.h"
 
-// Runs draw with the pen and brush selected; nothing is drawn when either cannot be made.
+// Runs draw with the pen and brush selected (the context's kept ones); nothing is drawn when
+// either cannot be made.
 template <class Draw>
 void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLORREF fill,
                     Draw draw) {
-    CPen pen;
-    CBrush brush;
-    if (!pen.CreatePen(penStyle, penWidth, line) || !brush.CreateSolidBrush(fill))
+    CPen ownPen;
+    CBrush ownBrush;
+    CPen* pen = dc->KeptPen(penStyle, penWidth, line);
+    if (!pen && ownPen.CreatePen(penStyle, penWidth, line))
+        pen = &ownPen;
+    CBrush* brush = dc->KeptBrush(fill);
+    if (!brush && ownBrush.CreateSolidBrush(fill))
+        brush = &ownBrush;
+    if (!pen || !brush)
         return;
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(pen);
+    CBrush* oldBrush = dc->SelectObject(brush);
     if (dc->IncLevelCount() < 2)
         dc->BeginPath();
     draw();

@@ -77,11 +77,17 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
                     props.nFillColour < table->fnGetSize())
                     brushColour = table->fnGetVectStyleColour(props.nFillColour);
             }
-            CPen pen;
-            CBrush brush;
-            if (pen.CreatePen(style, width, line) && brush.CreateSolidBrush(brushColour)) {
-                CPen* oldPen = dc->SelectObject(&pen);
-                CBrush* oldBrush = dc->SelectObject(&brush);
+            CPen ownPen;
+            CBrush ownBrush;
+            CPen* pen = dc->KeptPen(style, width, line);
+            if (!pen && ownPen.CreatePen(style, width, line))
+                pen = &ownPen;
+            CBrush* brush = dc->KeptBrush(brushColour);
+            if (!brush && ownBrush.CreateSolidBrush(brushColour))
+                brush = &ownBrush;
+            if (pen && brush) {
+                CPen* oldPen = dc->SelectObject(pen);
+                CBrush* oldBrush = dc->SelectObject(brush);
                 if (fill)
                     dc->SetPolyFillMode(ALTERNATE);
                 if (!props.nDashOn && fill && closed)

@@ -164,8 +164,11 @@ void CHpglPlotter::Append(const CDpoint& sheet, unsigned flags) {
 }
 
 void CHpglPlotter::EndStroke() {
-    if (m_pItem)
+    if (m_pItem) {
+        // A plot is millions of points in strokes of tens: none keeps room to grow.
+        m_pItem->Vect()->FreeExtra();
         CImportGroup::FinishItem(m_pItem);
+    }
     m_pItem = nullptr;
     m_bStroke = false;
 }

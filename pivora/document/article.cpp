@@ -711,10 +711,16 @@ void CArticle::LoadGroup(CArchive& ar) {
             return true;
         case kRecEffects:
             LoadSized(rec, len, [&] {
-                CStringArray loaded;
-                LoadStringArray(ar, loaded);
+                // The stored string array, each string moved into place: a design holds a few
+                // per article, and copying them cost as much as reading them.
+                std::vector<CString> loaded;
+                const DWORD_PTR count = ar.ReadCount(1);
+                for (DWORD_PTR i = 0; i < count; ++i)
+                    loaded.push_back(ar.ReadString());
                 m_Effects.RemoveAll();
-                m_Effects.Append(loaded);
+                m_Effects.SetSize(INT_PTR(loaded.size()));
+                for (size_t i = 0; i < loaded.size(); ++i)
+                    m_Effects[INT_PTR(i)] = std::move(loaded[i]);
             });
             return true;
         case kRecDataStamp:

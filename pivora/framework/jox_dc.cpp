@@ -5,6 +5,7 @@
 #include "pivora/jox_paint_dc.h"
 #include "pivora/plane_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
@@ -39,6 +40,35 @@ inline int Scale(int number, int numerator, int denominator) {
 CJoxDC::CJoxDC() = default;
 
 CJoxDC::~CJoxDC() = default;
+
+// Kept pens and brushes ---------------------------------------------------------------------------
+// Deleted with the context; one still selected goes when the context lets it go.
+
+CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
+    for (KeptPenEntry& e : m_keptPens)
+        if (e.style == style && e.width == width && e.colour == colour)
+            return e.pen.get();
+    if (m_keptPens.size() >= kMaxKept)
+        return nullptr;
+    auto pen = std::make_unique<CPen>();
+    if (!pen->CreatePen(style, width, colour))
+        return nullptr;
+    m_keptPens.push_back({style, width, colour, std::move(pen)});
+    return m_keptPens.back().pen.get();
+}
+
+CBrush* CJoxDC::KeptBrush(COLORREF colour) {
+    for (KeptBrushEntry& e : m_keptBrushes)
+        if (e.colour == colour)
+            return e.brush.get();
+    if (m_keptBrushes.size() >= kMaxKept)
+        return nullptr;
+    auto brush = std::make_unique<CBrush>();
+    if (!brush->CreateSolidBrush(colour))
+        return nullptr;
+    m_keptBrushes.push_back({colour, std::move(brush)});
+    return m_keptBrushes.back().brush.get();
+}
 
 // Mapping ---------------------------------------------------------------------------------------
 
@@ -288,6 +318,14 @@ BOOL CJoxDC::PolyBezier(const POINT* pts, int count) {
 BOOL CJoxDC::PolyBezierTo(const POINT* pts, int count) {
     if (!pts || count <= 0)
         return CDC::PolyBezierTo(pts, count);
+    // A path's segments come one curve (three points) at a time: mapped on the stack.
+    constexpr int kOnStack = 24;
+    if (count <= kOnStack) {
+        POINT mapped[kOnStack];
+        std::copy(pts, pts + count, mapped);
+        LPtoDP(mapped, count);
+        return CDC::PolyBezierTo(mapped, count);
+    }
     std::vector<POINT> mapped(pts, pts + count);
     LPtoDP(mapped.data(), count);
     return CDC::PolyBezierTo(mapped.data(), count);

@@ -219,9 +219,15 @@ void CArchive::WriteString(const CString& s) {
     const int length = s.GetLength();
     // Characters past the basic plane take two UTF-16 units, those past Unicode one (U+FFFD).
     ULONGLONG n = ULONGLONG(length);
-    for (int i = 0; i < length; ++i)
-        if (char32_t(text[i]) >= 0x10000 && char32_t(text[i]) <= 0x10FFFF)
-            ++n;
+    bool basic = true;
+    for (int i = 0; i < length; ++i) {
+        const char32_t c = char32_t(text[i]);
+        if (c >= 0x10000) {
+            basic = false;
+            if (c <= 0x10FFFF)
+                ++n;
+        }
+    }
     *this << BYTE(0xFF) << WORD(0xFFFE);
     if (n < 0xFF) {
         *this << BYTE(n);
@@ -231,6 +237,25 @@ void CArchive::WriteString(const CString& s) {
         *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
     } else {
         *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(0xFFFFFFFF) << uint64_t(n);
+    }
+    // Text of the basic plane (nearly all) goes unit by unit straight into the buffer.
+    if (basic && m_file) {
+        int i = 0;
+        while (i < length) {
+            if (m_buffer.size() - m_bufPos < 2)
+                Flush();
+            const int room =
+                int(std::min<size_t>((m_buffer.size() - m_bufPos) / 2, size_t(length - i)));
+            BYTE* out = m_buffer.data() + m_bufPos;
+            for (int k = 0; k < room; ++k) {
+                const char32_t c = char32_t(text[i + k]);
+                out[2 * k] = BYTE(c & 0xFF);
+                out[2 * k + 1] = BYTE((c >> 8) & 0xFF);
+            }
+            m_bufPos += size_t(room) * 2;
+            i += room;
+        }
+        return;
     }
     // The units little-endian, written in pieces.
     BYTE piece[512];

@@ -223,7 +223,9 @@ BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
     DcImpl* dc = Dc(hdc);
     if (!dc || !pts || count < 3 || count % 3 != 0)
         return FALSE;
-    std::vector<POINT> dev(count + 1);
+    // Curves come a segment at a time while a design paints: no allocation per call.
+    static thread_local std::vector<POINT> dev;
+    dev.resize(count + 1);
     dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
     for (DWORD i = 0; i < count; ++i)
         dev[i + 1] = ToDevice(dc, pts[i].x, pts[i].y);

@@ -126,11 +126,22 @@ void FlattenBezier(POINT p0, POINT p1, POINT p2, POINT p3, void (*sink)(void*, P
     Subdivide(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, 0, emit, &fs);
 }
 
+namespace {
+
+// Empties the path and keeps its storage: a design paints one path per article.
+void ResetPath(PathState& path) {
+    path.open = path.closed = path.figureOpen = false;
+    path.pts.clear();
+    path.types.clear();
+}
+
+} // namespace
+
 BOOL BeginPath(HDC hdc) {
     DcImpl* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    dc->path = PathState{};
+    ResetPath(dc->path);
     dc->path.open = true;
     EmitSimple(dc, GdiOp::BeginPath);
     return TRUE;
@@ -150,7 +161,7 @@ BOOL AbortPath(HDC hdc) {
     DcImpl* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    dc->path = PathState{};
+    ResetPath(dc->path);
     EmitSimple(dc, GdiOp::AbortPath);
     return TRUE;
 }
@@ -167,14 +178,16 @@ static BOOL DrawPath(HDC hdc, GdiOp op) {
     DcImpl* dc = Dc(hdc);
     if (!dc || !dc->path.closed)
         return FALSE;
-    PathState path = std::move(dc->path);
-    dc->path = PathState{};
+    // The path is used up by the drawing; the context holds none while it is drawn.
+    PathState& path = dc->path;
+    path.open = path.closed = path.figureOpen = false;
     GdiCall c{op};
     c.pts = path.pts.data();
     c.count = int(path.pts.size());
     c.types = path.types.data();
     if (c.count)
         Emit(dc, c);
+    ResetPath(path);
     return TRUE;
 }
 

@@ -599,6 +599,54 @@ TEST_F(SplineItemDrawing, PaintsDrawTheSegmentsAndNeverFlatten) {
     EXPECT_EQ(item->flattenings, 1);
 }
 
+// A context kept across paints keeps its pens and path storage; what it draws still follows the
+// item as it is moved, edited and put back as an undo puts it.
+TEST_F(SplineItemDrawing, AKeptContextDrawsTheItemAsItIsNow) {
+    CurveDC dc(false);
+    dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+    struct Stroke {
+        std::vector<CPoint> pts;
+        COLORREF colour = 0;
+    };
+    auto paint = [&] {
+        dc.surface.Clear();
+        Item()->OnDraw(nullptr, &dc);
+        auto strokes = dc.surface.Calls(GdiOp::StrokeAndFillPath);
+        EXPECT_EQ(strokes.size(), 1u);
+        if (strokes.empty())
+            return Stroke{};
+        return Stroke{{strokes[0].pts.begin(), strokes[0].pts.end()}, strokes[0].penColour};
+    };
+    const std::vector<CSb> before = {Item()->Vect(0), Item()->Vect(1), Item()->Vect(2),
+                                     Item()->Vect(3)};
+    const Stroke first = paint();
+    ASSERT_FALSE(first.pts.empty());
+
+    CMat2d move(CDpoint(500, 40));
+    Item()->DoTransform(move);
+    const Stroke moved = paint();
+    ASSERT_EQ(moved.pts.size(), first.pts.size());
+    EXPECT_EQ(moved.pts[0].x, first.pts[0].x + 500);
+
+    // An edit: a point and the line colour.
+    Item()->VectPtr(1)->pt.y += 300;
+    Item()->MakeCurves();
+    m_article.fnSetValue(CSplineItem::kDashStyleColourSet, 1, 0);
+    m_article.fnSetValue(CSplineItem::kDashStyleColourRgb, 0x00FF00, 0);
+    const Stroke edited = paint();
+    EXPECT_EQ(edited.colour, 0x00FF00u);
+    EXPECT_NE(edited.pts, moved.pts);
+
+    // Undone: the points and the colour as they were.
+    for (int i = 0; i < 4; ++i)
+        Item()->Vect(before[size_t(i)], i);
+    Item()->MakeCurves();
+    m_article.fnSetValue(CSplineItem::kDashStyleColourSet, 0, 0);
+    const Stroke undone = paint();
+    EXPECT_EQ(undone.pts, first.pts);
+    EXPECT_EQ(undone.colour, first.colour);
+}
+
 TEST_F(SplineItemDrawing, ScreenDashStyleAndColour) {
     m_article.fnSetValue(CSplineItem::kDashStyle, 1, 0);
     m_article.fnSetValue(CSplineItem::kDashStyleColourSet, 1, 0);
