@@ -17,6 +17,9 @@
 
 namespace {
 
+// The stop reason of a run the person cancelled.
+const wchar_t* const kCancelled = L"Cancelled.";
+
 bool IsOverSizeLimit(const CString& path) {
     CFile file;
     return file.Open(path, CFile::modeRead | CFile::shareDenyNone) &&
@@ -196,7 +199,7 @@ bool CEPSInterpreter::Poll() {
     if (m_bStopped)
         return true;
     if (m_cancel && m_cancel()) {
-        m_strStopReason = L"Cancelled.";
+        m_strStopReason = kCancelled;
         m_bStopped = true;
         return true;
     }
@@ -213,7 +216,7 @@ bool CEPSInterpreter::Poll() {
         }
     }
     if (StepProgress()) {
-        m_strStopReason = L"Cancelled.";
+        m_strStopReason = kCancelled;
         m_bStopped = true;
         return true;
     }
@@ -499,8 +502,17 @@ int CEPSInterpreter::ReadBody() {
 }
 
 int CEPSInterpreter::Run() {
-    const int r = Prepare();
-    return r == kRunOk ? Execute() : r;
+    const int prepared = Prepare();
+    const int r = prepared == kRunOk ? Execute() : prepared;
+    // A run a backstop stopped keeps what it made: the partial import says why the rest is
+    // missing, so nobody cuts half a design unaware. The person's own cancel needs no word.
+    if (r != kRunOk && m_nMadePaths > 0 && !m_bOutOfMemory && m_strStopReason != kCancelled &&
+        !m_strStopReason.IsEmpty()) {
+        if (!m_strLeftOut.IsEmpty())
+            m_strLeftOut += L"\n";
+        m_strLeftOut += m_strStopReason;
+    }
+    return r;
 }
 
 int CEPSInterpreter::Prepare() {

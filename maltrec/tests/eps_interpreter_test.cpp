@@ -49,6 +49,7 @@ struct Imported {
     std::unique_ptr<CDesignPage> page = NewPage();
     int result = 0;
     CString reason;
+    CString leftOut;
     std::vector<CVectorArticle*> articles;
     std::vector<std::vector<CLpoint>> paths;
 };
@@ -62,6 +63,7 @@ std::unique_ptr<Imported> Import(const std::string& text,
     EXPECT_EQ(1, eps.ReadBytes(std::vector<BYTE>(text.begin(), text.end())));
     r->result = eps.Run();
     r->reason = eps.StopReason();
+    r->leftOut = eps.LeftOut();
     CArticleList list;
     r->page->RootArticle()->GetArticleList(&list, nullptr, nullptr);
     for (POSITION pos = list.GetHeadPosition(); pos;) {
@@ -839,6 +841,7 @@ TEST(EpsRun, CancelAndBackstopsStopTheRun) {
     auto cancelled = Import(std::string(kHeader) + "0 0 m 10 0 l S\n",
                             [](CEPSInterpreter& e) { e.SetCancelCheck([] { return true; }); });
     EXPECT_EQ(-3, cancelled->result);
+    EXPECT_TRUE(cancelled->leftOut.IsEmpty());
 
     std::string many;
     for (int i = 0; i < 100; ++i)
@@ -847,6 +850,9 @@ TEST(EpsRun, CancelAndBackstopsStopTheRun) {
         Import(std::string(kHeader) + many, [](CEPSInterpreter& e) { e.SetPointBudget(20); });
     EXPECT_EQ(-3, budget->result);
     EXPECT_FALSE(budget->reason.IsEmpty());
+    // What was made stays, and the partial import says why the rest is missing.
+    EXPECT_FALSE(budget->articles.empty());
+    EXPECT_EQ(budget->reason, budget->leftOut);
 
     static double now = 0.0;
     now = 0.0;
