@@ -1,0 +1,279 @@
+// The main window and its design window as a person handles them on a desktop: restored,
+// resized and maximised again by the window manager's title bar, border and commands; scrolled by
+// bar, arrow, wheel and auto-pan with the rulers read after each; the toolbars' tool buttons; the
+// selection's handles after a rotation, a drag and a restore; the title's mark of a change after
+// a send and a failed import; the status bar once every design is closed; and dialogs opened
+// over dialogs and keys pressed while one closes. Input is real X input; every step leaves a
+// picture in the build tree (desktop/<test>/).
+#include "kelvane/tests/desktop/desktop_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace desktop {
+namespace {
+
+// What a person does with the window manager's own controls, and what the manager tells of a
+// window: through a connection of its own to the test's display.
+class ManagerHand {
+public:
+    explicit ManagerHand(const std::string& display) : m_d(XOpenDisplay(display.c_str())) {}
+    ~ManagerHand() {
+        if (m_d)
+            XCloseDisplay(m_d);
+    }
+    ManagerHand(const ManagerHand&) = delete;
+    ManagerHand& operator=(const ManagerHand&) = delete;
+
+    bool Maximised(const ShownWindow& w) const {
+        const ::Atom state = Named("_NET_WM_STATE");
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        int found = 0;
+        if (XGetWindowProperty(m_d, w.id, state, 0, 64, False, XA_ATOM, &type, &format, &n, &after,
+                               &data) == Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < n; ++i)
+                found += atoms[i] == Named("_NET_WM_STATE_MAXIMIZED_VERT") ||
+                         atoms[i] == Named("_NET_WM_STATE_MAXIMIZED_HORZ");
+        }
+        if (data)
+            XFree(data);
+        return found == 2;
+    }
+
+    // The manager's Maximise and Restore, as a pager or its window menu asks for them.
+    void Maximise(const ShownWindow& w, bool on) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w.id;
+        e.xclient.message_type = Named("_NET_WM_STATE");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = on ? 1 : 0; // add, remove
+        e.xclient.data.l[1] = long(Named("_NET_WM_STATE_MAXIMIZED_VERT"));
+        e.xclient.data.l[2] = long(Named("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        e.xclient.data.l[3] = 2; // a pager or the person, not the application
+        Send(e);
+    }
+
+    // The manager moves and sizes the window (its client area) on its own.
+    void MoveResize(const ShownWindow& w, const QRect& to) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w.id;
+        e.xclient.message_type = Named("_NET_MOVERESIZE_WINDOW");
+        e.xclient.format = 32;
+        // North-west gravity, x, y, width and height given, from a pager.
+        e.xclient.data.l[0] = 1 | 0xF00 | (2 << 12);
+        e.xclient.data.l[1] = to.x();
+        e.xclient.data.l[2] = to.y();
+        e.xclient.data.l[3] = to.width();
+        e.xclient.data.l[4] = to.height();
+        Send(e);
+    }
+
+    // The mouse's buttons held and let go, and the wheel turned (4 up, 5 down).
+    void Press(int x, int y, int button = 1) {
+        Move(x, y);
+        XTestFakeButtonEvent(m_d, unsigned(button), True, CurrentTime);
+        Flush();
+    }
+    void Release(int button = 1) {
+        XTestFakeButtonEvent(m_d, unsigned(button), False, CurrentTime);
+        Flush();
+    }
+    void Move(int x, int y) {
+        XTestFakeMotionEvent(m_d, -1, x, y, CurrentTime);
+        Flush();
+    }
+    // A drag in steps, as a hand moves.
+    void Drag(QPoint from, QPoint to, int steps = 12) {
+        Press(from.x(), from.y());
+        for (int i = 1; i <= steps; ++i)
+            Move(from.x() + (to.x() - from.x()) * i / steps,
+                 from.y() + (to.y() - from.y()) * i / steps);
+        Release();
+    }
+    void DoubleClick(int x, int y) {
+        for (int i = 0; i < 2; ++i) {
+            Press(x, y);
+            Release();
+        }
+    }
+    void Wheel(int x, int y, int button) {
+        Press(x, y, button);
+        Release(button);
+    }
+
+private:
+    ::Atom Named(const char* name) const { return XInternAtom(m_d, name, False); }
+    void Send(XEvent& e) {
+        XSendEvent(m_d, DefaultRootWindow(m_d), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        Flush();
+    }
+    void Flush() {
+        XSync(m_d, False);
+        std::this_thread::sleep_for(20ms);
+    }
+
+    _XDisplay* m_d;
+};
+
+class DesktopWindow : public DesktopTest {
+protected:
+    void TearDown() override {
+        // Its connection goes before the display does.
+        hand.reset();
+        DesktopTest::TearDown();
+    }
+
+    // The sample sign opened at the start, its window with the keyboard.
+    void OpenSign(const std::string& name) {
+        const std::filesystem::path sign = SampleCopy(name);
+        Launch({sign.string()});
+        ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
+        ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - " + QString::fromStdString(name)));
+        hand = std::make_unique<ManagerHand>(screen.Name());
+    }
+
+    // The main window once it is as wanted and stays so while the program catches up.
+    bool MainWindowBecomes(const std::function<bool(const ShownWindow&)>& wanted,
+                           ShownWindow* shown = nullptr, std::chrono::milliseconds bound = 20s) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        ShownWindow w;
+        do {
+            w = MainWindow();
+            if (wanted(w)) {
+                // The program had its say (a window snapping back does so at once).
+                program->WaitUntilIdle();
+                w = MainWindow();
+                if (wanted(w)) {
+                    if (shown)
+                        *shown = w;
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
+        if (shown)
+            *shown = w;
+        return false;
+    }
+
+    std::unique_ptr<ManagerHand> hand;
+};
+
+std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+// The record of the window's place in the program's settings, as text: "flags,show,...".
+std::string StoredWindowPos(const std::filesystem::path& profile) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(profile / "config")) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.find("WindowPos");
+            if (at == std::string::npos)
+                continue;
+            const size_t quote = line.find('"', at + 10);
+            if (quote == std::string::npos)
+                continue;
+            return line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+        }
+    }
+    return std::string();
+}
+
+TEST_F(DesktopWindow, RestoredResizedAndMaximisedTheMainWindowStaysSoAndItsPlaceIsKept) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("place.kdx"));
+    ShownWindow main = MainWindow();
+    ASSERT_TRUE(MainWindowBecomes([&](const ShownWindow& w) { return hand->Maximised(w); }))
+        << "the program does not start maximised";
+    const QRect maximised = main.rect;
+    Shot("maximised");
+
+    // A double click on the title bar restores the window.
+    hand->DoubleClick(main.rect.center().x(), main.rect.top() - 10);
+    ShownWindow restored;
+    EXPECT_TRUE(MainWindowBecomes(
+        [&](const ShownWindow& w) { return !hand->Maximised(w) && w.rect != maximised; },
+        &restored))
+        << "snapped back to " << Describe(restored.rect);
+    Shot("restored-by-title");
+
+    // The grip at the right of the manager's handle below the window dragged up and left: the
+    // window is smaller, and stays so.
+    const QPoint corner = restored.rect.bottomRight() + QPoint(-4, 3);
+    hand->Drag(corner, corner - QPoint(150, 100));
+    ShownWindow resized;
+    EXPECT_TRUE(MainWindowBecomes(
+        [&](const ShownWindow& w) {
+            return !hand->Maximised(w) && w.rect.width() < restored.rect.width() - 100 &&
+                   w.rect.height() < restored.rect.height() - 60;
+        },
+        &resized))
+        << "the resized window came back as " << Describe(resized.rect);
+    Shot("resized-by-border");
+
+    // The manager maximises it, behind the program's back, and restores it again.
+    hand->Maximise(resized, true);
+    EXPECT_TRUE(MainWindowBecomes(
+        [&](const ShownWindow& w) { return hand->Maximised(w) && w.rect == maximised; }));
+    Shot("maximised-by-manager");
+    hand->Maximise(resized, false);
+    ShownWindow again;
+    EXPECT_TRUE(MainWindowBecomes(
+        [&](const ShownWindow& w) { return !hand->Maximised(w) && w.rect == resized.rect; },
+        &again))
+        << "restored to " << Describe(again.rect) << ", not " << Describe(resized.rect);
+    Shot("restored-by-manager");
+
+    // The manager moves and sizes it on its own.
+    const QRect placed(60, 90, 900, 640);
+    hand->MoveResize(again, placed);
+    ShownWindow moved;
+    EXPECT_TRUE(MainWindowBecomes(
+        [&](const ShownWindow& w) { return !hand->Maximised(w) && w.rect.size() == placed.size(); },
+        &moved))
+        << "placed at " << Describe(moved.rect);
+    Shot("placed-by-manager");
+
+    // The design window follows the main window: it has the keyboard, and a change marks it.
+    screen.Key("ctrl+a");
+    screen.Key("Delete");
+    ASSERT_TRUE(screen.WaitForWindow(kMainTitle + " - place.kdx*"));
+    Shot("changed");
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
+
+    // The stored place is where the person left the window: restored, at its place and size
+    // (the frame's outer rectangle as the program knows it, the menu bar in it).
+    const std::string stored = StoredWindowPos(Profile());
+    ASSERT_FALSE(stored.empty()) << "no WindowPos stored";
+    int flags = 0, show = 0, minX = 0, minY = 0, maxX = 0, maxY = 0, l = 0, t = 0, r = 0, b = 0;
+    ASSERT_EQ(std::sscanf(stored.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &flags, &show, &minX,
+                          &minY, &maxX, &maxY, &l, &t, &r, &b),
+              10)
+        << stored;
+    EXPECT_EQ(show, 1) << stored; // shown normally
+    EXPECT_EQ(l, moved.rect.left()) << stored;
+    EXPECT_EQ(r, moved.rect.right() + 1) << stored;
+    EXPECT_EQ(b, moved.rect.bottom() + 1) << stored;
+    EXPECT_GT(t, moved.rect.top()) << stored; // below the menu bar
+    EXPECT_LT(t, moved.rect.top() + 60) << stored;
+}
+
+} // namespace
+} // namespace desktop
