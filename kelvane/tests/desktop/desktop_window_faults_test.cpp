@@ -170,8 +170,31 @@ protected:
         return false;
     }
 
+    // The window's own picture (or the part of it in `part`) once it stops changing; with
+    // `differs`, once it differs from that picture.
+    QImage Steady(const ShownWindow& w, const QRect& part = QRect(),
+                  const QImage& differs = QImage()) {
+        QImage last;
+        for (int i = 0; i < 100; ++i) {
+            program->WaitUntilIdle();
+            QImage now = screen.Picture(w);
+            if (!part.isNull())
+                now = now.copy(part);
+            if (!last.isNull() && now == last && (differs.isNull() || now != differs))
+                return now;
+            last = now;
+            std::this_thread::sleep_for(100ms);
+        }
+        return last;
+    }
+
     std::unique_ptr<ManagerHand> hand;
 };
+
+// How many pixels differ between two pictures of one size.
+long Differing(const QImage& a, const QImage& b) {
+    return std::lround((1.0 - SameFraction(a, b)) * double(a.width()) * double(a.height()));
+}
 
 std::string Describe(const QRect& r) {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
@@ -273,6 +296,79 @@ TEST_F(DesktopWindow, RestoredResizedAndMaximisedTheMainWindowStaysSoAndItsPlace
     EXPECT_EQ(b, moved.rect.bottom() + 1) << stored;
     EXPECT_GT(t, moved.rect.top()) << stored; // below the menu bar
     EXPECT_LT(t, moved.rect.top() + 60) << stored;
+}
+
+// After every way of scrolling the view (an arrow of a scroll bar, its trough, its thumb, the
+// wheel and the automatic panning of a drag past the view's edge) the view, rulers included,
+// shows what View > Redraw draws there.
+TEST_F(DesktopWindow, TheRulersFollowEveryScroll) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("scroll.kdx"));
+    const ShownWindow main = MainWindow();
+    ASSERT_TRUE(hand->Maximised(main));
+    // The design window fills the main window below its tabs (the rulers along its top and
+    // left), above the status bar; its scroll bars are 17 pixels wide.
+    const QRect client(0, 0, main.rect.width(), main.rect.height());
+    const QRect view(0, 72, client.width() - 17, client.height() - 72 - 38);
+    const QPoint downArrow = main.rect.bottomRight() - QPoint(8, 44);
+    const QPoint rightArrow = main.rect.bottomRight() - QPoint(24, 28);
+    const QPoint horizontalTrough = main.rect.bottomRight() - QPoint(60, 28);
+    const QPoint verticalThumb(main.rect.right() - 8, main.rect.top() + view.center().y());
+    const QPoint middle = main.rect.topLeft() + view.center();
+    const QPoint pastRight(main.rect.right() - 8, middle.y());
+
+    QImage before = Steady(main, view);
+    struct Way {
+        const char* name;
+        std::function<void()> scroll;
+    };
+    const Way ways[] = {
+        {"down-arrow",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 screen.Click(downArrow.x(), downArrow.y());
+         }},
+        {"right-arrow",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 screen.Click(rightArrow.x(), rightArrow.y());
+         }},
+        {"trough", [&] { screen.Click(horizontalTrough.x(), horizontalTrough.y()); }},
+        {"thumb", [&] { hand->Drag(verticalThumb, verticalThumb - QPoint(0, 90)); }},
+        {"wheel",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 hand->Wheel(middle.x(), middle.y(), 5);
+         }},
+        // The sign dragged from the middle to past the view's right edge, held there while the
+        // view pans.
+        {"auto-pan",
+         [&] {
+             hand->Press(middle.x(), middle.y());
+             for (int i = 1; i <= 10; ++i)
+                 hand->Move(middle.x() + (pastRight.x() - middle.x()) * i / 10, middle.y());
+             for (int i = 0; i < 100 && Differing(screen.Picture(main).copy(view), before) < 100;
+                  ++i)
+                 std::this_thread::sleep_for(100ms);
+             hand->Release();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.scroll();
+        const QImage scrolled = Steady(main, view, before);
+        EXPECT_GT(Differing(scrolled, before), 100) << "the view did not scroll";
+        Shot(std::string("scrolled-by-") + way.name);
+        screen.Key("ctrl+r");
+        const QImage redrawn = Steady(main, view);
+        EXPECT_EQ(Differing(scrolled, redrawn), 0) << "the redraw changed the view";
+        if (Differing(scrolled, redrawn) != 0) {
+            Shot(std::string("redrawn-after-") + way.name);
+        }
+        before = redrawn;
+    }
+    // The drag moved the sign: the question about it is answered No.
+    ASSERT_TRUE(screen.WaitForWindow(kMainTitle + " - scroll.kdx*"));
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
 }
 
 } // namespace
