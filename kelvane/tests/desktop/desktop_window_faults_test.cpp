@@ -371,5 +371,91 @@ TEST_F(DesktopWindow, TheRulersFollowEveryScroll) {
     ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
 }
 
+// The main window's title marks a changed design with "*" as its tab does, whatever happened
+// since: a design that failed to open, a send to the cutter and the sheet's tab it opens.
+TEST_F(DesktopWindow, TheTitleKeepsTheDesignsChangeMark) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("mark.kdx"));
+    const QString changed = kMainTitle + " - mark.kdx*";
+    // Everything turned by Edit > Rotate, the angle typed.
+    screen.Key("ctrl+a");
+    screen.Key("alt+e");
+    screen.Key("r");
+    screen.Type("30");
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitForWindow(changed));
+    Shot("changed");
+
+    // A damaged design asked for: the message about it, then the changed design again.
+    const std::filesystem::path damaged = Profile() / "damaged.kdx";
+    std::ofstream(damaged) << "not a design at all";
+    screen.Key("ctrl+o");
+    ShownWindow open;
+    ASSERT_TRUE(screen.WaitForWindow("Open", &open));
+    ASSERT_TRUE(screen.WaitUntilActive(open));
+    screen.Type(damaged.string());
+    screen.Key("Return");
+    ShownWindow box;
+    ASSERT_TRUE(WaitForSecondWindow(&box, 20s, {"Open"}));
+    ASSERT_TRUE(screen.WaitUntilActive(box));
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilGone(box));
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
+    EXPECT_EQ(MainWindow().title.toStdString(), changed.toStdString()) << "after the failed open";
+    Shot("after-failed-open");
+
+    // Output > Send to Cutter, the roll's first: its sheet's tab comes up, then the design's
+    // tab is clicked again.
+    screen.Key("alt+o");
+    screen.Key("Down");
+    screen.Key("Return");
+    for (const char* step : {"Cutter/Plotter Vinyl Manager", "Output Setup Details"}) {
+        ASSERT_TRUE(screen.WaitForWindow(step));
+        ASSERT_TRUE(screen.WaitUntilActive(step));
+        screen.Key("Return");
+        ASSERT_TRUE(screen.WaitUntilGone(step));
+    }
+    ASSERT_TRUE(screen.WaitUntilActive("Tiles"))
+        << "active: " << screen.ActiveTitle().toStdString();
+    Shot("sent");
+    const ShownWindow main = MainWindow();
+    for (int i = 0; i < 3 && !screen.ActiveTitle().startsWith(kMainTitle + " - mark.kdx"); ++i) {
+        screen.Click(main.rect.x() + 37, main.rect.y() + 62);
+        screen.WaitUntilActive(kMainTitle + " - mark.kdx", 3s);
+    }
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - mark.kdx"));
+    EXPECT_EQ(MainWindow().title.toStdString(), changed.toStdString()) << "after the send";
+    Shot("back-to-the-design");
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
+}
+
+// With every design closed the status bar tells nothing of the last one's selection: its design
+// panes look as they did before any design was open.
+TEST_F(DesktopWindow, TheStatusBarForgetsTheSelectionWhenTheLastDesignCloses) {
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
+    const ShownWindow main = MainWindow();
+    // The design's panes of the status bar, right of the message pane ("Ready" once idle).
+    const QRect status(main.rect.width() / 2, main.rect.height() - 20, main.rect.width() / 2, 20);
+    const QImage empty = Steady(main, status);
+    const std::filesystem::path sign = SampleCopy("status.kdx");
+    screen.Key("ctrl+o");
+    ShownWindow open;
+    ASSERT_TRUE(screen.WaitForWindow("Open", &open));
+    ASSERT_TRUE(screen.WaitUntilActive(open));
+    screen.Type(sign.string());
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - status.kdx"));
+    screen.Key("ctrl+a");
+    const QImage selected = Steady(main, status, empty);
+    ASSERT_GT(Differing(selected, empty), 100) << "the selection's size is not shown";
+    Shot("selected");
+    screen.Key("alt+d");
+    screen.Key("c");
+    ASSERT_TRUE(screen.WaitUntilGone("status.kdx"));
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
+    EXPECT_EQ(Differing(Steady(main, status), empty), 0) << "the status bar kept the selection";
+    Shot("closed");
+}
+
 } // namespace
 } // namespace desktop
