@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -95,12 +96,17 @@ public:
         XTestFakeMotionEvent(m_d, -1, x, y, CurrentTime);
         Flush();
     }
-    // A drag in steps, as a hand moves.
-    void Drag(QPoint from, QPoint to, int steps = 12) {
+    // A drag in steps, as a hand moves; settle (the program catching up) after the press and
+    // before the release.
+    void Drag(QPoint from, QPoint to, const std::function<void()>& settle = {}, int steps = 12) {
         Press(from.x(), from.y());
+        if (settle)
+            settle();
         for (int i = 1; i <= steps; ++i)
             Move(from.x() + (to.x() - from.x()) * i / steps,
                  from.y() + (to.y() - from.y()) * i / steps);
+        if (settle)
+            settle();
         Release();
     }
     void DoubleClick(int x, int y) {
@@ -455,6 +461,69 @@ TEST_F(DesktopWindow, TheStatusBarForgetsTheSelectionWhenTheLastDesignCloses) {
     ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
     EXPECT_EQ(Differing(Steady(main, status), empty), 0) << "the status bar kept the selection";
     Shot("closed");
+}
+
+// The drawing area of the design window that fills the main window: below its tabs, left of
+// its vertical scroll bar and above its horizontal one and the status bar.
+QRect ViewOf(const ShownWindow& main) {
+    return QRect(0, 72, main.rect.width() - 17, main.rect.height() - 72 - 38);
+}
+
+// The selection's handles frame the selection as it is after the rotate dialog (key N of the
+// rotate tool) and a restore and maximise of the window: the view shows what selecting
+// everything afresh shows.
+TEST_F(DesktopWindow, TheHandlesFrameTheSelectionAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("handles.kdx"));
+    ShownWindow main = MainWindow();
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        // Everything selected, the rotate tool (Ctrl+E); N opens its dialog, Down and Space pick 45
+        // degrees, Return
+        // rotates.
+        {"rotate-dialog",
+         [&] {
+             screen.Key("ctrl+a");
+             screen.Key("ctrl+e");
+             Steady(main, ViewOf(main));
+             screen.Key("n");
+             ShownWindow dialog;
+             ASSERT_TRUE(screen.WaitForWindow("Rotate", &dialog));
+             ASSERT_TRUE(screen.WaitUntilActive(dialog));
+             screen.Key("Down");
+             screen.Key("space");
+             Shot("rotate-45");
+             screen.Key("Return");
+             ASSERT_TRUE(screen.WaitUntilGone(dialog));
+         }},
+        {"restore",
+         [&] {
+             hand->DoubleClick(main.rect.center().x(), main.rect.top() - 10);
+             ASSERT_TRUE(MainWindowBecomes(
+                 [&](const ShownWindow& w) { return !hand->Maximised(w); }, &main));
+         }},
+        {"maximise",
+         [&] {
+             hand->DoubleClick(main.rect.center().x(), main.rect.top() - 10);
+             ASSERT_TRUE(MainWindowBecomes([&](const ShownWindow& w) { return hand->Maximised(w); },
+                                           &main));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(step.act());
+        const QImage after = Steady(main, ViewOf(main));
+        Shot(step.name);
+        screen.Key("ctrl+a");
+        const QImage afresh = Steady(main, ViewOf(main));
+        EXPECT_EQ(Differing(after, afresh), 0) << "the handles do not frame the selection";
+        if (Differing(after, afresh) != 0)
+            Shot(std::string(step.name) + "-selected-afresh");
+    }
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
 }
 
 } // namespace
