@@ -526,5 +526,27 @@ TEST_F(DesktopWindow, TheHandlesFrameTheSelectionAsItIs) {
     ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
 }
 
+// Only the current tool's button is pressed: the selector's again once the rotate tool (Ctrl+E or
+// F5) is left.
+TEST_F(DesktopWindow, OnlyTheCurrentToolsButtonIsPressed) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("tools.kdx"));
+    const ShownWindow main = MainWindow();
+    // The buttons of the toolbar under the menu bar, up to its colour list.
+    const QRect buttons(0, 20, 520, 24);
+    const QImage selector = Steady(main, buttons);
+    Shot("selector");
+    for (const char* key : {"ctrl+e", "F5"}) {
+        SCOPED_TRACE(key);
+        screen.Key(key);
+        EXPECT_GT(Differing(Steady(main, buttons, selector), selector), 20)
+            << "the tool's button is not pressed";
+        Shot(std::string("tool-") + key);
+        screen.Key("Escape");
+        EXPECT_EQ(Differing(Steady(main, buttons), selector), 0)
+            << "not the selector's button alone is pressed";
+        Shot(std::string("left-") + key);
+    }
+}
+
 } // namespace
 } // namespace desktop
