@@ -548,5 +548,75 @@ TEST_F(DesktopWindow, OnlyTheCurrentToolsButtonIsPressed) {
     }
 }
 
+// Keys for another dialog while one is up go to the one that is up; keys pressed while a dialog
+// closes reach the window under it. No window is lost or left black, and the keyboard is the
+// design's again.
+TEST_F(DesktopWindow, DialogsOverDialogsAndKeysWhileOneCloses) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("keys.kdx"));
+    const QString design = kMainTitle + " - keys.kdx";
+    auto count = [&](const QString& title) {
+        int n = 0;
+        for (const ShownWindow& w : screen.Windows())
+            n += w.wmClass == "kelvane" && w.title == title;
+        return n;
+    };
+
+    // The open dialog, then the keys of the open dialog, a new design and the rotate dialog.
+    screen.Key("ctrl+o");
+    ShownWindow open;
+    ASSERT_TRUE(screen.WaitForWindow("Open", &open));
+    ASSERT_TRUE(screen.WaitUntilActive(open));
+    for (const char* key : {"ctrl+o", "ctrl+n", "ctrl+e", "F5"})
+        screen.Key(key);
+    program->WaitUntilIdle();
+    Shot("keys-over-the-open-dialog");
+    EXPECT_EQ(count(open.title), 1) << "a second open dialog";
+    EXPECT_FALSE(screen.HasWindow("Untitled")) << "a new design behind the dialog";
+    EXPECT_TRUE(screen.WaitUntilActive(open));
+    screen.Key("Escape");
+    ASSERT_TRUE(screen.WaitUntilGone(open));
+    ASSERT_TRUE(screen.WaitUntilActive(design));
+
+    // The rotate dialog over the rotate tool, and its own key again.
+    screen.Key("ctrl+a");
+    screen.Key("ctrl+e");
+    program->WaitUntilIdle();
+    screen.Key("n");
+    ShownWindow rotate;
+    ASSERT_TRUE(screen.WaitForWindow("Rotate", &rotate));
+    ASSERT_TRUE(screen.WaitUntilActive(rotate));
+    screen.Key("n");
+    screen.Key("ctrl+o");
+    program->WaitUntilIdle();
+    Shot("keys-over-the-rotate-dialog");
+    EXPECT_EQ(count(rotate.title), 1) << "a second rotate dialog";
+    EXPECT_FALSE(screen.HasWindow("Open")) << "the open dialog over the rotate dialog";
+    screen.Key("Escape");
+    ASSERT_TRUE(screen.WaitUntilGone(rotate));
+    ASSERT_TRUE(screen.WaitUntilActive(design));
+
+    // Escape and the next keys at once, as fast as a hand: each dialog that comes is ended by
+    // the next Escape, and the last leaves the design window with the keyboard.
+    for (int i = 0; i < 5; ++i) {
+        screen.Key("ctrl+o", 3ms);
+        screen.Key("Escape", 3ms);
+    }
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (screen.HasWindow("Open") && std::chrono::steady_clock::now() < end) {
+        program->WaitUntilIdle();
+        if (screen.HasWindow("Open") && screen.WaitUntilActive("Open", 5s))
+            screen.Key("Escape");
+    }
+    EXPECT_FALSE(screen.HasWindow("Open")) << "an open dialog is left";
+    ASSERT_TRUE(screen.WaitUntilActive(design)) << "active: " << screen.ActiveTitle().toStdString();
+    Shot("after-fast-keys");
+    screen.Key("Escape");
+    screen.Key("ctrl+a");
+    screen.Key("Delete");
+    EXPECT_TRUE(screen.WaitForWindow(design + "*")) << "the keyboard does not reach the design";
+    Shot("keyboard-back");
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
+}
+
 } // namespace
 } // namespace desktop
