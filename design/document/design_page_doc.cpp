@@ -12,6 +12,7 @@
 #include "platform/framework/win_app.h"
 #include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
+#include "qvutils/qv_utils.h"
 #include "vector/vector_style_pb.h"
 
 void DesignRegisterStrings();
@@ -161,7 +162,9 @@ void CDesignPage::OnCloseDocument() {
     CWinApp* app = AfxGetApp();
     if (!app || OpenDocumentCount(app) > 0)
         return;
-    // The last design went: the frame's title no longer names one.
+    // The last design went: the frame's title no longer names one, nor the status bar its
+    // selection.
     if (auto* frame = dynamic_cast<CFrameWnd*>(app->GetMainWnd()))
         frame->OnUpdateFrameTitle(FALSE);
+    QvSetStatusText(1, L"");
 }

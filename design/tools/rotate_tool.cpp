@@ -262,6 +262,8 @@ void CRotateTool::SetTransformPrecise(CDesignView* view, double degrees, int und
     const CLpoint c = e.fnCentre();
     const CDpoint pivot(c.x, c.y);
     m_dAngle = std::round(degrees * 10.0) / 10.0 * kRadiansPerDegree;
+    // The outlines and handles go from where the selection was; OnInit shows them where it is.
+    DrawSelection(view, false);
     page->UpdateAllViews(nullptr, CDesignPage::kHintSelection);
     CMat2d m(pivot, 1, 1, m_dAngle, pivot);
     if (page->GetObjectSelectionCount() > 0 && undoNameId > 0)

@@ -83,6 +83,8 @@ public:
     // A design tab's tooltip: its design's title, "*" when modified; a tab without a design
     // its window's text (main_frame_tab_tooltip.cpp).
     void OnGetTabToolTip(TabToolTipRequest& request);
+    // The title names the active design as its tab does, "*" included, whoever asks.
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
 
     // Right-click menus (main_frame_popup_menus.cpp): the design tabs' menu at the click point,
     // and the toolbar menu (message 40013, the screen point packed in lp).
@@ -125,6 +127,7 @@ protected:
     CMainMenuBar m_wndMenuBar;
     kelvane::MenuBarKeys m_MenuKeys;
     bool m_bBusy = false;
+    bool m_bTitling = false;
     std::unique_ptr<platform::InstanceChannelServer> m_pInstanceChannel;
     bool m_bChannelWatched = false;
     // What the last autosave that failed said; the same failure again is not said again

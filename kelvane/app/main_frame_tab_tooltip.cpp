@@ -1,6 +1,7 @@
-// The tooltip of a design window's tab.
+// The design as the main window's title and a tab's tooltip name it: "*" when it is changed.
 #include "kelvane/app/main_frame.h"
 #include "pivora/jox_page.h"
+#include "platform/framework/mdi_child_wnd_ex.h"
 #include "platform/framework/mfc_tab_ctrl.h"
 
 void CMainFrame::OnGetTabToolTip(TabToolTipRequest& request) {
@@ -17,4 +18,25 @@ void CMainFrame::OnGetTabToolTip(TabToolTipRequest& request) {
     request.text = doc->GetTitle();
     if (auto* page = dynamic_cast<CJoxPage*>(doc); page && page->IsModified())
         request.text += L"*";
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+    CMDIChildWndEx* child = MDIGetActive();
+    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    if (!addToTitle || !(GetStyle() & FWS_ADDTOTITLE) || !doc) {
+        CJoxToolbarFrameWnd::OnUpdateFrameTitle(addToTitle);
+        return;
+    }
+    // The design is named as its window's tab names it, where its window marks it changed;
+    // a tab that names another design (renamed by a save) is brought up to date first, and
+    // calls back here.
+    CString text;
+    child->GetWindowText(text);
+    if (text.Find(doc->GetTitle()) != 0 && !m_bTitling) {
+        m_bTitling = true;
+        child->OnUpdateFrameTitle(TRUE);
+        m_bTitling = false;
+        child->GetWindowText(text);
+    }
+    UpdateFrameTitleForDocument(text.IsEmpty() ? doc->GetTitle() : text);
 }

@@ -25,6 +25,7 @@
 #include "platform/windowing/message.h"
 #include "platform/windowing/termination_request.h"
 #include "platform/windowing/ui_notify.h"
+#include "platform/windowing/window_placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -316,7 +317,17 @@ void Presenter::Present(Mirror& m) {
     RECT r = PlacedRect(h, m.topLevel);
     // Widgets of a window with a menu bar hold the bar above the client area.
     int top = m.topLevel ? ClientTop(h) : ClientTop(m.parent);
-    if (!SameRect(r, m.rect)) {
+    // A maximised window is placed by the window manager, the model following; before it first
+    // shows it is given the place it restores to, which the manager keeps for the restore.
+    const bool managerPlaces = m.topLevel && IsZoomed(h) && w->isMaximized();
+    if (managerPlaces && !w->isVisible()) {
+        WINDOWPLACEMENT wp;
+        if (GetWindowPlacement(h, &wp))
+            r = wp.rcNormalPosition;
+    }
+    if (managerPlaces && w->isVisible()) {
+        m.rect = r;
+    } else if (!SameRect(r, m.rect)) {
         m.rect = r;
         QRect g = m.topLevel ? QRect(r.left, r.top - top, std::max<LONG>(0, r.right - r.left),
                                      std::max<LONG>(0, r.bottom - r.top) + top)

@@ -102,8 +102,16 @@ void ToolBarWidget::SyncFromModel() {
             b->setToolButtonStyle(pictured ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
             b->setProperty("commandImage", key);
         }
-        b->setCheckable((style & (TBBS_CHECKBOX | TBBS_CHECKED)) != 0);
-        b->setChecked((style & TBBS_CHECKED) != 0);
+        // Unchecked while still checkable, so the button is drawn raised again: a button made
+        // uncheckable forgets its check without being drawn anew.
+        const bool checked = (style & TBBS_CHECKED) != 0;
+        const bool checkable = (style & (TBBS_CHECKBOX | TBBS_CHECKED)) != 0;
+        if (b->isChecked() != checked) {
+            b->setCheckable(true);
+            b->setChecked(checked);
+        }
+        if (b->isCheckable() != checkable)
+            b->setCheckable(checkable);
         b->setEnabled(!(style & TBBS_DISABLED));
         // Where the layout put the button (it left room for the face and the arrow).
         const auto* menu = dynamic_cast<const CMFCToolBarMenuButton*>(model);

@@ -1,6 +1,7 @@
 #include "platform/display/window_state.h"
 
 #include "platform/windowing/system_metrics.h"
+#include "platform/windowing/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,6 +15,8 @@ namespace {
 
 // Set once the maximised window was put on its screen; a window manager may then place it.
 const char* const kPlaced = "maximisedPlaced";
+// The model's maximised state as last given to the widget.
+const char* const kModelMaximised = "modelMaximised";
 
 RECT ToRect(const QRect& r) {
     return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
@@ -52,13 +55,20 @@ void MirrorScreens() {
 
 bool FollowShowState(HWND hwnd, QWidget* widget, int barHeight) {
     const DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
-    // The minimised state goes both ways elsewhere; the maximised one is the model's.
-    Qt::WindowStates state = widget->windowState();
-    const Qt::WindowStates was = state;
-    state.setFlag(Qt::WindowMaximized, (style & WS_MAXIMIZE) != 0);
-    if (state != was)
-        widget->setWindowState(state);
-    if (!(style & WS_MAXIMIZE)) {
+    // The model's maximised state goes to the widget when the model changes it; what the
+    // person (or the window manager) does to the widget comes back through ModelFollowsWidget,
+    // and is not undone here before the model has caught up.
+    const bool zoomed = (style & WS_MAXIMIZE) != 0;
+    const QVariant shown = widget->property(kModelMaximised);
+    if (!shown.isValid() || shown.toBool() != zoomed) {
+        widget->setProperty(kModelMaximised, zoomed);
+        Qt::WindowStates state = widget->windowState();
+        const Qt::WindowStates was = state;
+        state.setFlag(Qt::WindowMaximized, zoomed);
+        if (state != was)
+            widget->setWindowState(state);
+    }
+    if (!zoomed) {
         widget->setProperty(kPlaced, false);
         return false;
     }
@@ -78,6 +88,17 @@ bool FollowShowState(HWND hwnd, QWidget* widget, int barHeight) {
     SetWindowPos(hwnd, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
+}
+
+void ModelFollowsWidget(HWND hwnd, QWidget* widget) {
+    if (widget->isMinimized())
+        return;
+    const bool maximised = widget->isMaximized();
+    if (bool(IsZoomed(hwnd)) == maximised)
+        return;
+    // The model keeps the place the window had before it was maximised, for the restore and
+    // for the stored placement.
+    ShowWindow(hwnd, maximised ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
 } // namespace platform::display

@@ -17,4 +17,8 @@ void MirrorScreens();
 // moved.
 bool FollowShowState(HWND hwnd, QWidget* widget, int barHeight);
 
+// The window manager maximised or restored the widget (its title bar, its commands): the model
+// window follows.
+void ModelFollowsWidget(HWND hwnd, QWidget* widget);
+
 } // namespace platform::display

@@ -5,6 +5,7 @@
 #include "platform/display/input_method_bridge.h"
 #include "platform/display/key_map.h"
 #include "platform/display/presenter.h"
+#include "platform/display/window_state.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/icon.h"
@@ -267,6 +268,10 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 void WindowWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isWindow() && IsWindow(m_hwnd)) {
+        // Maximised or restored by the window manager: the model follows at once, before the
+        // new size reaches it, so it keeps the place the window had.
+        if (event->spontaneous())
+            ModelFollowsWidget(m_hwnd, this);
         // The person minimised or restored the window: the model's state follows.
         const bool minimized = isMinimized();
         if (bool(IsIconic(m_hwnd)) != minimized) {

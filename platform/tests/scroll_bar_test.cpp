@@ -60,6 +60,40 @@ TEST(ScrollBar, ScrollingMovesTheContentAndInvalidatesWhatItUncovered) {
     DestroyWindow(w);
 }
 
+// A view with rulers scrolls its ruler band and then its drawing area: the strip the first
+// scroll uncovered lies outside the second's area and stays where it is.
+TEST(ScrollBar, OnlyTheUpdateInsideTheScrolledAreaMovesWithIt) {
+    HWND w = Popup();
+    ValidateRect(w, nullptr);
+    const RECT band{20, 0, 200, 20}, drawing{20, 20, 200, 100};
+    ScrollWindow(w, -30, 0, &band, &band);
+    RECT update;
+    GetUpdateRect(w, &update, FALSE);
+    ASSERT_EQ(CRect(update), CRect(170, 0, 200, 20));
+    ScrollWindow(w, -30, -10, &drawing, &drawing);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(w, region, FALSE);
+    HRGN expected = CreateRectRgn(170, 0, 200, 20); // the band's strip, where it was
+    HRGN right = CreateRectRgn(170, 20, 200, 100), bottom = CreateRectRgn(20, 90, 170, 100);
+    CombineRgn(expected, expected, right, RGN_OR);
+    CombineRgn(expected, expected, bottom, RGN_OR);
+    EXPECT_TRUE(EqualRgn(region, expected));
+    // An update inside the area moves with the content; what leaves the area is dropped.
+    ValidateRect(w, nullptr);
+    RECT inside{50, 50, 60, 60}, leaving{20, 20, 40, 40};
+    InvalidateRect(w, &inside, FALSE);
+    InvalidateRect(w, &leaving, FALSE);
+    ScrollWindowEx(w, -10, -10, &drawing, &drawing, nullptr, nullptr, 0);
+    SetRectRgn(expected, 40, 40, 50, 50);
+    HRGN rest = CreateRectRgn(20, 20, 30, 30);
+    CombineRgn(expected, expected, rest, RGN_OR);
+    GetUpdateRgn(w, region, FALSE);
+    EXPECT_TRUE(EqualRgn(region, expected));
+    for (HRGN r : {region, expected, right, bottom, rest})
+        DeleteObject(r);
+    DestroyWindow(w);
+}
+
 TEST(QueueStatus, ReportsWaitingInputWithoutTakingIt) {
     platform::ResetMessageQueue();
     HWND w = Popup();

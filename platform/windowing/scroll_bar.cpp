@@ -1,6 +1,7 @@
 #include "platform/windowing/scroll_bar.h"
 
 #include "platform/core/crect.h"
+#include "platform/graphics/gdi_internal.h"
 #include "platform/windowing/ui_notify.h"
 #include "platform/windowing/window_internal.h"
 
@@ -181,12 +182,17 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip
     HRGN uncovered = CreateRectRgnIndirect(&limit);
     HRGN kept = CreateRectRgnIndirect(&keep);
     CombineRgn(uncovered, uncovered, kept, RGN_DIFF);
-    // Pending updates move with the content.
+    // Pending updates inside the area move with its content (what leaves the clip is gone);
+    // those outside it (a ruler's strip scrolled a moment before) stay where they are.
     if (!w->update.empty() && (dx || dy)) {
-        for (RECT& r : w->update) {
+        using platform::detail::CombineRects;
+        std::vector<RECT> inside = CombineRects(w->update, {area}, RGN_AND);
+        for (RECT& r : inside) {
             r.left += dx, r.right += dx;
             r.top += dy, r.bottom += dy;
         }
+        w->update = CombineRects(CombineRects(w->update, {area}, RGN_DIFF),
+                                 CombineRects(inside, {limit}, RGN_AND), RGN_OR);
     }
     if (update)
         CombineRgn(update, uncovered, uncovered, RGN_OR);
