@@ -476,6 +476,23 @@ void Presenter::FocusMoved(QWidget* now) {
     for (QWidget* w = now; w; w = w->parentWidget())
         if (qobject_cast<QMenuBar*>(w))
             return;
+    // A menu picked with the mouse closes and Qt hands the focus to the window itself: the
+    // keyboard stays where the model had it inside the window (the design's view), or the
+    // window's keys would no longer reach it.
+    if (now && now->isWindow() && m_focus && IsWindow(m_focus) && IsWindowVisible(m_focus) &&
+        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+        auto top = m_byWidget.find(now);
+        QWidget* inside = WidgetFor(m_focus);
+        if (top != m_byWidget.end() && top->second != m_focus && GetActiveWindow() == top->second &&
+            TopLevelOf(m_focus) == top->second && inside && inside->isVisible()) {
+            m_holdingFocus = true;
+            inside->setFocus(Qt::OtherFocusReason);
+            m_holdingFocus = false;
+            if (!m_syncing && GetFocus() != m_focus)
+                SetFocus(m_focus);
+            return;
+        }
+    }
     for (QWidget* w = now; w; w = w->parentWidget()) {
         auto it = m_byWidget.find(w);
         if (it == m_byWidget.end())

@@ -208,6 +208,8 @@ TEST_F(DesktopMenus, TheUndoAndRedoListsUndoAndRedoUpToThePickedRow) {
     screen.Key("ctrl+a");
     screen.Key("alt+e");
     screen.Key("r");
+    // The angle is typed once the menu has closed and the rotate tool is there.
+    program->WaitUntilIdle();
     screen.Type("30");
     screen.Key("Return");
     ASSERT_TRUE(screen.WaitForWindow(kMainTitle + " - undo.kdx*"));

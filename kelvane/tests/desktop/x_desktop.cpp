@@ -219,24 +219,30 @@ bool XDesktop::Start(int width, int height) {
         m_why = "Xvfb, openbox or xwd is not installed";
         return false;
     }
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return false;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    // The server says which display it took once it listens: no race for a number.
-    m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                      "-nolisten", "tcp", "-noreset"},
-                     {}, fds[1]);
-    ::close(fds[1]);
     std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 20000) > 0) {
-        char c;
-        if (::read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
+    // A server started beside another may lose the display it picked and end at once: the
+    // next one picks again.
+    for (int attempt = 0; attempt < 3 && number.empty(); ++attempt) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        // The server says which display it took once it listens: no race for a number.
+        m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                          "-nolisten", "tcp", "-noreset"},
+                         {}, fds[1]);
+        ::close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 20000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty())
+            EndProcess(m_server);
     }
-    ::close(fds[0]);
     if (number.empty()) {
         m_why = "Xvfb did not come up";
         return false;
