@@ -8,9 +8,6 @@ namespace {
 
 constexpr unsigned kZoomFit = 43004;
 constexpr unsigned kShowAll = 43173;
-constexpr const char* kHandlesAfterRotate = "handles stay at the old box after a rotation";
-constexpr const char* kTitleAfterSend = "the title loses its \"*\" after a send";
-constexpr const char* kToolButtons = "several tool buttons show pressed at once";
 // Met by the walk and not mended here (reported): Undo leaves the articles where the command
 // put them.
 constexpr const char* kUndoPlacement = "Undo does not put the articles back";
@@ -35,8 +32,8 @@ constexpr WalkRow kRows[] = {
     {32820, Does::Dialog, 0, "asks which cutter goes", nullptr},
     // Output
     {23070, Does::Nothing, 0, nullptr, nullptr},
-    {23071, Does::Dialog, 0, "the output sheet; Escape sends nothing", kTitleAfterSend},
-    {23072, Does::Nothing, 0, nullptr, kTitleAfterSend},
+    {23071, Does::Dialog, 0, "the output sheet; Escape sends nothing", nullptr},
+    {23072, Does::Nothing, 0, nullptr, nullptr},
     // Edit
     {57643, Does::Nothing, 0, "nothing to undo on a design just opened", nullptr},
     {57644, Does::Design, 0, "redoes the step undone last; Undo puts it back", nullptr},
@@ -50,8 +47,8 @@ constexpr WalkRow kRows[] = {
     {43172, Does::View, kShowAll, "the selection is hidden until Show All", nullptr},
     {43173, Does::Nothing, 0, nullptr, nullptr},
     {43221, Does::Dialog, 0, "the rescale dialog", nullptr},
-    {43052, Does::Tool, 0, "the rotate tool", kHandlesAfterRotate},
-    {43053, Does::Design, 0, "a quarter turn", kHandlesAfterRotate},
+    {43052, Does::Tool, 0, "the rotate tool", nullptr},
+    {43053, Does::Design, 0, "a quarter turn", nullptr},
     {43039, Does::Design, 0, nullptr, nullptr},
     {43038, Does::Design, 0, nullptr, nullptr},
     {43351, Does::Design, 0, nullptr, nullptr},
@@ -81,11 +78,11 @@ constexpr WalkRow kRows[] = {
     {43003, Does::Nothing, 0, "everything selected: the whole design, as fitted", nullptr},
     {43061, Does::Nothing, 0, "the design's contents fill the view already", nullptr},
     {kZoomFit, Does::Nothing, 0, "the walk's own view", nullptr},
-    {43214, Does::Tool, 0, "the pan tool", kToolButtons},
+    {43214, Does::Tool, 0, "the pan tool", nullptr},
     {43006, Does::Toggle, 0, "the rulers", nullptr},
     {43326, Does::Toggle, 0, "the rulers in inches", nullptr},
     // Tools
-    {43046, Does::Nothing, 0, "the current tool already", kToolButtons},
+    {43046, Does::Nothing, 0, "the current tool already", nullptr},
     // Window
     {57648, Does::Opens, 0, "a second window on the design", nullptr},
     {49508, Does::Closes, 0, nullptr, nullptr},
