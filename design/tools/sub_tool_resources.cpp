@@ -1,7 +1,7 @@
 // Strings and cursors of the frame, zoom, pan and line sub tools.
 #include "design/frame_tool.h"
-#include "design/tools/line_sub_tool.h"
 #include "design/pan_sub_tool.h"
+#include "design/tools/line_sub_tool.h"
 #include "design/tools/show_length_tool.h"
 #include "design/zoom_sub_tool.h"
 #include "platform/windowing/cursor.h"

@@ -1,9 +1,9 @@
 // The pictures of the tools' cursors: the select tool's kinds of selection, the rotate and
 // shear handles, zoom and pan. 32 by 32 pixels, ink with a white rim so they show on any colour.
+#include "design/pan_sub_tool.h"
 #include "design/rotate_tool.h"
 #include "design/select_tool.h"
 #include "design/tools/cursor_picture.h"
-#include "design/pan_sub_tool.h"
 #include "design/zoom_sub_tool.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app_fixture.h"
 
+#include "design/pan_sub_tool.h"
 #include "design/rotate_tool.h"
 #include "design/select_tool.h"
 #include "design/show_bar.h"
-#include "design/pan_sub_tool.h"
 #include "design/zoom_sub_tool.h"
 #include "pivora/jox_view.h"
 #include "platform/framework/command_manager.h"

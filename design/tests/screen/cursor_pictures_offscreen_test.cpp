@@ -1,9 +1,9 @@
 // The tools' and guides' cursors as the display shows them: each its own picture with its hot
 // spot, never the cross hair that stands in for a cursor without one. The pictures are left in
 // the build tree (cursor_pictures.png) for a person to look at.
+#include "design/pan_sub_tool.h"
 #include "design/rotate_tool.h"
 #include "design/select_tool.h"
-#include "design/pan_sub_tool.h"
 #include "design/zoom_sub_tool.h"
 #include "pivora/jox_view.h"
 #include "platform/display/cursor_shape.h"
