@@ -100,7 +100,7 @@ void TellClosed(HWND owner) {
 
 namespace {
 
-// Alt pressed and released alone puts the bar in the keyboard's hands, as on the platform,
+// Alt pressed and released alone hands the bar to the keyboard, as on the platform,
 // whatever the desktop's style says.
 class AltNavigation : public QProxyStyle {
 public:
