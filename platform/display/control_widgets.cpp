@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -28,6 +29,45 @@
 namespace platform::display {
 
 namespace {
+
+// A radio button's arrow keys go to the control in the model, which steps through the
+// button's group and checks the one it moves to; the widget's focus follows the model's.
+class RadioArrowKeys : public QObject {
+public:
+    RadioArrowKeys(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        int vk = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+            vk = VK_UP;
+            break;
+        case Qt::Key_Down:
+            vk = VK_DOWN;
+            break;
+        case Qt::Key_Left:
+            vk = VK_LEFT;
+            break;
+        case Qt::Key_Right:
+            vk = VK_RIGHT;
+            break;
+        default:
+            return false;
+        }
+        if (IsWindow(m_hwnd) && IsWindowEnabled(m_hwnd))
+            PostInputMessage(m_hwnd, WM_KEYDOWN, WPARAM(vk), 1);
+        return true;
+    }
+
+private:
+    HWND m_hwnd;
+};
 
 std::wstring ClassName(HWND hwnd) {
     wchar_t buffer[64] = {};
@@ -136,6 +176,7 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
         // The model keeps a group exclusive.
         b->setAutoExclusive(false);
         QObject::connect(b, &QRadioButton::clicked, b, click);
+        b->installEventFilter(new RadioArrowKeys(hwnd, b));
         return b;
     }
     case ControlKind::GroupBox: {

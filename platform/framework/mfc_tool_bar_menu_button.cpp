@@ -3,6 +3,7 @@
 #include "platform/framework/mfc_popup_menu.h"
 #include "platform/framework/mfc_tool_bar.h"
 #include "platform/framework/tool_bar_button_face.h"
+#include "platform/windowing/menu.h"
 
 IMPLEMENT_DYNCREATE(CMFCToolBarMenuButton, CMFCToolBarButton)
 
@@ -58,6 +59,16 @@ BOOL CMFCToolBarMenuButton::OpenPopupMenu(CWnd* wnd) {
     POINT at{m_rect.left, m_rect.bottom};
     if (wnd && ::IsWindow(wnd->m_hWnd))
         ::ClientToScreen(wnd->m_hWnd, &at);
+    if (m_hMenu && popup->GetRuntimeClass() == RUNTIME_CLASS(CMFCPopupMenu)) {
+        // A plain menu draws nothing of its own: it shows as the platform's popup menu, and
+        // the item picked goes as its command where the bar's buttons send theirs.
+        delete popup;
+        CWnd* target = wnd;
+        if (auto* bar = dynamic_cast<CControlBar*>(wnd); bar && bar->GetOwner())
+            target = bar->GetOwner();
+        return ::TrackPopupMenu(m_hMenu, TPM_LEFTALIGN, at.x, at.y, 0,
+                                target ? target->m_hWnd : nullptr, nullptr);
+    }
     popup->SetParentButton(this);
     m_pPopupMenu = popup;
     if (!popup->Create(wnd, at.x, at.y, m_hMenu)) {

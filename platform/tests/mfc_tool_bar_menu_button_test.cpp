@@ -6,6 +6,7 @@
 #include "platform/framework/mfc_popup_menu.h"
 #include "platform/framework/mfc_tool_bar.h"
 #include "platform/framework/tool_bar_button_face.h"
+#include "platform/windowing/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,39 @@ TEST_F(MenuButtonTest, NoMenuOpensNothingAndAMenuShowsNoArrow) {
     EXPECT_FALSE(plain.m_bDrawDownArrow);
     plain.OnChangeParentWnd(bar.get());
     EXPECT_TRUE(plain.m_bDrawDownArrow);
+}
+
+// A button carrying a plain menu shows that menu under the button, and the item picked is sent
+// as a command where the bar's buttons send theirs.
+TEST_F(MenuButtonTest, AMenuOfItsOwnOpensUnderTheButtonAndSendsThePickedCommand) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, 401, L"400%");
+    ::AppendMenuW(menu, MF_STRING, 402, L"200%");
+    bar->ReplaceButton(101, CMFCToolBarMenuButton(101, menu, -1));
+    auto* b = dynamic_cast<CMFCToolBarMenuButton*>(bar->GetButton(1));
+    ASSERT_NE(b, nullptr);
+    HMENU shown = nullptr;
+    POINT at{};
+    HWND owner = nullptr;
+    platform::SetMenuResponder([&](HMENU m, int x, int y, HWND o) {
+        shown = m;
+        at = {x, y};
+        owner = o;
+        return UINT(402);
+    });
+    EXPECT_TRUE(bar->DropDown(1));
+    platform::SetMenuResponder(nullptr);
+    EXPECT_EQ(shown, menu);
+    POINT under{b->m_rect.left, b->m_rect.bottom};
+    ::ClientToScreen(bar->m_hWnd, &under);
+    EXPECT_EQ(CPoint(at.x, at.y), CPoint(under.x, under.y));
+    EXPECT_EQ(owner, frame->m_hWnd);
+    MSG m;
+    ASSERT_TRUE(::PeekMessageW(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(m.wParam), 402);
+    EXPECT_FALSE(b->IsDroppedDown());
+    bar->RemoveButton(1);
+    ::DestroyMenu(menu);
 }
 
 TEST(ToolBarCommands, NonPermittedCommandsAreListed) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
 
 // Two groups of radio buttons with a group box and a push button between them.
-HWND MakeDialog() {
+HWND MakeDialog(DLGPROC proc = nullptr) {
     static const DialogTemplate tmpl{
         9300,
         WS_POPUP,
@@ -28,7 +30,7 @@ HWND MakeDialog() {
          {22, WC_BUTTON, L"Two", kRadio, 0, 0, 40, 10},
          {IDOK, WC_BUTTON, L"OK", BS_DEFPUSHBUTTON | WS_GROUP, 0, 0, 40, 10}}};
     platform::RegisterDialogTemplate(tmpl);
-    return CreateDialogParamW(nullptr, 9300, nullptr, nullptr, 0);
+    return CreateDialogParamW(nullptr, 9300, nullptr, proc, 0);
 }
 
 TEST(RadioGroup, AClickUnchecksOnlyItsOwnGroup) {
@@ -53,6 +55,45 @@ TEST(RadioGroup, AClickUnchecksOnlyItsOwnGroup) {
     // A group box takes no clicks.
     SendDlgItemMessageW(d, 10, BM_CLICK, 0, 0);
     EXPECT_EQ(IsDlgButtonChecked(d, 10), UINT(BST_UNCHECKED));
+    DestroyWindow(d);
+}
+
+std::vector<int> clicked;
+
+INT_PTR Recording(HWND, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED)
+        clicked.push_back(LOWORD(wp));
+    return msg == WM_INITDIALOG;
+}
+
+// The arrow keys step through a group as the platform's dialogs do: the button moved to takes
+// the focus and, being automatic, is checked and tells the dialog as a click would.
+TEST(RadioGroup, ArrowKeysCheckTheButtonTheyMoveToWithinItsGroup) {
+    HWND d = MakeDialog(Recording);
+    ASSERT_TRUE(d);
+    clicked.clear();
+    CheckDlgButton(d, 11, BST_CHECKED);
+    CheckDlgButton(d, 21, BST_CHECKED);
+    SetFocus(GetDlgItem(d, 11));
+    SendDlgItemMessageW(d, 11, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 12));
+    EXPECT_EQ(platform::GetCheckedRadioButton(d, 11, 13), 12);
+    EXPECT_EQ(clicked, std::vector<int>{12});
+    // Up from the first goes round to the last; the other group keeps its choice.
+    SendDlgItemMessageW(d, 12, WM_KEYDOWN, VK_LEFT, 1);
+    SendDlgItemMessageW(d, 11, WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 13));
+    EXPECT_EQ(platform::GetCheckedRadioButton(d, 11, 13), 13);
+    EXPECT_EQ(platform::GetCheckedRadioButton(d, 21, 22), 21);
+    // A disabled button is passed over.
+    EnableWindow(GetDlgItem(d, 11), FALSE);
+    SendDlgItemMessageW(d, 13, WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(platform::GetCheckedRadioButton(d, 11, 13), 12);
+    EXPECT_EQ(clicked, (std::vector<int>{12, 11, 13, 12}));
+    // Other keys and other buttons check nothing.
+    SendDlgItemMessageW(d, 12, WM_KEYDOWN, 'A', 1);
+    SendDlgItemMessageW(d, IDOK, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(clicked.size(), 4u);
     DestroyWindow(d);
 }
 

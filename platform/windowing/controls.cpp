@@ -52,6 +52,10 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                          reinterpret_cast<LPARAM>(hwnd));
         return 0;
     }
+    case WM_KEYDOWN:
+        if (platform::StepRadioGroup(hwnd, UINT(wp)))
+            return 0;
+        return DefWindowProcW(hwnd, msg, wp, lp);
     default:
         return DefWindowProcW(hwnd, msg, wp, lp);
     }

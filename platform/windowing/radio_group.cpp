@@ -48,6 +48,34 @@ std::vector<HWND> RadioGroupOf(HWND button) {
     return group;
 }
 
+HWND StepRadioGroup(HWND button, UINT key) {
+    int step = 0;
+    if (key == VK_DOWN || key == VK_RIGHT)
+        step = 1;
+    else if (key == VK_UP || key == VK_LEFT)
+        step = -1;
+    HWND w = detail::Window(button);
+    if (!step || !w)
+        return nullptr;
+    const std::vector<HWND> group = RadioGroupOf(w);
+    auto at = std::find(group.begin(), group.end(), w);
+    if (at == group.end())
+        return nullptr;
+    const int n = int(group.size());
+    const int from = int(at - group.begin());
+    for (int i = 1; i < n; ++i) {
+        HWND next = group[size_t(((from + step * i) % n + n) % n)];
+        // A hidden button is passed over, unless the whole group is hidden (not shown yet).
+        if ((next->style & WS_DISABLED) || ((w->style & WS_VISIBLE) && !(next->style & WS_VISIBLE)))
+            continue;
+        SetFocus(next);
+        if ((next->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            SendMessageW(next, BM_CLICK, 0, 0);
+        return next;
+    }
+    return w;
+}
+
 int GetCheckedRadioButton(HWND dialog, int first, int last) {
     HWND d = detail::Window(dialog);
     if (!d)

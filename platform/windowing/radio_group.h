@@ -16,5 +16,9 @@ namespace platform {
 std::vector<HWND> RadioGroupOf(HWND button);
 // The id of the checked radio button with an id in [first, last], or 0.
 int GetCheckedRadioButton(HWND dialog, int first, int last);
+// An arrow key on a radio button: the focus goes to the next (Down, Right) or previous (Up,
+// Left) enabled, visible button of its group, round its ends; an automatic one is also
+// checked, as a click does. Returns the button stepped to, or null when the key is no arrow.
+HWND StepRadioGroup(HWND button, UINT key);
 
 } // namespace platform

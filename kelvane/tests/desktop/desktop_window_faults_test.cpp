@@ -618,5 +618,39 @@ TEST_F(DesktopWindow, DialogsOverDialogsAndKeysWhileOneCloses) {
     ASSERT_NO_FATAL_FAILURE(ExitAnsweringNo());
 }
 
+// The zoom list opens from the arrow beside the zoom button, under it on the display, and the
+// item picked there zooms the view.
+TEST_F(DesktopWindow, TheZoomListOpensFromItsArrowAndZooms) {
+    ASSERT_NO_FATAL_FAILURE(OpenSign("zoom.kdx"));
+    const ShownWindow main = MainWindow();
+    const QImage before = Steady(main, ViewOf(main));
+    // The arrow just right of the zoom button on the toolbar under the menu bar.
+    const QPoint zoomArrow(main.rect.x() + 262, main.rect.y() + 29);
+    screen.Click(zoomArrow.x(), zoomArrow.y());
+    ShownWindow list;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (list.id == 0 && std::chrono::steady_clock::now() < end) {
+        for (const ShownWindow& w : screen.Windows())
+            if (w.overlay && w.wmClass == "kelvane" && w.rect.top() > main.rect.top() + 20 &&
+                w.rect.top() < main.rect.top() + 60 && w.rect.height() > 100)
+                list = w;
+        if (list.id == 0)
+            std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(list.id, 0u) << "no zoom list";
+    EXPECT_LE(std::abs(list.rect.left() - (zoomArrow.x() - 20)), 30) << "not under the button";
+    Shot("zoom-list");
+    // The first item, 400%, by the keyboard.
+    screen.Key("Down");
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilGone(list));
+    EXPECT_GT(Differing(Steady(main, ViewOf(main), before), before), 1000) << "the zoom stayed";
+    Shot("zoomed");
+    // A zoom changes no design: the program ends without a question.
+    screen.Key("alt+d");
+    screen.Key("x");
+    EXPECT_EQ(program->WaitForExit(60s), 0);
+}
+
 } // namespace
 } // namespace desktop

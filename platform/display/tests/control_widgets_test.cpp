@@ -100,6 +100,28 @@ TEST_F(ControlWidgetsTest, ClicksComeBackAsTheNotificationsAndTheModelKeepsTheSt
     EXPECT_EQ(Received({WM_COMMAND}).size(), 3u);
 }
 
+// An arrow key on a radio button moves to the next of its group and checks it, as a click
+// would: the owner hears BN_CLICKED and the widgets show the new choice.
+TEST_F(ControlWidgetsTest, ArrowKeysOnARadioButtonCheckTheOneTheyMoveTo) {
+    HWND frame = MakeWindow(300, 200);
+    HWND first = Control(frame, WC_BUTTON, L"One", BS_AUTORADIOBUTTON | WS_GROUP, 30, 10);
+    HWND second = Control(frame, WC_BUTTON, L"Two", BS_AUTORADIOBUTTON, 31, 40);
+    Control(frame, WC_BUTTON, L"OK", BS_PUSHBUTTON | WS_GROUP, IDOK, 70);
+    SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
+    SetFocus(first);
+    Pump();
+    QTest::keyClick(Widget(first), Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(SendMessageW(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(GetFocus(), second);
+    auto commands = Received({WM_COMMAND});
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wp, MAKEWPARAM(31, BN_CLICKED));
+    EXPECT_TRUE(static_cast<QRadioButton*>(Widget(second))->isChecked());
+    EXPECT_FALSE(static_cast<QRadioButton*>(Widget(first))->isChecked());
+}
+
 TEST_F(ControlWidgetsTest, AListOfSeveralShowsEachChosenEntry) {
     HWND frame = MakeWindow(300, 240);
     HWND list =
