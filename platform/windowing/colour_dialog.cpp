@@ -45,6 +45,9 @@ BOOL ChooseColorW(CHOOSECOLORW* cc) {
     INT_PTR result = platform::RunModalDialog(dialog);
     if (disabled)
         EnableWindow(cc->hwndOwner, TRUE);
+    // The keyboard goes back to the owner, and inside it to where it was (the design's view).
+    if (cc->hwndOwner && GetActiveWindow() == dialog)
+        SetActiveWindow(cc->hwndOwner);
     COLORREF chosen = platform::GetDialogColour(dialog);
     DestroyWindow(dialog);
     if (result != IDOK)

@@ -11,8 +11,6 @@ constexpr unsigned kShowAll = 43173;
 // Met by the walk and not mended here (reported): Undo leaves the articles where the command
 // put them.
 constexpr const char* kUndoPlacement = "Undo does not put the articles back";
-constexpr const char* kKeysLost =
-    "afterwards Ctrl+A selects nothing: the keyboard has left the design";
 constexpr const char* kViewMoved =
     "shown again, the status bar leaves the drawing moved and Ctrl+A selects nothing";
 
@@ -87,7 +85,7 @@ constexpr WalkRow kRows[] = {
     {57648, Does::Opens, 0, "a second window on the design", nullptr},
     {49508, Does::Closes, 0, nullptr, nullptr},
     {43237, Does::Toggle, 0, "the background colour", nullptr},
-    {43238, Does::Dialog, 0, "the colour dialog", kKeysLost},
+    {43238, Does::Dialog, 0, "the colour dialog", nullptr},
     // Options, Help
     {59393, Does::Toggle, 0, "the status bar", kViewMoved},
     {23077, Does::Toggle, 0, "the mode's check mark", nullptr},
