@@ -382,12 +382,17 @@ TEST_F(DesktopWindow, TheRulersFollowEveryScroll) {
 TEST_F(DesktopWindow, TheTitleKeepsTheDesignsChangeMark) {
     ASSERT_NO_FATAL_FAILURE(OpenSign("mark.kdx"));
     const QString changed = kMainTitle + " - mark.kdx*";
-    // Everything turned by Edit > Rotate, the angle typed.
+    // Everything turned through the rotate dialog, each key given once its window has it.
     screen.Key("ctrl+a");
-    screen.Key("alt+e");
-    screen.Key("r");
-    screen.Type("30");
+    screen.Key("ctrl+e");
+    program->WaitUntilIdle();
+    screen.Key("n");
+    ShownWindow rotate;
+    ASSERT_TRUE(screen.WaitForWindow("Rotate", &rotate));
+    ASSERT_TRUE(screen.WaitUntilActive(rotate));
+    screen.Key("Down");
     screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilGone(rotate));
     ASSERT_TRUE(screen.WaitForWindow(changed));
     Shot("changed");
 
