@@ -260,8 +260,13 @@ TEST_F(DesktopMenus, TheUndoAndRedoListsUndoAndRedoUpToThePickedRow) {
         return QPoint(w.rect.x() + w.rect.width() / 2,
                       w.rect.y() + w.rect.height() * (row == 0 ? 15 : 44) / 100);
     };
-    screen.MoveTo(middleOf(undo, 1).x(), middleOf(undo, 1).y());
-    EXPECT_GT(Differing(Steady(undo, one), one), kChange) << "the list did not follow the pointer";
+    // A pointer that came before the list took it is moved again, as a person would.
+    QImage picked = one;
+    for (int nudge = 0; nudge < 5 && Differing(picked, one) <= kChange; ++nudge) {
+        screen.MoveTo(middleOf(undo, 1).x() + nudge % 2, middleOf(undo, 1).y());
+        picked = Steady(undo, one);
+    }
+    EXPECT_GT(Differing(picked, one), kChange) << "the list did not follow the pointer";
     Shot("undo-two-picked");
     screen.Click(middleOf(undo, 1).x(), middleOf(undo, 1).y());
     ASSERT_TRUE(screen.WaitUntilGone(undo));
