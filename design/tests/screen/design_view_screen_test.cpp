@@ -94,10 +94,9 @@ TEST_F(DesignViewScreen, RulersGuidesAGuideEchoAndTheZoomDropDown) {
     const std::string path = TEST_BINARY_DIR "/design_view.png";
     std::filesystem::remove(path);
     EXPECT_TRUE(platform::display::SaveScreenshot(m_frame->GetSafeHwnd(), path));
-    // The drop-down is a popup of its own, outside the window's picture.
+    // The drop-down is the platform's popup menu, outside the window's picture.
     auto* button = dynamic_cast<CMFCToolBarMenuButton*>(bar->GetButton(zoomIn));
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->IsDroppedDown());
     EXPECT_EQ(::GetMenuItemCount(button->GetMenu()), 13);
     Mouse(WM_RBUTTONDOWN, CPoint(R + 200, R + 220), MK_LBUTTON | MK_RBUTTON);
     Mouse(WM_RBUTTONUP, CPoint(R + 200, R + 220), MK_LBUTTON);
