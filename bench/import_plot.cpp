@@ -2,6 +2,7 @@
 // "PU;" or "PD;"), and a DM/PL spool and a GnM file of 100,000 points each, imported into a page.
 // Peak RSS is shown as a counter: the file is held once and its commands are read in place. The
 // contour plot runs beside hp2xx on the same file in the same run.
+#include "bench_big_files.h"
 #include "bench_reference.h"
 
 #include "maltrec/import/import_hpgl.h"
@@ -39,31 +40,6 @@ const bool kSandboxed = [] {
     ::setenv("KELVANE_PROGRAM_DIR", root.c_str(), 1);
     return true;
 }();
-
-// Closed contour rings of about 70 points each, as a plotting program writes them.
-std::string ContourPlot(int lines, int pointsPerLine) {
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> jitter(-40, 40);
-    std::string out = "IN;SP1;";
-    out.reserve(size_t(lines) * size_t(pointsPerLine) * 13);
-    char buf[48];
-    for (int l = 0; l < lines; ++l) {
-        const double cx = 2000 + (l % 150) * 60, cy = 2000 + (l / 150) * 60;
-        const double r = 100 + (l % 7) * 30;
-        for (int i = 0; i < pointsPerLine; ++i) {
-            const double a = 2 * M_PI * i / (pointsPerLine - 1);
-            const int x = int(cx + r * std::cos(a)) + jitter(rng) / 10;
-            const int y = int(cy + r * std::sin(a)) + jitter(rng) / 10;
-            if (i == 0)
-                out += "PU;";
-            else if (i == 1)
-                out += "PD;";
-            const int n = std::snprintf(buf, sizeof buf, "PA%d,%d;\n", x, y);
-            out.append(buf, size_t(n));
-        }
-    }
-    return out;
-}
 
 std::string Spool(int points) {
     std::string out = ";:HOA,ECN,U,";
@@ -105,7 +81,7 @@ void BM_ImportContourPlotHpglVsHp2xx(benchmark::State& state) {
     const std::string hp2xx = bench::RequireProgram(state, "hp2xx");
     if (hp2xx.empty())
         return;
-    const std::string text = ContourPlot(21000, 70);
+    const std::string text = bench::ContourPlot(21000, 70);
     char dir[] = "/tmp/bench_plot_XXXXXX";
     if (!::mkdtemp(dir)) {
         state.SkipWithError("no temporary folder");
