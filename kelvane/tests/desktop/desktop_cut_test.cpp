@@ -106,15 +106,37 @@ protected:
         ShownWindow sheet;
         ASSERT_TRUE(screen.WaitForWindow("Output Setup Details", &sheet));
         ASSERT_TRUE(screen.WaitUntilActive("Output Setup Details"));
+        // Where the sheet lies once it is up: the window manager may place it after it shows.
+        program->WaitUntilIdle();
+        for (const ShownWindow& w : screen.Windows())
+            if (w.id == sheet.id)
+                sheet = w;
+        // Each click once the program has caught up with the one before, as a person clicks
+        // what they see.
         auto click = [&](int x, int y) {
+            program->WaitUntilIdle();
             screen.Click(sheet.rect.x() + sheet.rect.width() * x / 270,
                          sheet.rect.y() + sheet.rect.height() * y / 226);
         };
+        // Whether the edit field at height y is enabled: its inside right of its text is white,
+        // where a greyed field is grey.
+        auto fieldEnabled = [&](int y) {
+            program->WaitUntilIdle();
+            const QImage shown = screen.Picture(sheet);
+            const QRgb inside =
+                shown.pixel(shown.width() * 152 / 270, shown.height() * (y - 3) / 226);
+            return qGray(inside) > 250;
+        };
         click(122, 41); // Auto-Rotate
-        click(19, 77);  // Tiling
+        ASSERT_FALSE(fieldEnabled(77)) << "the tiling fields are open before Tiling is ticked";
+        click(19, 77); // Tiling
+        for (int i = 0; i < 50 && !fieldEnabled(77); ++i)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(fieldEnabled(77)) << "ticking Tiling does not open its fields";
         for (const auto& [y, value] : {std::pair(77, "10"), std::pair(91, "100"),
                                        std::pair(105, "150")}) { // overlap, width, height
             click(139, y);
+            program->WaitUntilIdle();
             screen.Key("ctrl+a");
             screen.Type(value);
         }
@@ -152,7 +174,7 @@ protected:
     void InstallNetworkCutter(const std::string& name) {
         screen.Key("alt+d");
         for (const char* key : {"Down", "Down", "Right", "Return"}) {
-            std::this_thread::sleep_for(300ms);
+            program->WaitUntilIdle();
             screen.Key(key);
         }
         ASSERT_TRUE(screen.WaitForWindow("Plotter-Cutter Setup"));

@@ -181,8 +181,10 @@ void DesktopTest::ExitAnsweringNo() {
 }
 
 void DesktopTest::Shot(const std::string& name) {
-    // The program paints at its own pace: a moment for what the last input changed.
-    std::this_thread::sleep_for(400ms);
+    // The program paints at its own pace: the picture is taken once it has caught up with the
+    // last input.
+    if (program && program->Running())
+        program->WaitUntilIdle();
     const QImage shown = screen.Screen();
     ASSERT_FALSE(shown.isNull()) << "no screen picture";
     char prefix[8];

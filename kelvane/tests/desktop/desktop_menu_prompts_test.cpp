@@ -66,7 +66,7 @@ TEST_F(DesktopMenuPrompts, AHighlightedCommandIsExplainedOnTheStatusBar) {
     // Edit > Placement > Align: its first item, Bottom, is highlighted.
     screen.Key("alt+e");
     for (const char* key : {"Up", "Up", "Right", "Right"}) {
-        std::this_thread::sleep_for(200ms);
+        program->WaitUntilIdle();
         screen.Key(key);
     }
     QImage bottom;
