@@ -6,6 +6,7 @@
 #include "platform/windowing/message.h"
 #include "platform/windowing/tool_bar_control.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@ void ToolBarCtrlWidget::SyncFromModel() {
         delete m_buttons.back();
         m_buttons.pop_back();
         m_commands.pop_back();
+        m_labels.pop_back();
     }
     const bool flat = (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & TBSTYLE_FLAT) != 0;
     HWND h = m_hwnd;
@@ -47,6 +49,7 @@ void ToolBarCtrlWidget::SyncFromModel() {
         });
         m_buttons.push_back(b);
         m_commands.push_back(-1);
+        m_labels.emplace_back();
     }
     for (int i = 0; i < n; ++i) {
         QToolButton* b = m_buttons[size_t(i)];
@@ -72,8 +75,8 @@ void ToolBarCtrlWidget::SyncFromModel() {
                 b->setIconSize(QSize(picture.width, picture.height));
                 b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             } else {
-                b->setText(tip.empty() ? QString::number(model.idCommand)
-                                       : QString::fromStdWString(tip));
+                m_labels[size_t(i)] =
+                    tip.empty() ? QString::number(model.idCommand) : QString::fromStdWString(tip);
                 b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             }
         }
@@ -84,6 +87,17 @@ void ToolBarCtrlWidget::SyncFromModel() {
         const QRect g(r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (b->geometry() != g)
             b->setGeometry(g);
+        if (b->toolButtonStyle() == Qt::ToolButtonTextOnly) {
+            // A button without a picture names itself with as much of its name as its place in
+            // the row holds: centred and clipped, only the middle of a long name would show.
+            constexpr int kMargin = 6;
+            const QString& label = m_labels[size_t(i)];
+            qsizetype shown = label.size();
+            while (shown > 1 &&
+                   b->fontMetrics().horizontalAdvance(label.left(shown)) > g.width() - kMargin)
+                --shown;
+            b->setText(label.left(shown));
+        }
         b->show();
     }
 }

@@ -25,7 +25,8 @@ public:
 private:
     HWND m_hwnd;
     std::vector<QToolButton*> m_buttons;
-    std::vector<int> m_commands; // the command each button's tip was asked for (-1: none yet)
+    std::vector<int> m_commands;   // the command each button's tip was asked for (-1: none yet)
+    std::vector<QString> m_labels; // a button without a picture: its whole name
 };
 
 } // namespace platform::display

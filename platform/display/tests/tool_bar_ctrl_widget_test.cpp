@@ -85,7 +85,12 @@ TEST_F(ToolBarCtrlWidgetTest, ButtonsShowTheirImagesTipsAndStatesAndPressesReach
         EXPECT_EQ(b->toolTip(), QString::fromLatin1(c.tip)) << i;
         EXPECT_EQ(b->x(), c.left) << i;
     }
-    EXPECT_EQ(buttons[4]->text(), QStringLiteral("Tip 44"));
+    // A button without a picture shows the start of its name, whole within its place.
+    auto labelFits = [](QToolButton* b) {
+        return b->text().startsWith(QLatin1Char('T')) &&
+               b->fontMetrics().horizontalAdvance(b->text()) < b->width();
+    };
+    EXPECT_TRUE(labelFits(buttons[4])) << buttons[4]->text().toStdString();
     g_pressed.clear();
     QTest::mouseClick(buttons[2], Qt::LeftButton);
     QTest::mouseClick(buttons[4], Qt::LeftButton); // disabled: nothing
@@ -98,6 +103,7 @@ TEST_F(ToolBarCtrlWidgetTest, ButtonsShowTheirImagesTipsAndStatesAndPressesReach
     Pump();
     EXPECT_FALSE(buttons[0]->isVisibleTo(w));
     EXPECT_EQ(buttons[2]->x(), 8);
+    EXPECT_TRUE(labelFits(buttons[4])) << buttons[4]->text().toStdString();
     EXPECT_TRUE(Widget(owner)->grab().save(TEST_BINARY_DIR "/tool_bar_ctrl.png"));
 }
 
