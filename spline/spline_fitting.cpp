@@ -133,11 +133,29 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
     }
 }
 
+// The segment of two points: its controls at a third and two thirds of the chord, exactly as
+// the solve below gives them for one segment, without its work arrays.
+void OneSegment(const CSb* p, CBezier& g) {
+    const double x0 = p[0].pt.x, y0 = p[0].pt.y, x1 = p[1].pt.x, y1 = p[1].pt.y;
+    g.type = CBezier::kCubic;
+    g.curved = 1;
+    g.start = p[0].pt;
+    g.end = p[1].pt;
+    g.control1 = CLpoint(fnTruncLong((2 * x0 + x1) / 3), fnTruncLong((2 * y0 + y1) / 3));
+    g.control2 = CLpoint(fnTruncLong((2 * x1 + x0) / 3), fnTruncLong((2 * y1 + y0) / 3));
+    g.TestCurvature();
+}
+
 } // namespace
 
 void CalculateBeziers(CSb* points, CBezier* segments, int n) {
     if (!points || !segments || n < 2)
         return;
+    // Runs of two points (a path's corners) are most runs.
+    if (n == 2) {
+        OneSegment(points, segments[0]);
+        return;
+    }
     const int L = n - 1;
     // Fitted into scratch first, so a failed allocation leaves the caller's segments alone. The
     // work arrays are kept from run to run: an import fits a run per path.
