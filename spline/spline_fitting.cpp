@@ -2,19 +2,20 @@
 
 #include "platform/core/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
 namespace {
 
-// The shared parameters and the factored tridiagonal system of one run.
+// The shared parameters and the factored tridiagonal system of one run, each L + 1 long.
 struct System {
-    std::vector<double> u, gamma, up, low, alpha, beta;
+    double *u, *gamma, *up, *low, *alpha, *beta;
 };
 
 void Parameters(const CSb* p, int L, System& s) {
-    s.u.assign(L + 1, 0.0);
+    s.u[0] = 0.0;
     for (int i = 1; i <= L; ++i) {
         const double dx = double(p[i].pt.x) - p[i - 1].pt.x;
         const double dy = double(p[i].pt.y) - p[i - 1].pt.y;
@@ -26,12 +27,12 @@ void Parameters(const CSb* p, int L, System& s) {
 }
 
 void Factor(int L, System& s) {
-    const std::vector<double>& u = s.u;
-    std::vector<double>& alpha = s.alpha;
-    std::vector<double>& beta = s.beta;
-    alpha.assign(L + 1, 0.0);
-    beta.assign(L + 1, 1.0);
-    s.gamma.assign(L + 1, 0.0);
+    const double* u = s.u;
+    double* alpha = s.alpha;
+    double* beta = s.beta;
+    std::fill(alpha, alpha + L + 1, 0.0);
+    std::fill(beta, beta + L + 1, 1.0);
+    std::fill(s.gamma, s.gamma + L + 1, 0.0);
     if (L > 1) {
         for (int i = 1; i <= L - 1; ++i) {
             const double a = i == 1 ? 0.0 : u[i - 1] - u[i - 2];
@@ -44,8 +45,7 @@ void Factor(int L, System& s) {
             s.gamma[i] = b * b / (b + c + e) / bc;
         }
     }
-    s.up.assign(L + 1, 0.0);
-    s.low.assign(L + 1, 0.0);
+    s.low[0] = 0.0;
     s.up[0] = beta[0];
     for (int i = 1; i <= L; ++i) {
         s.low[i] = alpha[i] / s.up[i - 1];
@@ -53,18 +53,19 @@ void Factor(int L, System& s) {
     }
 }
 
-// Scratch of one axis, reused for the second.
+// Scratch of one axis, reused for the second: D and d are L + 3 long, aux L + 1, b 3L + 1.
 struct Axis {
-    std::vector<double> D, d, aux, b;
+    double *D, *d, *aux, *b;
 };
 
-// Solves one axis and writes the control coordinates through the member pointers.
-void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG CLpoint::*coord) {
-    const std::vector<double>& u = s.u;
+// Solves one axis and writes the control coordinates (two a segment) through the member
+// pointers. Every entry of D, d, aux and b is written before it is read.
+void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
+               LONG CLpoint::*coord) {
+    const double* u = s.u;
     auto P = [&](int i) { return double(p[i].pt.*coord); };
 
-    std::vector<double>& D = w.D;
-    D.assign(L + 3, 0.0);
+    double* D = w.D;
     D[0] = P(0);
     for (int i = 1; i <= L - 1; ++i)
         D[i + 1] = P(i);
@@ -83,10 +84,8 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
         D[L + 1] = P(L) / 3 + 2 * (sr * P(L) + r * q) / 3;
     }
 
-    std::vector<double>& d = w.d;
-    std::vector<double>& aux = w.aux;
-    d.assign(L + 3, 0.0);
-    aux.assign(L + 1, 0.0);
+    double* d = w.d;
+    double* aux = w.aux;
     d[0] = D[0];
     d[1] = D[1];
     aux[0] = D[1];
@@ -97,8 +96,7 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
         d[i + 1] = (aux[i] - s.gamma[i] * d[i + 2]) / s.up[i];
     d[L + 2] = D[L + 2];
 
-    std::vector<double>& b = w.b;
-    b.assign(3 * L + 1, 0.0);
+    double* b = w.b;
     b[0] = d[0];
     b[1] = d[1];
     if (L > 1)
@@ -128,8 +126,8 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
     b[3 * L] = d[L + 2];
 
     for (int i = 0; i < L; ++i) {
-        seg[i].control1.*coord = fnTruncLong(b[3 * i + 1]);
-        seg[i].control2.*coord = fnTruncLong(b[3 * i + 2]);
+        controls[2 * i].*coord = fnTruncLong(b[3 * i + 1]);
+        controls[2 * i + 1].*coord = fnTruncLong(b[3 * i + 2]);
     }
 }
 
@@ -158,34 +156,49 @@ void CalculateBeziers(CSb* points, CBezier* segments, int n) {
     }
     const int L = n - 1;
     // Fitted into scratch first, so a failed allocation leaves the caller's segments alone. The
-    // work arrays are kept from run to run: an import fits a run per path.
+    // work arrays are carved from buffers kept from run to run: an import fits runs per path.
     struct Scratch {
-        System s;
-        Axis w;
-        std::vector<CBezier> fitted;
+        std::vector<double> values;
+        std::vector<CLpoint> controls;
     };
     static thread_local Scratch scratch;
     constexpr int kKeptScratch = 4096;
-    System& s = scratch.s;
-    Axis& w = scratch.w;
-    std::vector<CBezier>& fitted = scratch.fitted;
+    const size_t need = 6 * size_t(L + 1) + 2 * size_t(L + 3) + size_t(L + 1) + 3 * size_t(L) + 1;
     try {
-        fitted.assign(L, CBezier());
-        Parameters(points, L, s);
-        Factor(L, s);
-        SolveAxis(points, fitted.data(), L, s, w, &CLpoint::x);
-        SolveAxis(points, fitted.data(), L, s, w, &CLpoint::y);
+        if (scratch.values.size() < need)
+            scratch.values.resize(need);
+        if (scratch.controls.size() < 2 * size_t(L))
+            scratch.controls.resize(2 * size_t(L));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
+    double* next = scratch.values.data();
+    auto take = [&next](size_t count) {
+        double* at = next;
+        next += count;
+        return at;
+    };
+    System s;
+    for (double** a : {&s.u, &s.gamma, &s.up, &s.low, &s.alpha, &s.beta})
+        *a = take(size_t(L + 1));
+    Axis w;
+    w.D = take(size_t(L + 3));
+    w.d = take(size_t(L + 3));
+    w.aux = take(size_t(L + 1));
+    w.b = take(3 * size_t(L) + 1);
+    CLpoint* controls = scratch.controls.data();
+    Parameters(points, L, s);
+    Factor(L, s);
+    SolveAxis(points, controls, L, s, w, &CLpoint::x);
+    SolveAxis(points, controls, L, s, w, &CLpoint::y);
     for (int i = 0; i < L; ++i) {
         CBezier& g = segments[i];
         g.type = CBezier::kCubic;
         g.curved = 1;
         g.start = points[i].pt;
         g.end = points[i + 1].pt;
-        g.control1 = fitted[i].control1;
-        g.control2 = fitted[i].control2;
+        g.control1 = controls[2 * i];
+        g.control2 = controls[2 * i + 1];
         g.TestCurvature();
     }
     // A very long run does not keep its memory for the runs after it.
