@@ -53,19 +53,36 @@ void Factor(int L, System& s) {
     }
 }
 
-// Scratch of one axis, reused for the second: D and d are L + 3 long, aux L + 1, b 3L + 1.
+// The two axes side by side: each operation is that of one axis done for both, in the same
+// order, so either comes out as solved alone.
+struct Pair {
+    double x, y;
+};
+Pair operator+(Pair a, Pair b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Pair operator-(Pair a, Pair b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Pair operator*(double k, Pair a) {
+    return {k * a.x, k * a.y};
+}
+Pair operator/(Pair a, double k) {
+    return {a.x / k, a.y / k};
+}
+
+// Scratch of both axes: D and d are L + 3 long, aux L + 1, b 3L + 1.
 struct Axis {
-    double *D, *d, *aux, *b;
+    Pair *D, *d, *aux, *b;
 };
 
-// Solves one axis and writes the control coordinates (two a segment) through the member
-// pointers. Every entry of D, d, aux and b is written before it is read.
-void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
-               LONG CLpoint::*coord) {
+// Solves both axes and writes the control points, two a segment. Every entry of D, d, aux and
+// b is written before it is read.
+void SolveAxes(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w) {
     const double* u = s.u;
-    auto P = [&](int i) { return double(p[i].pt.*coord); };
+    auto P = [&](int i) { return Pair{double(p[i].pt.x), double(p[i].pt.y)}; };
 
-    double* D = w.D;
+    Pair* D = w.D;
     D[0] = P(0);
     for (int i = 1; i <= L - 1; ++i)
         D[i + 1] = P(i);
@@ -76,7 +93,7 @@ void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
     } else {
         double r = (u[2] - u[1]) / (u[2] - u[0]);
         double sr = 1 - r;
-        double q = (P(1) - r * r * P(0) - sr * sr * P(2)) / (2 * r * sr);
+        Pair q = (P(1) - r * r * P(0) - sr * sr * P(2)) / (2 * r * sr);
         D[1] = P(0) / 3 + 2 * (sr * q + r * P(0)) / 3;
         r = (u[L] - u[L - 1]) / (u[L] - u[L - 2]);
         sr = 1 - r;
@@ -84,8 +101,8 @@ void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
         D[L + 1] = P(L) / 3 + 2 * (sr * P(L) + r * q) / 3;
     }
 
-    double* d = w.d;
-    double* aux = w.aux;
+    Pair* d = w.d;
+    Pair* aux = w.aux;
     d[0] = D[0];
     d[1] = D[1];
     aux[0] = D[1];
@@ -96,7 +113,7 @@ void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
         d[i + 1] = (aux[i] - s.gamma[i] * d[i + 2]) / s.up[i];
     d[L + 2] = D[L + 2];
 
-    double* b = w.b;
+    Pair* b = w.b;
     b[0] = d[0];
     b[1] = d[1];
     if (L > 1)
@@ -126,8 +143,8 @@ void SolveAxis(const CSb* p, CLpoint* controls, int L, const System& s, Axis& w,
     b[3 * L] = d[L + 2];
 
     for (int i = 0; i < L; ++i) {
-        controls[2 * i].*coord = fnTruncLong(b[3 * i + 1]);
-        controls[2 * i + 1].*coord = fnTruncLong(b[3 * i + 2]);
+        controls[2 * i] = CLpoint(fnTruncLong(b[3 * i + 1].x), fnTruncLong(b[3 * i + 1].y));
+        controls[2 * i + 1] = CLpoint(fnTruncLong(b[3 * i + 2].x), fnTruncLong(b[3 * i + 2].y));
     }
 }
 
@@ -159,14 +176,18 @@ void CalculateBeziers(CSb* points, CBezier* segments, int n) {
     // work arrays are carved from buffers kept from run to run: an import fits runs per path.
     struct Scratch {
         std::vector<double> values;
+        std::vector<Pair> pairs;
         std::vector<CLpoint> controls;
     };
     static thread_local Scratch scratch;
     constexpr int kKeptScratch = 4096;
-    const size_t need = 6 * size_t(L + 1) + 2 * size_t(L + 3) + size_t(L + 1) + 3 * size_t(L) + 1;
+    const size_t need = 6 * size_t(L + 1);
+    const size_t pairs = 2 * size_t(L + 3) + size_t(L + 1) + 3 * size_t(L) + 1;
     try {
         if (scratch.values.size() < need)
             scratch.values.resize(need);
+        if (scratch.pairs.size() < pairs)
+            scratch.pairs.resize(pairs);
         if (scratch.controls.size() < 2 * size_t(L))
             scratch.controls.resize(2 * size_t(L));
     } catch (const std::bad_alloc&) {
@@ -181,16 +202,21 @@ void CalculateBeziers(CSb* points, CBezier* segments, int n) {
     System s;
     for (double** a : {&s.u, &s.gamma, &s.up, &s.low, &s.alpha, &s.beta})
         *a = take(size_t(L + 1));
+    Pair* nextPair = scratch.pairs.data();
+    auto takePairs = [&nextPair](size_t count) {
+        Pair* at = nextPair;
+        nextPair += count;
+        return at;
+    };
     Axis w;
-    w.D = take(size_t(L + 3));
-    w.d = take(size_t(L + 3));
-    w.aux = take(size_t(L + 1));
-    w.b = take(3 * size_t(L) + 1);
+    w.D = takePairs(size_t(L + 3));
+    w.d = takePairs(size_t(L + 3));
+    w.aux = takePairs(size_t(L + 1));
+    w.b = takePairs(3 * size_t(L) + 1);
     CLpoint* controls = scratch.controls.data();
     Parameters(points, L, s);
     Factor(L, s);
-    SolveAxis(points, controls, L, s, w, &CLpoint::x);
-    SolveAxis(points, controls, L, s, w, &CLpoint::y);
+    SolveAxes(points, controls, L, s, w);
     for (int i = 0; i < L; ++i) {
         CBezier& g = segments[i];
         g.type = CBezier::kCubic;
