@@ -341,6 +341,9 @@ void CEPSInterpreter::AddLineTokens(std::string_view line) {
         }
         if (const int8_t a = m_Vocabulary.Find(t); a != kNoKeyword) {
             m_Tokens.push_back(a);
+            if ((a >= kMarkStroked && a <= kFillStrokeCloseEnd) || a == kRectangle ||
+                a == kBeginGroup || a == kBeginGroup2)
+                ++m_nMakers;
             return;
         }
         if (!m_Constants.empty()) {
@@ -527,6 +530,7 @@ int CEPSInterpreter::Prepare() {
     m_nPos = 0;
     m_Tokens.clear();
     m_Numbers.clear();
+    m_nMakers = 0;
     m_Def = DefinitionScan();
     m_Foreign.clear();
     m_Constants.clear();
@@ -599,6 +603,10 @@ void CEPSInterpreter::PushOperand(float v) {
 int CEPSInterpreter::MainLoop() {
     m_Operands.Clear();
     m_MadeBoxes.clear();
+    // Room for an article a token that paints or groups, the most files make: the row is not
+    // copied as it grows, nor has it twice the room it needs at its peak. A bound keeps a
+    // hostile file from asking for a huge block at once; past it the row grows as it goes.
+    m_MadeBoxes.reserve(std::min(m_nMakers, kReservedArticles));
     m_nMadePaths = 0;
     DropPath();
     m_pParent = m_pPage->RootArticle();

@@ -115,6 +115,8 @@ public:
     // Tokens room is made for before reading (16 MB of kinds, 64 MB of numbers); a larger file
     // grows the rows as it goes.
     static constexpr size_t kReservedTokens = size_t(1) << 24;
+    // Articles room is made for before executing (40 MB of their boxes).
+    static constexpr size_t kReservedArticles = size_t(1) << 20;
     static constexpr size_t kMaxSaves = 1000;
     static constexpr int kMaxGroupDepth = 64;
     static constexpr size_t kMaxCreatedColours = 1024;
@@ -287,6 +289,8 @@ private:
     int m_nCreator = kCreatorOther;
     std::vector<int8_t> m_Tokens;
     std::vector<float> m_Numbers;
+    // Tokens that paint a path or open a group.
+    size_t m_nMakers = 0;
     CEpsOperandStack<kMaxOperands> m_Operands;
     static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
     CEpsVocabulary m_Vocabulary;
