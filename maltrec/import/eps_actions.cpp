@@ -22,6 +22,10 @@ constexpr DWORD kSmooth = CSplineItem::kSmooth;
 constexpr int kCurveSamples = 8;
 // The curve level the articles' path elements are built at.
 constexpr int kPktLevel = 4;
+// The effects every path takes, as saving a line thickness of 1 writes them: in data units and
+// in points.
+const CString kThicknessEntries[2] = {CString(L"1") + CVectorArticle::kLineThickness,
+                                      CString(L"1.Vector Line Thickness PT")};
 // Points a path's item makes room for at its first point.
 constexpr INT_PTR kFirstPoints = 16;
 
@@ -245,8 +249,13 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     // Fitted once here (the extents need the segments); the shift to the origin moves the
     // segments, and the elements are flattened when first asked for.
     s->MakeCurves();
-    a->fnSaveValue(CVectorArticle::kLineThickness, 1, 0);
-    a->fnSaveValue(L".Vector Line Thickness PT", 1, 0);
+    // The two line thickness entries saving the value 1 makes, in its order; the row is sized
+    // to them alone (a row grown entry by entry keeps room for four).
+    CStringArray& effects = a->Effects();
+    effects.SetSize(2, 1);
+    effects.SetSize(2, 0);
+    effects[0] = kThicknessEntries[0];
+    effects[1] = kThicknessEntries[1];
     a->SetPaletteIndex(m_Paint.colourIndex);
     AppendChild(a);
     // The parents are only marked; their extents are the union taken when the run ends.

@@ -59,16 +59,17 @@ void CEpsColourTable::Grow() {
 }
 
 int CEpsColourTable::NewIndex(COLORREF c) {
-    for (size_t i = 0; i < m_Colours.size(); ++i) {
-        if (m_Colours[i] == c)
-            return int(i);
-    }
     if (m_Colours.size() < size_t(kSlots)) {
+        for (size_t i = 0; i < m_Colours.size(); ++i) {
+            if (m_Colours[i] == c)
+                return int(i);
+        }
         m_Colours.push_back(c);
         return int(m_Colours.size() - 1);
     }
-    // The table is full: the nearest colour already in it, the first of equally near ones. The
-    // distances are taken in one pass and their least found in another, both without branches.
+    // The table is full: the nearest colour already in it, the first of equally near ones (the
+    // colour itself, at distance 0, when it is there). The distances are taken in one pass and
+    // their least found in another, both without branches.
     const size_t n = m_Colours.size();
     const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
     int32_t distances[kSlots];

@@ -334,22 +334,29 @@ void CEPSInterpreter::AddLineTokens(std::string_view line) {
         float v = 0.0f;
         bool bad = false;
         if (NumberRule(t, v, bad)) {
-            m_Tokens.push_back(Token{bad ? kBadNumber : kNumber, v});
+            m_Tokens.push_back(bad ? kBadNumber : kNumber);
+            if (!bad)
+                m_Numbers.push_back(v);
             return;
         }
         if (const int8_t a = m_Vocabulary.Find(t); a != kNoKeyword) {
-            m_Tokens.push_back(Token{a, 0.0f});
+            m_Tokens.push_back(a);
+            if ((a >= kMarkStroked && a <= kFillStrokeCloseEnd) || a == kRectangle ||
+                a == kBeginGroup || a == kBeginGroup2)
+                ++m_nMakers;
             return;
         }
         if (!m_Constants.empty()) {
             if (const auto k = m_Constants.find(t); k != m_Constants.end()) {
-                for (float number : k->second)
-                    m_Tokens.push_back(Token{kNumber, number});
+                for (float number : k->second) {
+                    m_Tokens.push_back(kNumber);
+                    m_Numbers.push_back(number);
+                }
                 return;
             }
         }
         if (const int8_t f = ForeignToken(t); f != kNoKeyword)
-            m_Tokens.push_back(Token{f, 0.0f});
+            m_Tokens.push_back(f);
     };
     ForEachLineToken(line, emit);
 }
@@ -522,6 +529,8 @@ int CEPSInterpreter::Prepare() {
         m_startTime = m_clock();
     m_nPos = 0;
     m_Tokens.clear();
+    m_Numbers.clear();
+    m_nMakers = 0;
     m_Def = DefinitionScan();
     m_Foreign.clear();
     m_Constants.clear();
@@ -537,6 +546,7 @@ int CEPSInterpreter::Prepare() {
     // room for them without copies on growth (pages never written cost nothing), up to a
     // bound that keeps a huge file from asking for a huge block at once.
     m_Tokens.reserve(std::min(m_File.size() / 4, kReservedTokens));
+    m_Numbers.reserve(std::min(m_File.size() / 4, kReservedTokens));
     m_bExecuting = false;
     m_Progress.Open(kReadingFile);
     const int r = ReadPhases();
@@ -577,7 +587,8 @@ int CEPSInterpreter::Execute() {
     const int r = MainLoop();
     m_Progress.Close();
     // The tokens are spent: their room goes before the shift adds the undo records.
-    std::vector<Token>().swap(m_Tokens);
+    std::vector<int8_t>().swap(m_Tokens);
+    std::vector<float>().swap(m_Numbers);
     if (m_bOutOfMemory)
         DiscardMade(before);
     else
@@ -592,6 +603,10 @@ void CEPSInterpreter::PushOperand(float v) {
 int CEPSInterpreter::MainLoop() {
     m_Operands.Clear();
     m_MadeBoxes.clear();
+    // Room for an article a token that paints or groups, the most files make: the row is not
+    // copied as it grows, nor has it twice the room it needs at its peak. A bound keeps a
+    // hostile file from asking for a huge block at once; past it the row grows as it goes.
+    m_MadeBoxes.reserve(std::min(m_nMakers, kReservedArticles));
     m_nMadePaths = 0;
     DropPath();
     m_pParent = m_pPage->RootArticle();
@@ -605,16 +620,17 @@ int CEPSInterpreter::MainLoop() {
     // The indices met belong to this run's table.
     m_ColourTable.Reset(kBlack, kRed);
 
-    for (const Token& t : m_Tokens) {
+    const float* number = m_Numbers.data();
+    for (const int8_t kind : m_Tokens) {
         ++m_nToken;
         if (Poll())
             return kRunCancelled;
-        if (t.kind == kNumber) {
-            PushOperand(t.value);
+        if (kind == kNumber) {
+            PushOperand(*number++);
             continue;
         }
-        if (t.kind < 0) {
-            switch (t.kind) {
+        if (kind < 0) {
+            switch (kind) {
             case kBadNumber:
                 m_strStopReason = L"A number is out of range.";
                 return kRunFailed;
@@ -634,7 +650,7 @@ int CEPSInterpreter::MainLoop() {
             }
             continue;
         }
-        const Action a = Action(t.kind);
+        const Action a = Action(kind);
         if (m_bForeignPathPending) {
             // A path of the file's own procedures is drawn when painted, not when dropped.
             if (a >= kMarkStroked && a <= kFillStrokeCloseEnd)

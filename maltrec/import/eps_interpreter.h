@@ -112,8 +112,11 @@ public:
 
     // Bounds that keep hostile files from exhausting memory or time.
     static constexpr size_t kMaxOperands = 1024;
-    // Tokens room is made for before reading (128 MB); a larger file grows the row as it goes.
+    // Tokens room is made for before reading (16 MB of kinds, 64 MB of numbers); a larger file
+    // grows the rows as it goes.
     static constexpr size_t kReservedTokens = size_t(1) << 24;
+    // Articles room is made for before executing (40 MB of their boxes).
+    static constexpr size_t kReservedArticles = size_t(1) << 20;
     static constexpr size_t kMaxSaves = 1000;
     static constexpr int kMaxGroupDepth = 64;
     static constexpr size_t kMaxCreatedColours = 1024;
@@ -193,10 +196,8 @@ public:
     static COLORREF MakeColour(double r, double g, double b);
 
 private:
-    struct Token {
-        int8_t kind; // an Action, or kNumber / kBadNumber
-        float value;
-    };
+    // A token is its kind: an Action, or kNumber / kBadNumber. The values of the numbers are kept
+    // apart, in their order, so that a token costs one byte and a number four more.
     static constexpr int8_t kNumber = -1;
     static constexpr int8_t kBadNumber = -2;
     // A procedure the file defined itself: one that moves the drawing (its matrix), one that
@@ -286,7 +287,10 @@ private:
     size_t m_nPos = 0;
     int m_nFileType = kTypeUnknown;
     int m_nCreator = kCreatorOther;
-    std::vector<Token> m_Tokens;
+    std::vector<int8_t> m_Tokens;
+    std::vector<float> m_Numbers;
+    // Tokens that paint a path or open a group.
+    size_t m_nMakers = 0;
     CEpsOperandStack<kMaxOperands> m_Operands;
     static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
     CEpsVocabulary m_Vocabulary;

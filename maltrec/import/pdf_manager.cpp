@@ -19,11 +19,12 @@ constexpr const wchar_t* kEpsExtension = L".EPS";
 // The interpreter's kind for a file that came through this road.
 constexpr int kEpsReadKind = 2;
 
-size_t TopLevelCount(CDesignPage* page) {
-    size_t n = 0;
+// The last article at the top of the page, or null: an import adds its articles after it.
+CTree* LastTopLevel(CDesignPage* page) {
+    CTree* last = nullptr;
     for (CTree* t = page->RootArticle()->GetFirstChild(); t; t = t->GetRsibling())
-        ++n;
-    return n;
+        last = t;
+    return last;
 }
 
 } // namespace
@@ -99,11 +100,12 @@ bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT f
         FnSetImportFailure(L"Page 1 of the document cannot be read.");
         return false;
     }
-    const size_t before = TopLevelCount(page);
+    CTree* const last = LastTopLevel(page);
     int kind = kEpsReadKind;
     CImportEPS::ImportEPS3File(view, page, &file, 1, readPath, kind);
-    // Success is an article added, not merely one already there.
-    return TopLevelCount(page) > before;
+    // Success is an article added, not merely one already there; what the import adds follows
+    // those there before, so the many it may add are not walked.
+    return (last ? last->GetRsibling() : page->RootArticle()->GetFirstChild()) != nullptr;
 }
 
 bool CPDFManager::PdfToFormat(const CString& source, CString* destination,
