@@ -72,6 +72,7 @@ bool CSplineItem::IsSpike(const CDpoint& a, const CDpoint& b, const CDpoint& c, 
 // up to i are final. They are kept compacted at the front while the rest is read further on, so
 // a long straight run costs one pass instead of one move of the tail per deleted point.
 int CSplineItem::RemoveSpikes(double angleTol, double distTol) {
+    BeforePointsChange();
     const int total = ElementCount();
     if (total < 4)
         return 0;
