@@ -2,6 +2,7 @@
 
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
+#include "maltrec/import/import_memory.h"
 #include "maltrec/import_failure.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
@@ -246,6 +247,19 @@ int CImportHPGL::ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* f
     std::string text;
     CString error;
     const CString path = file ? file->GetFilePath() : CString();
+    // The text is held whole while it is drawn: a file larger than the system can still give is
+    // refused before a byte of it is read.
+    ULONGLONG length = 0;
+    try {
+        length = file ? file->GetLength() : 0;
+    } catch (const CException&) {
+        // The read below says what is wrong with the file.
+    }
+    if (length > FnImportMemoryRoom()) {
+        file->Abort();
+        FnSetImportFailure(kImportNeedsMemory);
+        return 0;
+    }
     const bool read = FnReadImportFile(file, text, error);
     if (file)
         file->Abort();
@@ -273,8 +287,19 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
         resolution = kDefaultResolution;
     CImportGroup::EnsureStyles(page, CImportGroup::kMinStyles);
     CHpglPlotter plotter(group, resolution);
-    Split(text, [&](std::string_view command) { plotter.Run(command, CommandCode(command)); });
+    Split(text, [&](std::string_view command) {
+        if (!plotter.OutOfMemory())
+            plotter.Run(command, CommandCode(command));
+    });
     plotter.Finish();
+    if (plotter.OutOfMemory()) {
+        // Half a drawing is no import: what was made goes again, and no undo step is left.
+        plotter.DiscardMade();
+        group.End(list);
+        FnShowIdleStatus();
+        FnSetImportFailure(kImportNeedsMemory);
+        return 0;
+    }
     page->UpdateAllViews(nullptr);
     page->RecalcExtents(0);
     FnShowIdleStatus();
