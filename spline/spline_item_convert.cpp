@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,7 +70,7 @@ void CSplineItem::CountConvertArcs(stCountArcs* counts, int degrees) {
     if (!counts)
         return;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        CBezier& seg = m_Beziers[k];
+        CBezier seg = std::as_const(m_Beziers)[k];
         counts[k].type = seg.type;
         counts[k].count = kMinPieces;
         if (seg.type != CBezier::kArc)
@@ -82,12 +83,12 @@ void CSplineItem::CountConvertArcs(stCountArcs* counts, int degrees) {
 }
 
 int CSplineItem::ConvertArcs(stCountArcs* counts) {
-    BeforePointsChange();
     if (!counts)
         return 0;
     int any = 0;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        CBezier seg = m_Beziers[k];
+        // Lines that follow the points are stored by the first insertion, not by reading.
+        CBezier seg = std::as_const(m_Beziers)[k];
         if (seg.type != CBezier::kArc)
             continue;
         any = 1;
@@ -112,7 +113,7 @@ int CSplineItem::ConvertArcs(stCountArcs* counts) {
 int CSplineItem::ConvertArcs(int degrees) {
     int any = 0;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        const CBezier seg = m_Beziers[k];
+        const CBezier seg = std::as_const(m_Beziers)[k];
         if (seg.type != CBezier::kArc)
             continue;
         any = 1;
