@@ -292,6 +292,8 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
             plotter.Run(command, CommandCode(command));
     });
     plotter.Finish();
+    // As big as the points it made: its room goes before the undo records are written.
+    std::string().swap(text);
     if (plotter.OutOfMemory()) {
         // Half a drawing is no import: what was made goes again, and no undo step is left.
         plotter.DiscardMade();

@@ -72,7 +72,8 @@ public:
     static int ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
                                 CArticleList* list);
     // The same over text already read; path names the file in the status bar. A PCL job's
-    // wrapper is taken off first. With errors, the count of the errors read past.
+    // wrapper is taken off first. With errors, the count of the errors read past. The text is
+    // spent: emptied once drawn.
     static int ImportHPGLText(CDesignView* view, CDesignPage* page, std::string& text,
                               const CString& path, UINT kind, CArticleList* list,
                               int* errors = nullptr);
