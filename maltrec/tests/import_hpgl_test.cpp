@@ -241,15 +241,18 @@ TEST_F(HpglImport, APlotTheMachineCannotHoldLeavesTheDesignAsItWas) {
         text += "PU" + std::to_string(i) + ",0;PD" + std::to_string(i) + ",40;";
     const struct {
         const char* name;
+        // Bytes read at a time; 0 reads the file whole, asking first whether it fits.
+        size_t chunk;
         bool known;
         // The question from which on the room is short of the file and of a step.
         int shortFrom;
         bool imports;
     } cases[] = {
-        {"refused before it is read", true, 0, false},
-        {"stopped as it grows", true, 2, false},
-        {"imported with room", true, INT_MAX, true},
-        {"imported when unknown", false, 0, true},
+        {"refused before it is read", 0, true, 0, false},
+        {"read whole, stopped as it grows", 0, true, 2, false},
+        {"read in pieces, stopped as it grows", 4096, true, 1, false},
+        {"imported with room", 4096, true, INT_MAX, true},
+        {"imported when unknown", 0, false, 0, true},
     };
     for (const auto& c : cases) {
         ResetPage();
@@ -269,7 +272,8 @@ TEST_F(HpglImport, APlotTheMachineCannotHoldLeavesTheDesignAsItWas) {
         });
         CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
         FnTakeImportFailure();
-        const int result = CImportHPGL::ImportHPGLDesign(nullptr, m_page.get(), &file, 0, nullptr);
+        const int result =
+            CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, c.chunk);
         const CString reason = FnTakeImportFailure();
         if (c.imports) {
             EXPECT_EQ(1, result) << c.name;
@@ -285,6 +289,37 @@ TEST_F(HpglImport, APlotTheMachineCannotHoldLeavesTheDesignAsItWas) {
         if (c.shortFrom > 0) {
             EXPECT_LT(topBefore, topWhenShort) << c.name;
         }
+    }
+}
+
+// A file read a piece at a time draws exactly what its whole text draws, and says the same of
+// it, wherever the pieces end: inside a number, a label, encoded data, a comment or a device
+// control.
+TEST_F(HpglImport, APlotReadInPiecesIsTheWholeText) {
+    const std::string text = "IN;SP1;PU0,0;PD40,0,\r\n40,40;LBPRICE\x03;PU10,10;DT*;LBA;B*PD20,2"
+                             "0;CO \"a comment; PD9,9\"PU5,5;PD6,6;\x1b.I81;;17:PA100,100;SM*;P"
+                             "D110,110;SM;PUPA400,400;PDPA800,400;PE<=G\xC2"
+                             "c\xC0"
+                             "c\xC0\xBF\xBF"
+                             "c\xC0;SP2;PU0,0;PD;AA0,0,90;LBno terminator;PD5,5 7,7";
+    std::string copy = text;
+    int wholeErrors = 0;
+    FnTakeImportLeftOut();
+    ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", 0, nullptr,
+                                             &wholeErrors));
+    const std::vector<Path> whole = Paths();
+    const CString notes = FnTakeImportLeftOut();
+    ASSERT_FALSE(notes.IsEmpty());
+    for (size_t chunk = 1; chunk <= text.size(); ++chunk) {
+        ResetPage();
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        int errors = -1;
+        ASSERT_EQ(1, CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, chunk,
+                                                   &errors))
+            << chunk;
+        EXPECT_EQ(wholeErrors, errors) << chunk;
+        EXPECT_EQ(whole, Paths()) << chunk;
+        EXPECT_EQ(notes, FnTakeImportLeftOut()) << chunk;
     }
 }
 
