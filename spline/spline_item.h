@@ -239,6 +239,8 @@ public:
     void SectionClosed(int k, int& first, int& count);
 
     // Segments.
+    // Read by value, the lines of a path of corners are never stored (Bezier() stores them).
+    const CSplineSegments& Segments() const { return m_Beziers; }
     CBezier* BezierPtr(int i);
     CBezier Bezier(int i);
     CBezierArray* Bezier();

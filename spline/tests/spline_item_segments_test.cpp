@@ -73,6 +73,8 @@ TEST(SplineItemSegments, ACopyFollowsItsOwnPoints) {
     Spline original = Corners();
     Spline copy(static_cast<CSplineItem*>(original->CopyObject(nullptr)));
     original->Vect(CSb(CSplineItem::kBreak, {-70, -70}), 0);
+    EXPECT_EQ(CLpoint(0, 0), copy->Segments().GetAt(0).start);
+    EXPECT_TRUE(copy->Segments().Lines());
     EXPECT_EQ(CLpoint(0, 0), copy->Bezier(0).start);
     EXPECT_EQ(Corners()->FingerprintSegments(), copy->FingerprintSegments());
 }
