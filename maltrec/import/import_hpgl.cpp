@@ -401,12 +401,21 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
     const int result = DrawPlot(page, path, kind, list, errors, [&](auto&& visit) {
         FeedResult fed;
         char terminator = kETX;
+        uint64_t total = text.size();
         try {
             for (bool more = true; more;) {
                 const size_t used = Split(text, visit, terminator, false);
                 // What is left is the start of a command that runs on into the next piece.
                 text.erase(0, used);
+                const size_t before = text.size();
                 more = ReadMore(file, text, chunk);
+                total += text.size() - before;
+                if (total > CImportGroup::kMaxFileBytes) {
+                    // The length it told was not all there is: the limit holds all the same.
+                    fed.failed = true;
+                    fed.error = L"The file is too large to import (over 1 GiB).";
+                    return fed;
+                }
             }
         } catch (const CException& e) {
             fed.failed = true;
