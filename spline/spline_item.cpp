@@ -404,6 +404,9 @@ int CSplineItem::GetDpkt(int i, CDpkt& d) {
 }
 
 CWindow CSplineItem::RecalcExtents() {
+    // Lines from point to point cover the box of the points.
+    if (m_Beziers.Lines())
+        return RecalcVectorExtents();
     if (!m_Beziers.IsEmpty())
         return RecalcBezierExtents();
     if (!Elements().IsEmpty())

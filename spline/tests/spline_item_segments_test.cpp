@@ -34,6 +34,7 @@ TEST(SplineItemSegments, LinesThatFollowThePointsActAsStoredOnes) {
         const char* what;
         std::function<void(CSplineItem&)> change;
     } cases[] = {
+        {"nothing", [](CSplineItem&) {}},
         {"a point set",
          [](CSplineItem& s) {
              s.Vect(CSb(CSplineItem::kBreak, {7, 9}), 2);
