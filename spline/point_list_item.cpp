@@ -14,6 +14,7 @@ CPointListItem::CPointListItem(int n) {
 CPointListItem::~CPointListItem() = default;
 
 void CPointListItem::InitPoints(int n) {
+    BeforePointsChange();
     if (n > 0)
         m_Points.SetSize(n);
 }
@@ -30,6 +31,7 @@ void CPointListItem::Serialize(CArchive& ar) {
     DWORD len;
     while (rec.LoadFieldID(id, len)) {
         if (id == kRecPoints) {
+            BeforePointsChange();
             LoadSbField(rec, len, m_Points);
             OnPointsLoaded();
         } else {
@@ -47,14 +49,17 @@ int CPointListItem::VectCount() {
 }
 
 CSb* CPointListItem::VectPtr(int i) {
+    BeforePointsChange();
     return &m_Points.ElementAt(i);
 }
 
 void CPointListItem::Vect(CSb p, int i) {
+    BeforePointsChange();
     m_Points.SetAt(i, p);
 }
 
 void CPointListItem::Vect(CSb p) {
+    BeforePointsChange();
     m_Points.Add(p);
 }
 
@@ -63,14 +68,17 @@ CSb CPointListItem::Vect(int i) {
 }
 
 CSbArray* CPointListItem::Vect() {
+    BeforePointsChange();
     return &m_Points;
 }
 
 void CPointListItem::DelVect(int first, int count) {
+    BeforePointsChange();
     m_Points.RemoveAt(first, count);
 }
 
 void CPointListItem::DelVect() {
+    BeforePointsChange();
     m_Points.RemoveAll();
 }
 
@@ -99,6 +107,7 @@ int CPointListItem::InsertElement(int at, void* points, int count) {
     if (count > 0 && !points)
         return 0;
     const CSb* block = static_cast<const CSb*>(points);
+    BeforePointsChange();
     for (int k = 0; k < count; ++k) {
         CSb p = block[k];
         if (at < 0)

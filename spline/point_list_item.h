@@ -48,6 +48,15 @@ protected:
     void InitPoints(int n);
     // Called after each points field read from an archive.
     virtual void OnPointsLoaded() = 0;
+    // Before the points change (or a writable handle on them goes out): what was derived from
+    // them without a copy of its own takes one now.
+    void BeforePointsChange() {
+        if (m_bDerivedFollowsPoints)
+            KeepSegments();
+    }
+    virtual void KeepSegments() { m_bDerivedFollowsPoints = false; }
 
     CSbArray m_Points;
+    // Set while something derived reads the points live (KeepSegments clears it).
+    bool m_bDerivedFollowsPoints = false;
 };

@@ -33,6 +33,11 @@ void CSplineItem::OnPointsLoaded() {
     MakeCurves();
 }
 
+void CSplineItem::KeepSegments() {
+    m_Beziers.Stored();
+    m_bDerivedFollowsPoints = false;
+}
+
 CObject* CSplineItem::CopyObject(CObject* target) {
     CSplineItem* to = target ? DynamicDowncast<CSplineItem>(target) : new CSplineItem;
     if (!to)
@@ -46,6 +51,7 @@ CObject* CSplineItem::CopyObject(CObject* target) {
         if (GetProperty(kKeepOpenBit) == to->GetProperty(kKeepOpenBit) &&
             FlattenedFromPoints(kCopyLevel)) {
             to->m_Beziers.Copy(m_Beziers);
+            to->m_bDerivedFollowsPoints = m_Beziers.Lines();
             // A flattening still pending stays pending in the copy too.
             to->m_PktArray.Copy(m_PktArray);
             to->m_bPktsPending = m_bPktsPending;
@@ -93,9 +99,10 @@ uint64_t CSplineItem::FingerprintPoints() const {
 
 uint64_t CSplineItem::FingerprintSegments() const {
     Fingerprint f;
-    f.Add(uint64_t(m_Beziers.GetSize()));
-    for (INT_PTR i = 0; i < m_Beziers.GetSize(); ++i) {
-        const CBezier& b = m_Beziers.GetData()[i];
+    const CSplineSegments& segments = m_Beziers;
+    f.Add(uint64_t(segments.GetSize()));
+    for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
+        const CBezier b = segments.GetAt(i);
         f.Add(uint64_t(uint32_t(b.type)) << 32 | uint32_t(b.curved));
         f.Add(b.start);
         f.Add(b.control1);
@@ -136,11 +143,11 @@ CBezier* CSplineItem::BezierPtr(int i) {
 }
 
 CBezier CSplineItem::Bezier(int i) {
-    return m_Beziers.GetAt(i);
+    return std::as_const(m_Beziers).GetAt(i);
 }
 
 CBezierArray* CSplineItem::Bezier() {
-    return &m_Beziers;
+    return &m_Beziers.Stored();
 }
 
 // Closedness -------------------------------------------------------------------------------------
@@ -166,6 +173,9 @@ int CSplineItem::IsClosedCurve(int tolerance) {
 void CSplineItem::MakeCurves() {
     // Elements still to be flattened are those of the segments about to be replaced.
     SettlePkts();
+    if (m_Beziers.Lines())
+        m_Beziers.RemoveAll();
+    m_bDerivedFollowsPoints = false;
     // A closed curve needs two distinct neighbours on either side of its joint; with fewer than
     // three points it is built as an open run.
     if (VectCount() >= 3 && IsClosedCurve(0))
@@ -184,8 +194,24 @@ void CSplineItem::MakeBezierArray() {
         m_Beziers.RemoveAll();
         return;
     }
+    // Straight runs only: the segments are the points' lines and need no room of their own.
+    if (n >= 2 && InnerPointsAreBreaks()) {
+        m_Beziers.SetLines(n - 1);
+        m_bDerivedFollowsPoints = true;
+        return;
+    }
+    if (m_Beziers.Lines())
+        m_Beziers.RemoveAll();
     m_Beziers.SetSize(n - 1);
     CalcBezierArray();
+}
+
+bool CSplineItem::InnerPointsAreBreaks() const {
+    const CSb* p = m_Points.GetData();
+    for (INT_PTR i = m_Points.GetSize() - 2; i >= 1; --i)
+        if (!(p[i].flags & kBreak))
+            return false;
+    return true;
 }
 
 void CSplineItem::CalcBezierArray() {
@@ -267,7 +293,7 @@ void CSplineItem::MakeClosedCurve() {
 // Path elements ----------------------------------------------------------------------------------
 
 int CSplineItem::MakeArcPkts(CPkt* out, int i) {
-    const CBezier& b = m_Beziers.GetAt(i);
+    const CBezier b = std::as_const(m_Beziers).GetAt(i);
     out->start = b.start;
     out->mid = b.control1;
     out->end = b.end;
@@ -276,8 +302,9 @@ int CSplineItem::MakeArcPkts(CPkt* out, int i) {
 }
 
 int CSplineItem::MakePairArcPkts(CPkt* out, int i) {
-    const CBezier& a = m_Beziers.GetAt(i);
-    const CBezier& b = m_Beziers.GetAt(i + 1);
+    const CSplineSegments& segments = m_Beziers;
+    const CBezier a = segments.GetAt(i);
+    const CBezier b = segments.GetAt(i + 1);
     out->start = a.start;
     out->mid = a.end;
     out->end = b.end;
@@ -287,13 +314,15 @@ int CSplineItem::MakePairArcPkts(CPkt* out, int i) {
 
 void CSplineItem::FlattenSegments(const CDWordArray* levels, int level) {
     m_bPktsPending = false;
-    const int m = int(m_Beziers.GetSize());
+    // Read by value: flattening never stores segments that follow the points.
+    const CSplineSegments& segs = m_Beziers;
+    const int m = int(segs.GetSize());
     const bool closed = IsClosedCurve(0) != 0;
     const INT_PTR known = levels ? levels->GetSize() : 0;
     auto levelOf = [&](int visit) { return visit < known ? int(levels->GetAt(visit)) : level; };
     auto isPair = [&](int i) {
-        return i < m - 1 && m_Beziers[i].type == CBezier::kArc &&
-               m_Beziers[i + 1].type == CBezier::kArc && !(i == 0 && closed);
+        return i < m - 1 && segs[i].type == CBezier::kArc && segs[i + 1].type == CBezier::kArc &&
+               !(i == 0 && closed);
     };
     int64_t count = 0;
     for (int i = 0, visit = 0; i < m; ++visit) {
@@ -301,7 +330,7 @@ void CSplineItem::FlattenSegments(const CDWordArray* levels, int level) {
             count += 1;
             i += 2;
         } else {
-            count += m_Beziers[i].NumPkts(levelOf(visit));
+            count += segs[i].NumPkts(levelOf(visit));
             i += 1;
         }
     }
@@ -312,12 +341,12 @@ void CSplineItem::FlattenSegments(const CDWordArray* levels, int level) {
         if (isPair(i)) {
             made += MakePairArcPkts(out + made, i);
             i += 2;
-        } else if (i == 0 && closed && m > 1 && m_Beziers[0].type == CBezier::kArc &&
-                   m_Beziers[1].type == CBezier::kArc) {
+        } else if (i == 0 && closed && m > 1 && segs[0].type == CBezier::kArc &&
+                   segs[1].type == CBezier::kArc) {
             made += MakeArcPkts(out + made, 0);
             i += 1;
         } else {
-            made += m_Beziers[i].MakePkts(out + made, levelOf(visit));
+            made += segs[i].MakePkts(out + made, levelOf(visit));
             i += 1;
         }
     }
@@ -375,6 +404,9 @@ int CSplineItem::GetDpkt(int i, CDpkt& d) {
 }
 
 CWindow CSplineItem::RecalcExtents() {
+    // Lines from point to point cover the box of the points.
+    if (m_Beziers.Lines())
+        return RecalcVectorExtents();
     if (!m_Beziers.IsEmpty())
         return RecalcBezierExtents();
     if (!Elements().IsEmpty())
@@ -384,8 +416,9 @@ CWindow CSplineItem::RecalcExtents() {
 
 CWindow CSplineItem::RecalcBezierExtents() {
     CWindow w = CWindow::EmptyExtent();
-    for (INT_PTR i = m_Beziers.GetSize() - 1; i >= 0; --i) {
-        const CWindow b = m_Beziers[i].Extents();
+    const CSplineSegments& segs = m_Beziers;
+    for (INT_PTR i = segs.GetSize() - 1; i >= 0; --i) {
+        const CWindow b = segs[i].Extents();
         w.fnIncludePoint(CLpoint(b.x1, b.y1));
         w.fnIncludePoint(CLpoint(b.x2, b.y2));
     }

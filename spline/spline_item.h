@@ -6,6 +6,7 @@
 
 #include "spline/bezier.h"
 #include "spline/point_list_item.h"
+#include "spline/spline_item_segments.h"
 
 #include "platform/core/map.h"
 #include "platform/core/ob_array.h"
@@ -18,7 +19,6 @@
 class CDWordArray;
 class CPointHull;
 
-using CBezierArray = CArray<CBezier, CBezier&>;
 class CLine;
 class CMat2d;
 class CArticle;
@@ -239,6 +239,8 @@ public:
     void SectionClosed(int k, int& first, int& count);
 
     // Segments.
+    // Read by value, the lines of a path of corners are never stored (Bezier() stores them).
+    const CSplineSegments& Segments() const { return m_Beziers; }
     CBezier* BezierPtr(int i);
     CBezier Bezier(int i);
     CBezierArray* Bezier();
@@ -274,12 +276,16 @@ protected:
     CWindow RecalcExtents() override;
     // Segments follow from the points.
     void OnPointsLoaded() override;
+    // Lines that follow the points are stored before the points change.
+    void KeepSegments() override;
     void BuildPendingPkts() override;
 
 private:
     // The union of the segments' boxes, and the box of the control points.
     CWindow RecalcBezierExtents();
     CWindow RecalcVectorExtents();
+    // Every point but the two ends is a break: the segments are lines between the points.
+    bool InnerPointsAreBreaks() const;
     // Runs both passes of the flattening; levels may be null.
     void FlattenSegments(const CDWordArray* levels, int level);
     static CSplineItem* ReplaceByReversed(CSplineItem* item);
@@ -302,7 +308,7 @@ private:
     // Removes the points marked in drop, keeping the order of the rest.
     void Compact(const std::vector<bool>& drop);
 
-    CBezierArray m_Beziers;
+    CSplineSegments m_Beziers{m_Points};
     // What MakeCurves fitted from, and what FlattenSegments flattened; level -1 when the
     // elements are not the flattening of a fit.
     uint64_t m_nFitPoints = 0;

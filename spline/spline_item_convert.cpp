@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,7 @@ int CSplineItem::SegmentsToVisit() {
 }
 
 void CSplineItem::InsertRun(int k, int n, const CLpoint* p) {
+    BeforePointsChange();
     if (n < 2)
         return;
     CSb copy = m_Points[k];
@@ -68,7 +70,7 @@ void CSplineItem::CountConvertArcs(stCountArcs* counts, int degrees) {
     if (!counts)
         return;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        CBezier& seg = m_Beziers[k];
+        CBezier seg = std::as_const(m_Beziers)[k];
         counts[k].type = seg.type;
         counts[k].count = kMinPieces;
         if (seg.type != CBezier::kArc)
@@ -85,7 +87,8 @@ int CSplineItem::ConvertArcs(stCountArcs* counts) {
         return 0;
     int any = 0;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        CBezier seg = m_Beziers[k];
+        // Lines that follow the points are stored by the first insertion, not by reading.
+        CBezier seg = std::as_const(m_Beziers)[k];
         if (seg.type != CBezier::kArc)
             continue;
         any = 1;
@@ -110,7 +113,7 @@ int CSplineItem::ConvertArcs(stCountArcs* counts) {
 int CSplineItem::ConvertArcs(int degrees) {
     int any = 0;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
-        const CBezier seg = m_Beziers[k];
+        const CBezier seg = std::as_const(m_Beziers)[k];
         if (seg.type != CBezier::kArc)
             continue;
         any = 1;
@@ -135,6 +138,7 @@ int CSplineItem::ConvertArcs(int degrees) {
 }
 
 int CSplineItem::ConvertLines(int force, int pieces) {
+    BeforePointsChange();
     const int n = std::clamp(pieces, kMinLinePieces, kMaxPieces);
     int cut = 0;
     for (int k = SegmentsToVisit() - 1; k >= 0; --k) {
@@ -179,6 +183,7 @@ void CSplineItem::DoTransform(CMat2d& m) {
 }
 
 int CSplineItem::DoMirror(CLine& axis) {
+    BeforePointsChange();
     const CDline line(axis.start, axis.end);
     for (INT_PTR i = 0; i < m_Points.GetSize(); ++i) {
         const CDpoint p(m_Points[i].pt);
@@ -196,6 +201,7 @@ int CSplineItem::DoMirror(CLine& axis) {
 }
 
 void CSplineItem::fnReverse() {
+    BeforePointsChange();
     const INT_PTR n = m_Points.GetSize();
     for (INT_PTR i = 0; i < n / 2; ++i)
         std::swap(m_Points[i], m_Points[n - 1 - i]);
@@ -235,6 +241,7 @@ void CSplineItem::ConvertPoints(long radius, int side, int maxDegrees) {
 }
 
 bool CSplineItem::InsertRoundedCorner(long radius, double cornerAngle, int i) {
+    BeforePointsChange();
     const int segments = int(m_Beziers.GetSize());
     // The loop needs a point before the corner and segments built from the current points.
     if (i < 1 || i > segments || segments != VectCount() - 1)

@@ -50,6 +50,7 @@ int CSplineItem::fnCanMoveItemStart() {
 }
 
 void CSplineItem::fnDoMoveItemStart() {
+    BeforePointsChange();
     // A query of a path with nothing selected answers nothing rather than reading an index
     // that is not there.
     if (!fnCanMoveItemStart() || m_SelectedElements.IsEmpty())

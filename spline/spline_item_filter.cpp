@@ -168,6 +168,7 @@ int CSplineItem::WindowPass(int tolerance, unsigned options, WindowFilter filter
 }
 
 void CSplineItem::Compact(const std::vector<bool>& drop) {
+    BeforePointsChange();
     INT_PTR to = 0;
     for (INT_PTR from = 0; from < m_Points.GetSize(); ++from)
         if (!drop[size_t(from)])

@@ -72,6 +72,7 @@ bool CSplineItem::IsSpike(const CDpoint& a, const CDpoint& b, const CDpoint& c, 
 // up to i are final. They are kept compacted at the front while the rest is read further on, so
 // a long straight run costs one pass instead of one move of the tail per deleted point.
 int CSplineItem::RemoveSpikes(double angleTol, double distTol) {
+    BeforePointsChange();
     const int total = ElementCount();
     if (total < 4)
         return 0;
@@ -129,8 +130,9 @@ int CSplineItem::Within(CSplineItem* other, double distance) {
     if (!other)
         return 0;
     const int k = IsClosed(0) ? VectCount() - 1 : VectCount();
-    for (INT_PTR s = 0; s < other->m_Beziers.GetSize(); ++s) {
-        const CBezier& seg = other->m_Beziers[s];
+    const CSplineSegments& segments = other->m_Beziers;
+    for (INT_PTR s = 0; s < segments.GetSize(); ++s) {
+        const CBezier seg = segments[s];
         const CDline l(seg.start, seg.control1);
         for (int i = 0; i < k; ++i)
             if (length(CDpoint(m_Points[i].pt), l) < distance * kWithinShare)
@@ -177,8 +179,10 @@ int CSplineItem::FindHitTestLine(CItemHitTest* ht) {
     if (VectCount() < 1)
         return 0;
     int hit = 0;
-    for (INT_PTR s = 0; s < m_Beziers.GetSize(); ++s) {
-        if (m_Beziers[s].HitTest(ht)) {
+    // Read by value: a hit test never stores lines that follow the points.
+    const CSplineSegments& segments = m_Beziers;
+    for (INT_PTR s = 0; s < segments.GetSize(); ++s) {
+        if (segments[s].HitTest(ht)) {
             ht->SetEndMode(2);
             ht->SetHitIndex(int(s));
             hit = 1;

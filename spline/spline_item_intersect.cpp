@@ -188,6 +188,7 @@ int CSplineItem::FindIntersections(CSplineItem* other, bool insert, bool split,
 }
 
 void CSplineItem::CutLoop(int first, int last, CSplineItemArray* pieces, int pointsBefore) {
+    BeforePointsChange();
     auto piece = std::make_unique<CSplineItem>();
     const DWORD mode = m_Points[0].flags;
     for (int e = first; e <= last; ++e) {
@@ -240,6 +241,7 @@ void CSplineItem::TrimInside(CSplineItem* other) {
 // Rejoining ---------------------------------------------------------------------------------------
 
 void CSplineItem::CalcIntersects() {
+    BeforePointsChange();
     const int n = VectCount();
     const int m = int(m_Beziers.GetSize());
     // Nothing to join without one segment per pair of points.
@@ -259,6 +261,7 @@ void CSplineItem::CalcIntersects() {
 }
 
 void CSplineItem::CalcIntersectsPass1(int* lineJoins, int* joined) {
+    BeforePointsChange();
     const int m = int(m_Beziers.GetSize());
     const bool closed = IsClosed(0) != 0;
     if (closed)
@@ -271,6 +274,7 @@ void CSplineItem::CalcIntersectsPass1(int* lineJoins, int* joined) {
 }
 
 void CSplineItem::CalcIntersectsPass2(int* lineJoins, int* joined) {
+    BeforePointsChange();
     const int m = int(m_Beziers.GetSize());
     const bool closed = IsClosed(0) != 0;
     if (!joined[0]) {
@@ -287,6 +291,7 @@ void CSplineItem::CalcIntersectsPass2(int* lineJoins, int* joined) {
 }
 
 void CSplineItem::CalcIntersect(int i, int j, int* lineJoins, int* joined) {
+    BeforePointsChange();
     const CBezier a = m_Beziers[i], b = m_Beziers[j];
     auto join = [&](const CLpoint& q) {
         m_Beziers[j].start = q;

@@ -3,12 +3,15 @@
 #include "maltrec/import/hpgl_shapes.h"
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
+#include "maltrec/import/import_memory.h"
 #include "spline/spline_item.h"
+#include "vector/vector_article.h"
 
 #include "platform/core/decimal_parse.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -148,19 +151,43 @@ void CHpglPlotter::Append(const CDpoint& sheet, unsigned flags) {
     m_bPageDrew = true;
     ++m_nAppended;
     m_last = d;
-    if (m_bPastFirstPage)
+    if (m_bPastFirstPage || m_bOutOfMemory)
         return;
     if (m_nStored + 2 > kMaxStoredPoints) {
         m_bTooMany = true;
         return;
     }
+    m_nEstimatedBytes += kBytesPerStoredPoint + (m_pItem ? 0 : kBytesPerStroke);
+    if (m_nEstimatedBytes >= m_nNextMemoryCheck) {
+        m_nNextMemoryCheck = m_nEstimatedBytes + kMemoryStep;
+        if (!FnImportMemoryAllows(kMemoryStep)) {
+            m_bOutOfMemory = true;
+            EndStroke();
+            return;
+        }
+    }
     if (!m_pItem) {
-        m_pItem = m_group.NewPenArticle(m_nPen);
+        CVectorArticle* article = nullptr;
+        m_pItem = m_group.NewPenArticle(m_nPen, &article);
+        if (!m_pFirstMade)
+            m_pFirstMade = article;
         m_pItem->Vect(CSb(kCorner, m_start));
         ++m_nStored;
     }
     m_pItem->Vect(CSb(flags, d));
     ++m_nStored;
+}
+
+void CHpglPlotter::DiscardMade() {
+    EndStroke();
+    std::vector<CArticle*> made;
+    for (CTree* t = m_pFirstMade; t; t = t->GetRsibling())
+        made.push_back(static_cast<CArticle*>(t));
+    // The newest first: the group finds each at the end of its list.
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        m_group.DeleteArticle(*it);
+    m_pFirstMade = nullptr;
+    m_nStored = 0;
 }
 
 void CHpglPlotter::EndStroke() {

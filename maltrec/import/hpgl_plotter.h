@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+class CArticle;
 class CImportGroup;
 class CSplineItem;
 
@@ -27,6 +28,12 @@ public:
     static constexpr long long kMaxStoredPoints = 20000000;
     // Pen moves at most, kept or not (tiny circles repeat their points).
     static constexpr long long kMaxMoves = 200000000;
+    // What the drawing takes, as measured on big plots: a stored point with its share of its
+    // stroke's growth, and a stroke's own article, item, undo record and heap overhead.
+    static constexpr unsigned long long kBytesPerStoredPoint = 16;
+    static constexpr unsigned long long kBytesPerStroke = 1024;
+    // The system is asked whether the next step still fits each time the estimate passes one.
+    static constexpr unsigned long long kMemoryStep = 8ull << 20;
 
     // resolution: plotter units per millimetre.
     CHpglPlotter(CImportGroup& group, double resolution);
@@ -41,6 +48,10 @@ public:
     void Finish();
 
     int Errors() const { return m_nErrors; }
+    // The system had not the memory for the drawing: it stopped storing points.
+    bool OutOfMemory() const { return m_bOutOfMemory; }
+    // Takes every article it made out of the design again.
+    void DiscardMade();
     // What was met and not drawn, one line each; empty when all was drawn.
     CString Notes() const;
 
@@ -104,6 +115,10 @@ private:
     long long m_nStored = 0;
     long long m_nMoves = 0;
     bool m_bTooMany = false;
+    bool m_bOutOfMemory = false;
+    unsigned long long m_nEstimatedBytes = 0, m_nNextMemoryCheck = 0;
+    // The first article made; the rest follow it as its right siblings.
+    CArticle* m_pFirstMade = nullptr;
     int m_nLabels = 0;
     long long m_nSymbols = 0;
     std::map<std::string, int> m_NotDrawn;

@@ -2,6 +2,7 @@
 
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
+#include "maltrec/import/import_memory.h"
 #include "maltrec/import_failure.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
@@ -101,10 +102,13 @@ size_t SkipDeviceControl(std::string_view text, size_t i) {
     return j;
 }
 
-// Cuts the text into commands and hands each to visit, in order.
-template <class Visit> void Split(std::string_view text, Visit&& visit) {
+// Cuts the text into commands and hands each to visit, in order; terminator is the label
+// terminator (DT), carried from one piece of a file to the next. With more text to come (not
+// last), it stops before a command whose end lies past the text and returns where: the next
+// piece starts there. Otherwise it returns the text's size.
+template <class Visit>
+size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last = true) {
     const size_t n = text.size();
-    char terminator = kETX;
     // A search for this terminator from here on found none: no second search.
     size_t noTerminatorFrom = std::string_view::npos;
     char noTerminator = 0;
@@ -130,12 +134,17 @@ template <class Visit> void Split(std::string_view text, Visit&& visit) {
             continue;
         }
         if (c == kEsc) {
-            i = SkipDeviceControl(text, i);
+            const size_t end = SkipDeviceControl(text, i);
+            if (end >= n && !last)
+                return i;
+            i = end;
             continue;
         }
         if (!IsLetter(c) || i + 1 >= n || !IsLetter(text[i + 1])) {
             // Numbers running on from the line before, or stray text.
             const size_t end = paramsEnd(i + 1);
+            if (end >= n && !last)
+                return i;
             emit(i, end);
             i = end;
             continue;
@@ -151,13 +160,18 @@ template <class Visit> void Split(std::string_view text, Visit&& visit) {
                 if (end == std::string_view::npos)
                     noTerminatorFrom = i, noTerminator = terminator;
             }
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
+                if (!last)
+                    return i;
                 end = std::min(text.find(';', i + 2), n);
+            }
             visit(text.substr(i, end - i));
             i = end + 1;
             continue;
         }
         if (mnemonic == "DT" || mnemonic == "SM") {
+            if (i + 2 >= n && !last)
+                return i;
             // One character of parameter, whatever it is; ";" or none means the default.
             const bool given = i + 2 < n && text[i + 2] != ';' && !IsSeparator(text[i + 2]);
             if (mnemonic == "DT")
@@ -170,6 +184,8 @@ template <class Visit> void Split(std::string_view text, Visit&& visit) {
         if (mnemonic == "PE") {
             // Encoded data takes letters and line ends as digits.
             end = std::min({text.find(';', i + 2), text.find(kEsc, i + 2), n});
+            if (end >= n && !last)
+                return i;
             visit(text.substr(i, end - i));
             i = end;
             continue;
@@ -181,13 +197,18 @@ template <class Visit> void Split(std::string_view text, Visit&& visit) {
                 ++j;
             if (j < n && text[j] == '"')
                 j = std::min(text.find('"', j + 1), n);
+            if (j >= n && !last)
+                return i;
             i = std::min(j + 1, n);
             continue;
         }
         end = paramsEnd(i + 2);
+        if (end >= n && !last)
+            return i;
         emit(i, end);
         i = end;
     }
+    return n;
 }
 
 void RemoveLineBreaksWhenAsked(std::string& text) {
@@ -238,26 +259,24 @@ int CImportHPGL::CommandCode(std::string_view command) {
 void CImportHPGL::BuildHpglArray(std::string& text, std::vector<std::string_view>& commands) {
     commands.clear();
     RemoveLineBreaksWhenAsked(text);
-    Split(text, [&](std::string_view command) { commands.push_back(command); });
+    char terminator = kETX;
+    Split(
+        text, [&](std::string_view command) { commands.push_back(command); }, terminator);
 }
 
-int CImportHPGL::ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                                  CArticleList* list) {
-    std::string text;
+namespace {
+
+// What a feed of commands gives back: whether the text was a printer job, and a read error.
+struct FeedResult {
+    bool printerJob = false;
+    bool failed = false;
     CString error;
-    const CString path = file ? file->GetFilePath() : CString();
-    const bool read = FnReadImportFile(file, text, error);
-    if (file)
-        file->Abort();
-    if (!read) {
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    return ImportHPGLText(view, page, text, path, kind, list);
-}
+};
 
-int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
-                                const CString& path, UINT kind, CArticleList* list, int* errors) {
+// Draws the commands that feed hands to the visitor it is given, into the page.
+template <class Feed>
+int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* list, int* errors,
+             Feed&& feed) {
     (void)kRegisteredAtLoad;
     if (errors)
         *errors = 0;
@@ -266,15 +285,27 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     CImportWaitCursor wait;
     CImportGroup group(page, kind);
     FnShowImportingStatus(path);
-    const bool printerJob = FnStripPclWrapper(text);
-    RemoveLineBreaksWhenAsked(text);
-    double resolution = QvGetSetAppParam(L"Hpgl Import Res", kDefaultResolution);
+    double resolution = QvGetSetAppParam(L"Hpgl Import Res", CImportHPGL::kDefaultResolution);
     if (!(resolution > 0))
-        resolution = kDefaultResolution;
+        resolution = CImportHPGL::kDefaultResolution;
     CImportGroup::EnsureStyles(page, CImportGroup::kMinStyles);
     CHpglPlotter plotter(group, resolution);
-    Split(text, [&](std::string_view command) { plotter.Run(command, CommandCode(command)); });
+    const FeedResult fed = feed([&](std::string_view command) {
+        if (!plotter.OutOfMemory())
+            plotter.Run(command, CImportHPGL::CommandCode(command));
+    });
     plotter.Finish();
+    if (plotter.OutOfMemory() || fed.failed) {
+        // Half a drawing is no import: what was made goes again, and no undo step is left.
+        plotter.DiscardMade();
+        group.End(list);
+        FnShowIdleStatus();
+        if (fed.failed)
+            AfxMessageBox(fed.error, MB_OK | MB_ICONEXCLAMATION);
+        else
+            FnSetImportFailure(kImportNeedsMemory);
+        return 0;
+    }
     page->UpdateAllViews(nullptr);
     page->RecalcExtents(0);
     FnShowIdleStatus();
@@ -282,7 +313,7 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     const int result = group.Added() > 0 ? 1 : 0;
     const CString notes = plotter.Notes();
     if (!result) {
-        CString reason = printerJob
+        CString reason = fed.printerJob
                              ? L"The printer job holds no HP-GL/2 drawing that can be imported."
                              : L"The file holds no HP-GL strokes that can be imported.";
         if (!notes.IsEmpty())
@@ -293,7 +324,7 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     if (errors)
         *errors = plotter.Errors();
     if (plotter.Errors() > 0)
-        FnSetImportErrorMessage(IDS_HPGL_ERROR);
+        FnSetImportErrorMessage(CImportHPGL::IDS_HPGL_ERROR);
     // What the file holds and the design does not: the import road tells it, so nobody cuts
     // half a drawing unawares.
     if (result && !notes.IsEmpty())
@@ -301,4 +332,113 @@ int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& te
     group.End(list);
     FnShowIdleStatus();
     return result;
+}
+
+// Reads up to chunk more bytes onto the end of text; false at the file's end.
+bool ReadMore(CFile* file, std::string& text, size_t chunk) {
+    const size_t old = text.size();
+    text.resize(old + chunk);
+    const UINT got = file->Read(text.data() + old, UINT(chunk));
+    text.resize(old + got);
+    return got > 0;
+}
+
+} // namespace
+
+int CImportHPGL::ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                                  CArticleList* list) {
+    return ImportHPGLStream(view, page, file, kind, list, kReadChunk);
+}
+
+int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                                  CArticleList* list, size_t chunk, int* errors) {
+    const CString path = file ? file->GetFilePath() : CString();
+    ULONGLONG length = 0;
+    try {
+        length = file ? file->GetLength() : 0;
+    } catch (const CException&) {
+        // The read below says what is wrong with the file.
+    }
+    // A printer job is unwrapped, and line ends taken out when asked, on the whole text: such a
+    // file is held whole while it is drawn, and one larger than the system can still give is
+    // refused before a byte of it is read. Any other is read and drawn a piece at a time.
+    std::string text;
+    bool whole = !file || chunk == 0 || length > CImportGroup::kMaxFileBytes ||
+                 QvGetSetAppParam(L"Remove HPGL CRLF", 0) != 0;
+    if (!whole) {
+        try {
+            ReadMore(file, text, chunk);
+            whole = FnStartsPcl(text);
+        } catch (const CException&) {
+            whole = true;
+        }
+        if (whole) {
+            text.clear();
+            try {
+                file->SeekToBegin();
+            } catch (const CException&) {
+                // The read below says what is wrong with the file.
+            }
+        }
+    }
+    if (whole) {
+        if (length > FnImportMemoryRoom()) {
+            if (file)
+                file->Abort();
+            FnSetImportFailure(kImportNeedsMemory);
+            return 0;
+        }
+        CString error;
+        const bool read = FnReadImportFile(file, text, error);
+        if (file)
+            file->Abort();
+        if (!read) {
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        return ImportHPGLText(view, page, text, path, kind, list, errors);
+    }
+    const int result = DrawPlot(page, path, kind, list, errors, [&](auto&& visit) {
+        FeedResult fed;
+        char terminator = kETX;
+        uint64_t total = text.size();
+        try {
+            for (bool more = true; more;) {
+                const size_t used = Split(text, visit, terminator, false);
+                // What is left is the start of a command that runs on into the next piece.
+                text.erase(0, used);
+                const size_t before = text.size();
+                more = ReadMore(file, text, chunk);
+                total += text.size() - before;
+                if (total > CImportGroup::kMaxFileBytes) {
+                    // The length it told was not all there is: the limit holds all the same.
+                    fed.failed = true;
+                    fed.error = L"The file is too large to import (over 1 GiB).";
+                    return fed;
+                }
+            }
+        } catch (const CException& e) {
+            fed.failed = true;
+            fed.error = e.GetMessageText();
+            return fed;
+        }
+        Split(text, visit, terminator, true);
+        return fed;
+    });
+    file->Abort();
+    return result;
+}
+
+int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
+                                const CString& path, UINT kind, CArticleList* list, int* errors) {
+    return DrawPlot(page, path, kind, list, errors, [&](auto&& visit) {
+        FeedResult fed;
+        fed.printerJob = FnStripPclWrapper(text);
+        RemoveLineBreaksWhenAsked(text);
+        char terminator = kETX;
+        Split(text, visit, terminator);
+        // As big as the points it made: its room goes before the undo records are written.
+        std::string().swap(text);
+        return fed;
+    });
 }

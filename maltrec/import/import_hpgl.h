@@ -68,11 +68,20 @@ public:
 
     CImportHPGL() = delete;
 
+    // Bytes of a plot file read and drawn at a time.
+    static constexpr size_t kReadChunk = size_t(1) << 20;
+
     // Reads the file (closing it) and imports it; 1 when at least one article was added.
     static int ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
                                 CArticleList* list);
+    // The same, chunk bytes read and drawn at a time (0: the file read whole), so a big plot's
+    // text is never held whole; a printer job, or one whose line ends are to be taken out, is
+    // read whole. With errors, the count of the errors read past.
+    static int ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                                CArticleList* list, size_t chunk, int* errors = nullptr);
     // The same over text already read; path names the file in the status bar. A PCL job's
-    // wrapper is taken off first. With errors, the count of the errors read past.
+    // wrapper is taken off first. With errors, the count of the errors read past. The text is
+    // spent: emptied once drawn.
     static int ImportHPGLText(CDesignView* view, CDesignPage* page, std::string& text,
                               const CString& path, UINT kind, CArticleList* list,
                               int* errors = nullptr);

@@ -1,15 +1,28 @@
 #include "maltrec/import/import_hpgl.h"
 
+#include "maltrec/import/hpgl_plotter.h"
+#include "maltrec/import/import_memory.h"
 #include "maltrec/import_failure.h"
 #include "maltrec/tests/import_fixture.h"
 
+#include "platform/core/file.h"
+#include "platform/system/system_memory.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 class HpglImport : public ImportTest {
 protected:
+    size_t TopCount() const {
+        size_t n = 0;
+        for (CTree* t = m_page->RootArticle()->GetFirstChild(); t; t = t->GetRsibling())
+            ++n;
+        return n;
+    }
     int Import(const std::string& text, UINT kind = 0, CArticleList* list = nullptr) {
         std::string copy = text;
         return CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", kind, list,
@@ -212,6 +225,102 @@ TEST_F(HpglImport, ThroughAFileAndSavedTwiceIsByteIdentical) {
     EXPECT_EQ(Paths().size(), 2u);
     EXPECT_TRUE(EveryPenInStyles());
     ExpectSavedTwiceIdentical();
+}
+
+// A plot the machine has not the memory for is refused before it is read, or stopped as it
+// grows, with the reason for the road, the design as it was and no undo step; when the system
+// does not tell its figures, nothing is refused.
+TEST_F(HpglImport, APlotTheMachineCannotHoldLeavesTheDesignAsItWas) {
+    using platform::SystemMemory;
+    constexpr ULONGLONG kTotal = ULONGLONG(1) << 30;
+    const ULONGLONG reserve = FnImportMemoryReserve(kTotal);
+    // Strokes enough for the estimate to pass a few steps.
+    const int strokes = int(3 * CHpglPlotter::kMemoryStep / CHpglPlotter::kBytesPerStroke);
+    std::string text = "IN;SP1;";
+    for (int i = 0; i < strokes; ++i)
+        text += "PU" + std::to_string(i) + ",0;PD" + std::to_string(i) + ",40;";
+    const struct {
+        const char* name;
+        // Bytes read at a time; 0 reads the file whole, asking first whether it fits.
+        size_t chunk;
+        bool known;
+        // The question from which on the room is short of the file and of a step.
+        int shortFrom;
+        bool imports;
+    } cases[] = {
+        {"refused before it is read", 0, true, 0, false},
+        {"read whole, stopped as it grows", 0, true, 2, false},
+        {"read in pieces, stopped as it grows", 4096, true, 1, false},
+        {"imported with room", 4096, true, INT_MAX, true},
+        {"imported when unknown", 0, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        ResetPage();
+        ASSERT_EQ(1, Import("PU0,0;PD40,0;"));
+        m_page->ClearUndoTransactions();
+        const std::vector<BYTE> before = Stored();
+        const size_t topBefore = TopCount();
+        int asked = 0;
+        size_t topWhenShort = 0;
+        platform::ScopedSystemMemory fake([&]() -> std::optional<SystemMemory> {
+            if (!c.known)
+                return std::nullopt;
+            const bool isShort = asked++ >= c.shortFrom;
+            if (isShort && !topWhenShort)
+                topWhenShort = TopCount();
+            return SystemMemory{reserve + (isShort ? text.size() - 1 : kTotal), kTotal};
+        });
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        FnTakeImportFailure();
+        const int result =
+            CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, c.chunk);
+        const CString reason = FnTakeImportFailure();
+        if (c.imports) {
+            EXPECT_EQ(1, result) << c.name;
+            EXPECT_TRUE(reason.IsEmpty()) << c.name;
+            EXPECT_EQ(topBefore + size_t(strokes), TopCount()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(0, result) << c.name;
+        EXPECT_EQ(CString(kImportNeedsMemory), reason) << c.name;
+        EXPECT_EQ(0, m_page->GetUndoCount()) << c.name;
+        EXPECT_EQ(before, Stored()) << c.name;
+        // Stopped while it ran, it had made strokes: they are gone again.
+        if (c.shortFrom > 0) {
+            EXPECT_LT(topBefore, topWhenShort) << c.name;
+        }
+    }
+}
+
+// A file read a piece at a time draws exactly what its whole text draws, and says the same of
+// it, wherever the pieces end: inside a number, a label, encoded data, a comment or a device
+// control.
+TEST_F(HpglImport, APlotReadInPiecesIsTheWholeText) {
+    const std::string text = "IN;SP1;PU0,0;PD40,0,\r\n40,40;LBPRICE\x03;PU10,10;DT*;LBA;B*PD20,2"
+                             "0;CO \"a comment; PD9,9\"PU5,5;PD6,6;\x1b.I81;;17:PA100,100;SM*;P"
+                             "D110,110;SM;PUPA400,400;PDPA800,400;PE<=G\xC2"
+                             "c\xC0"
+                             "c\xC0\xBF\xBF"
+                             "c\xC0;SP2;PU0,0;PD;AA0,0,90;LBno terminator;PD5,5 7,7";
+    std::string copy = text;
+    int wholeErrors = 0;
+    FnTakeImportLeftOut();
+    ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", 0, nullptr,
+                                             &wholeErrors));
+    const std::vector<Path> whole = Paths();
+    const CString notes = FnTakeImportLeftOut();
+    ASSERT_FALSE(notes.IsEmpty());
+    for (size_t chunk = 1; chunk <= text.size(); ++chunk) {
+        ResetPage();
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        int errors = -1;
+        ASSERT_EQ(1, CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, chunk,
+                                                   &errors))
+            << chunk;
+        EXPECT_EQ(wholeErrors, errors) << chunk;
+        EXPECT_EQ(whole, Paths()) << chunk;
+        EXPECT_EQ(notes, FnTakeImportLeftOut()) << chunk;
+    }
 }
 
 } // namespace
