@@ -534,7 +534,8 @@ CWindow CEPSInterpreter::BoxOfPath(CSplineItem* item) {
     // The extents of a curve segment are its ends and points of the curve, which lies in the
     // hull of its four points; rounded half up, a point of the curve can be one unit past the
     // greatest. A line segment's are its ends. Anything else (arcs): no box, empty.
-    CBezierArray& segments = *item->Bezier();
+    // Read only: a path of corners keeps its segments unstored.
+    const CSplineSegments& segments = item->Segments();
     if (segments.IsEmpty() || item->IsHidden())
         return CWindow::EmptyExtent();
     CWindow box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
@@ -546,7 +547,7 @@ CWindow CEPSInterpreter::BoxOfPath(CSplineItem* item) {
     };
     bool curves = false;
     for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
-        const CBezier& b = segments.GetData()[i];
+        const CBezier b = segments[i];
         if (b.type == CBezier::kCubic) {
             include(b.control1);
             include(b.control2);
