@@ -73,6 +73,10 @@ public:
     // Lines from the current position through each point in turn: the lines LineTo draws one
     // point at a time, handed to the device in runs unless a derived context draws its own.
     void PolylineTo(const POINT* pts, int count);
+    // Moves, lines and curves by type (PT_MOVETO, PT_LINETO, three PT_BEZIERTO), drawn as
+    // MoveTo, LineTo and PolyBezierTo would draw them, handed to the device in one call unless
+    // a derived context draws its own.
+    void PolyDraw(const POINT* pts, const BYTE* types, int count);
     virtual BOOL PolyBezier(const POINT* pts, int count);
     virtual BOOL PolyBezierTo(const POINT* pts, int count);
     virtual CGdiObject* SelectObject(CGdiObject* obj);

@@ -274,6 +274,69 @@ void CJoxDC::PolylineTo(const POINT* pts, int count) {
         CDC::PolylineTo(run, n);
 }
 
+void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
+    if (!pts || !types || count <= 0)
+        return;
+    auto curve = [&](int i) {
+        return types[i] == PT_BEZIERTO && i + 2 < count && types[i + 1] == PT_BEZIERTO &&
+               types[i + 2] == PT_BEZIERTO;
+    };
+    if (!PlainLineTo()) {
+        for (int i = 0; i < count; ++i) {
+            if (types[i] == PT_MOVETO) {
+                MoveTo(pts[i].x, pts[i].y);
+            } else if (curve(i)) {
+                PolyBezierTo(pts + i, 3);
+                i += 2;
+            } else {
+                LineTo(pts[i].x, pts[i].y);
+            }
+        }
+        return;
+    }
+    static thread_local std::vector<POINT> dev;
+    static thread_local std::vector<BYTE> kinds;
+    dev.clear();
+    kinds.clear();
+    auto flush = [&] {
+        if (!dev.empty())
+            CDC::PolyDraw(dev.data(), kinds.data(), int(dev.size()));
+        dev.clear();
+        kinds.clear();
+    };
+    CPoint cur = CDC::GetCurrentPosition();
+    for (int i = 0; i < count; ++i) {
+        POINT p = pts[i];
+        LPtoDP(&p, 1);
+        if (types[i] == PT_MOVETO) {
+            dev.push_back(p);
+            kinds.push_back(PT_MOVETO);
+            cur = p;
+        } else if (curve(i)) {
+            POINT q[3] = {p, pts[i + 1], pts[i + 2]};
+            LPtoDP(q + 1, 2);
+            dev.insert(dev.end(), q, q + 3);
+            kinds.insert(kinds.end(), 3, PT_BEZIERTO);
+            cur = q[2];
+            i += 2;
+        } else {
+            // A line LineTo would not draw whole goes alone, as LineTo draws it.
+            const int64_t dx = std::llabs(int64_t(cur.x) - p.x);
+            const int64_t dy = std::llabs(int64_t(cur.y) - p.y);
+            if (dx <= kPieceLength && dy <= kPieceLength && In16Bit(p.x) && In16Bit(p.y)) {
+                dev.push_back(p);
+                kinds.push_back(PT_LINETO);
+                cur = p;
+            } else {
+                flush();
+                DeviceLineTo(p.x, p.y);
+                cur = CDC::GetCurrentPosition();
+            }
+        }
+    }
+    flush();
+}
+
 int CJoxDC::DeviceLineTo(int x, int y) {
     CPoint cur = CDC::GetCurrentPosition();
     int64_t dx = std::llabs(int64_t(cur.x) - x), dy = std::llabs(int64_t(cur.y) - y);

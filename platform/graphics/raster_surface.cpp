@@ -490,6 +490,23 @@ struct RasterSurface::Impl {
                    QPointF(std::round(x1), std::round(y1)));
     }
 
+    // The cubic from start through the three points, flattened as paths flatten it.
+    void Curve(const DrawState& s, POINT start, const POINT* pts) {
+        struct Ctx {
+            Impl* m;
+            const DrawState* s;
+            POINT last;
+        } ctx{this, &s, start};
+        FlattenBezier(
+            start, pts[0], pts[1], pts[2],
+            [](void* x, POINT pt) {
+                auto* k = static_cast<Ctx*>(x);
+                k->m->Segment(*k->s, k->last, pt);
+                k->last = pt;
+            },
+            &ctx);
+    }
+
     // Fills that ignore the pen's raster operation (FillRect, FrameRect, FillRgn, SetPixel).
     void PlainFill(const QRect& r, COLORREF c) {
         QPainter& p = P();
@@ -639,6 +656,24 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         for (int i = 1; i < c.count; ++i)
             m.Segment(s, c.pts[i - 1], c.pts[i]);
         return;
+    // Lines and curves need the painter only for the lines that cannot be written directly.
+    case GdiOp::PolyBezier:
+    case GdiOp::PolyBezierTo:
+        for (int i = 1; i + 2 < c.count; i += 3)
+            m.Curve(s, c.pts[i - 1], c.pts + i);
+        return;
+    case GdiOp::PolyDraw:
+        for (int i = 1; i < c.count;) {
+            if (c.types[i] == PT_BEZIERTO && i + 2 < c.count) {
+                m.Curve(s, c.pts[i - 1], c.pts + i);
+                i += 3;
+            } else {
+                if (c.types[i] == PT_LINETO)
+                    m.Segment(s, c.pts[i - 1], c.pts[i]);
+                ++i;
+            }
+        }
+        return;
     default:
         break;
     }
@@ -649,25 +684,6 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         for (int i = 0; i < c.count; ++i)
             poly << QPoint(Clamp(c.pts[i].x, kAreaLimit), Clamp(c.pts[i].y, kAreaLimit));
         p.drawPolygon(poly, Qt::OddEvenFill);
-        break;
-    }
-    case GdiOp::PolyBezier:
-    case GdiOp::PolyBezierTo: {
-        struct Ctx {
-            Impl* m;
-            const DrawState* s;
-            POINT last;
-        } ctx{&m, &s, c.pts[0]};
-        for (int i = 1; i + 2 < c.count; i += 3) {
-            FlattenBezier(
-                c.pts[i - 1], c.pts[i], c.pts[i + 1], c.pts[i + 2],
-                [](void* x, POINT pt) {
-                    auto* k = static_cast<Ctx*>(x);
-                    k->m->Segment(*k->s, k->last, pt);
-                    k->last = pt;
-                },
-                &ctx);
-        }
         break;
     }
     case GdiOp::Rectangle:
