@@ -7,6 +7,25 @@
 #include "pivora/jox_dc.h"
 #include "vector/vector_article.h"
 
+#include <string>
+
+// A named value as CArticle::fnGetValue reads it; the search is left out when no entry ends in
+// the name's last character: a paint asks every article for a dozen, and most are unset.
+inline int FnDrawValue(const CArticle* article, const wchar_t* name, int def) {
+    const size_t n = name ? std::char_traits<wchar_t>::length(name) : 0;
+    if (n > 0) {
+        const CStringArray& entries = article->Effects();
+        bool may = false;
+        for (INT_PTR i = 0; i < entries.GetSize() && !may; ++i) {
+            const CString& e = entries.GetAt(i);
+            may = e.GetLength() > 0 && e.GetString()[e.GetLength() - 1] == name[n - 1];
+        }
+        if (!may)
+            return def;
+    }
+    return article->fnGetValue(name, def);
+}
+
 // Runs draw with the pen and brush selected (the context's kept ones); nothing is drawn when
 // either cannot be made.
 template <class Draw>
