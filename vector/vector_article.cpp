@@ -123,20 +123,22 @@ void CVectorArticle::GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TY
     if (!a || !props)
         return;
     a->GetPaletteIndex(props->nLinePaletteIndex);
-    props->nLineStyle = FnDrawValue(a, kLineStyle, 0);
+    props->nLineStyle = FnDrawValue(a, FnDrawName(kLineStyle), 0);
     props->nLinePenStyle = PenStyleOf(props->nLineStyle);
-    props->nFillOn = FnDrawValue(a, kFillOn, 0);
-    props->nFillColour = FnDrawValue(a, kFillColour, 1);
+    props->nFillOn = FnDrawValue(a, FnDrawName(kFillOn), 0);
+    props->nFillColour = FnDrawValue(a, FnDrawName(kFillColour), 1);
     // Thicknesses are stored one higher than drawn; INT_MIN is kept from wrapping.
-    props->nLineThickness = std::max(FnDrawValue(a, kLineThickness, 1), INT32_MIN + 1) - 1;
-    props->nDoNotPrint = FnDrawValue(a, kDoNotPrint, 0);
-    props->nDashOn = FnDrawValue(a, kDashOn, 0);
-    props->nDashLineStyle = FnDrawValue(a, kDashLineStyle, 0);
+    props->nLineThickness =
+        std::max(FnDrawValue(a, FnDrawName(kLineThickness), 1), INT32_MIN + 1) - 1;
+    props->nDoNotPrint = FnDrawValue(a, FnDrawName(kDoNotPrint), 0);
+    props->nDashOn = FnDrawValue(a, FnDrawName(kDashOn), 0);
+    props->nDashLineStyle = FnDrawValue(a, FnDrawName(kDashLineStyle), 0);
     props->nDashPenStyle = PenStyleOf(props->nDashLineStyle);
-    props->nDashLineThickness = std::max(FnDrawValue(a, kDashLineThickness, 1), INT32_MIN + 1) - 1;
-    props->nDashMarkLength = FnDrawValue(a, kDashMarkLength, 1000);
-    props->nDashSpaceLength = FnDrawValue(a, kDashSpaceLength, 1000);
-    props->nDashContinuousMode = FnDrawValue(a, kDashContinuousMode, 1);
+    props->nDashLineThickness =
+        std::max(FnDrawValue(a, FnDrawName(kDashLineThickness), 1), INT32_MIN + 1) - 1;
+    props->nDashMarkLength = FnDrawValue(a, FnDrawName(kDashMarkLength), 1000);
+    props->nDashSpaceLength = FnDrawValue(a, FnDrawName(kDashSpaceLength), 1000);
+    props->nDashContinuousMode = FnDrawValue(a, FnDrawName(kDashContinuousMode), 1);
 }
 
 int CVectorArticle::CalcColourUsage(CTree* node, void* used) {

@@ -294,8 +294,13 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
         }
         return;
     }
-    static thread_local std::vector<POINT> dev;
-    static thread_local std::vector<BYTE> kinds;
+    struct Run {
+        std::vector<POINT> pts;
+        std::vector<BYTE> types;
+    };
+    static thread_local Run kept;
+    std::vector<POINT>& dev = kept.pts;
+    std::vector<BYTE>& kinds = kept.types;
     dev.clear();
     kinds.clear();
     auto flush = [&] {
@@ -304,19 +309,28 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
         dev.clear();
         kinds.clear();
     };
+    // Mapped as LPtoDP maps, inline: every point of a paint comes through here.
+    const bool mapped = m_mapMode != 0;
+    auto map = [&](POINT p) {
+        if (mapped) {
+            p.x = Scale(p.x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x;
+            p.y = Scale(p.y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y;
+        }
+        return p;
+    };
     CPoint cur = CDC::GetCurrentPosition();
     for (int i = 0; i < count; ++i) {
-        POINT p = pts[i];
-        LPtoDP(&p, 1);
+        const POINT p = map(pts[i]);
         if (types[i] == PT_MOVETO) {
             dev.push_back(p);
             kinds.push_back(PT_MOVETO);
             cur = p;
         } else if (curve(i)) {
-            POINT q[3] = {p, pts[i + 1], pts[i + 2]};
-            LPtoDP(q + 1, 2);
-            dev.insert(dev.end(), q, q + 3);
-            kinds.insert(kinds.end(), 3, PT_BEZIERTO);
+            const POINT q[3] = {p, map(pts[i + 1]), map(pts[i + 2])};
+            for (const POINT& k : q) {
+                dev.push_back(k);
+                kinds.push_back(PT_BEZIERTO);
+            }
             cur = q[2];
             i += 2;
         } else {

@@ -277,8 +277,13 @@ BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
         return TRUE;
     }
     // A path's whole outline in one call: the surface steps it as the separate calls would.
-    static thread_local std::vector<POINT> dev;
-    static thread_local std::vector<BYTE> kinds;
+    struct Run {
+        std::vector<POINT> pts;
+        std::vector<BYTE> types;
+    };
+    static thread_local Run kept;
+    std::vector<POINT>& dev = kept.pts;
+    std::vector<BYTE>& kinds = kept.types;
     dev.resize(size_t(count) + 1);
     kinds.resize(size_t(count) + 1);
     dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
