@@ -288,9 +288,12 @@ struct RasterSurface::Impl {
 
     bool DirectSegment(POINT a, POINT b) {
         if (a.x < directLeft || a.x > directRight || a.y < directTop || a.y > directBottom ||
-            b.x < directLeft || b.x > directRight || b.y < directTop || b.y > directBottom ||
-            (a.x == b.x && a.y == b.y))
+            b.x < directLeft || b.x > directRight || b.y < directTop || b.y > directBottom)
             return false;
+        // The painter sets no pixel for a line without length with this pen; a design seen
+        // whole flattens into many.
+        if (a.x == b.x && a.y == b.y)
+            return true;
         uchar* const bits = directBits;
         const qsizetype stride = directStride;
         auto plot = [&](int x, int y) {
