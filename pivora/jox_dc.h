@@ -6,7 +6,9 @@
 #include "pivora/geometry_types.h"
 #include "platform/graphics/dc.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CArc;
@@ -146,8 +148,9 @@ public:
 
     // A pen or solid brush the context keeps while it lives, for selecting: a paint draws
     // every article with one of a few, and making one per article cost more than its lines.
+    // An imported drawing may have thousands of colours: the kept ones are found by a hash.
     // Null when it cannot be made or the context keeps kMaxKept already (make one then).
-    static constexpr size_t kMaxKept = 64;
+    static constexpr size_t kMaxKept = 8192;
     CPen* KeptPen(int style, int width, COLORREF colour);
     CBrush* KeptBrush(COLORREF colour);
 
@@ -165,18 +168,21 @@ protected:
     COLORREF m_backColour = DefaultBackColour();
 
 private:
-    struct KeptPenEntry {
+    struct PenKey {
         int style;
         int width;
         COLORREF colour;
-        std::unique_ptr<CPen> pen;
+        bool operator==(const PenKey&) const = default;
     };
-    struct KeptBrushEntry {
-        COLORREF colour;
-        std::unique_ptr<CBrush> brush;
+    struct PenKeyHash {
+        size_t operator()(const PenKey& k) const noexcept {
+            const uint64_t v =
+                (uint64_t(uint32_t(k.style)) << 32 | uint32_t(k.width)) * 0x9E3779B97F4A7C15ull;
+            return size_t(v ^ k.colour);
+        }
     };
-    std::vector<KeptPenEntry> m_keptPens;
-    std::vector<KeptBrushEntry> m_keptBrushes;
+    std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_keptPens;
+    std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_keptBrushes;
 
     void MapPoint(LONG& x, LONG& y) const;
     // LineTo after the mapping, in device units.

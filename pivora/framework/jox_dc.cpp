@@ -45,29 +45,26 @@ CJoxDC::~CJoxDC() = default;
 // Deleted with the context; one still selected goes when the context lets it go.
 
 CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
-    for (KeptPenEntry& e : m_keptPens)
-        if (e.style == style && e.width == width && e.colour == colour)
-            return e.pen.get();
+    const PenKey key{style, width, colour};
+    if (auto it = m_keptPens.find(key); it != m_keptPens.end())
+        return it->second.get();
     if (m_keptPens.size() >= kMaxKept)
         return nullptr;
     auto pen = std::make_unique<CPen>();
     if (!pen->CreatePen(style, width, colour))
         return nullptr;
-    m_keptPens.push_back({style, width, colour, std::move(pen)});
-    return m_keptPens.back().pen.get();
+    return m_keptPens.emplace(key, std::move(pen)).first->second.get();
 }
 
 CBrush* CJoxDC::KeptBrush(COLORREF colour) {
-    for (KeptBrushEntry& e : m_keptBrushes)
-        if (e.colour == colour)
-            return e.brush.get();
+    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end())
+        return it->second.get();
     if (m_keptBrushes.size() >= kMaxKept)
         return nullptr;
     auto brush = std::make_unique<CBrush>();
     if (!brush->CreateSolidBrush(colour))
         return nullptr;
-    m_keptBrushes.push_back({colour, std::move(brush)});
-    return m_keptBrushes.back().brush.get();
+    return m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
 }
 
 // Mapping ---------------------------------------------------------------------------------------
