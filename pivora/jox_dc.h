@@ -183,6 +183,11 @@ private:
     };
     std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_keptPens;
     std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_keptBrushes;
+    // The device points and types of the run PolyDraw hands on, kept for the next.
+    std::vector<POINT> m_runPoints;
+    std::vector<BYTE> m_runTypes;
+    // PlainLineTo's answer once asked (-1 before): the type never changes after construction.
+    mutable signed char m_plainLineTo = -1;
 
     void MapPoint(LONG& x, LONG& y) const;
     // LineTo after the mapping, in device units.

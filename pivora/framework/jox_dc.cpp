@@ -223,9 +223,12 @@ int CJoxDC::LineTo(int x, int y) {
 }
 
 bool CJoxDC::PlainLineTo() const {
-    const std::type_info& type = typeid(*this);
-    return type == typeid(CJoxDC) || type == typeid(CJoxPaintDC) || type == typeid(CJoxClientDC) ||
-           type == typeid(CJoxWindowDC);
+    if (m_plainLineTo < 0) {
+        const std::type_info& type = typeid(*this);
+        m_plainLineTo = type == typeid(CJoxDC) || type == typeid(CJoxPaintDC) ||
+                        type == typeid(CJoxClientDC) || type == typeid(CJoxWindowDC);
+    }
+    return m_plainLineTo != 0;
 }
 
 void CJoxDC::PolylineTo(const POINT* pts, int count) {
@@ -291,13 +294,8 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
         }
         return;
     }
-    struct Run {
-        std::vector<POINT> pts;
-        std::vector<BYTE> types;
-    };
-    static thread_local Run kept;
-    std::vector<POINT>& dev = kept.pts;
-    std::vector<BYTE>& kinds = kept.types;
+    std::vector<POINT>& dev = m_runPoints;
+    std::vector<BYTE>& kinds = m_runTypes;
     dev.clear();
     kinds.clear();
     auto flush = [&] {
