@@ -2,7 +2,8 @@
 // each), each size beside the other in the same run so the row shows how the time grows for ten
 // times the articles (growth; linear is 10) and how it stands to the goal of 150 ms (of_goal);
 // and the first picture of a 100,000-path EPS import in a design window of the program, against
-// the same import alone (ratio). Pin the run to four cores (taskset -c 0-3).
+// the same import alone (ratio), with the part of it after the open (paint_ms). Pin the run to four
+// cores (taskset -c 0-3).
 #include "bench_big_files.h"
 #include "bench_reference.h"
 #include "bench_support.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -136,6 +138,8 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
     Program& p = Program::Get();
     const CString eps = CString::FromUtf8(EpsFile(paths));
     bench::Versus versus(state);
+    // The part of ours after the open: the idle, the paint and the messages they leave.
+    double paintSeconds = 0;
     for (auto _ : state) {
         versus.Ours([&] {
             CDocument* doc = p.app.DesignTemplate()->OpenDocumentFile(eps, TRUE);
@@ -143,6 +147,7 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
                 state.SkipWithError("import failed");
                 return;
             }
+            const auto opened = std::chrono::steady_clock::now();
             // As the program's loop: the idle lets the views paint whole, then the paint.
             p.app.OnIdle(0);
             POSITION pos = doc->GetFirstViewPosition();
@@ -151,12 +156,15 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
                 view->UpdateWindow();
             }
             p.Pump();
+            paintSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         });
         p.app.CloseAllDocuments(FALSE);
         p.Pump();
         versus.ReferenceWork([&] { Imported(paths); });
     }
     versus.Report("import_alone_ms", "ratio");
+    state.counters["paint_ms"] = state.iterations() ? paintSeconds / state.iterations() * 1e3 : 0;
 }
 BENCHMARK(BM_FirstPictureOfEpsImportVsImportAlone)
     ->Arg(100000)

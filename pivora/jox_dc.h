@@ -6,7 +6,9 @@
 #include "pivora/geometry_types.h"
 #include "platform/graphics/dc.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CArc;
@@ -73,6 +75,10 @@ public:
     // Lines from the current position through each point in turn: the lines LineTo draws one
     // point at a time, handed to the device in runs unless a derived context draws its own.
     void PolylineTo(const POINT* pts, int count);
+    // Moves, lines and curves by type (PT_MOVETO, PT_LINETO, three PT_BEZIERTO), drawn as
+    // MoveTo, LineTo and PolyBezierTo would draw them, handed to the device in one call unless
+    // a derived context draws its own.
+    void PolyDraw(const POINT* pts, const BYTE* types, int count);
     virtual BOOL PolyBezier(const POINT* pts, int count);
     virtual BOOL PolyBezierTo(const POINT* pts, int count);
     virtual CGdiObject* SelectObject(CGdiObject* obj);
@@ -142,8 +148,9 @@ public:
 
     // A pen or solid brush the context keeps while it lives, for selecting: a paint draws
     // every article with one of a few, and making one per article cost more than its lines.
+    // An imported drawing may have thousands of colours: the kept ones are found by a hash.
     // Null when it cannot be made or the context keeps kMaxKept already (make one then).
-    static constexpr size_t kMaxKept = 64;
+    static constexpr size_t kMaxKept = 8192;
     CPen* KeptPen(int style, int width, COLORREF colour);
     CBrush* KeptBrush(COLORREF colour);
 
@@ -161,18 +168,26 @@ protected:
     COLORREF m_backColour = DefaultBackColour();
 
 private:
-    struct KeptPenEntry {
+    struct PenKey {
         int style;
         int width;
         COLORREF colour;
-        std::unique_ptr<CPen> pen;
+        bool operator==(const PenKey&) const = default;
     };
-    struct KeptBrushEntry {
-        COLORREF colour;
-        std::unique_ptr<CBrush> brush;
+    struct PenKeyHash {
+        size_t operator()(const PenKey& k) const noexcept {
+            const uint64_t v =
+                (uint64_t(uint32_t(k.style)) << 32 | uint32_t(k.width)) * 0x9E3779B97F4A7C15ull;
+            return size_t(v ^ k.colour);
+        }
     };
-    std::vector<KeptPenEntry> m_keptPens;
-    std::vector<KeptBrushEntry> m_keptBrushes;
+    std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_keptPens;
+    std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_keptBrushes;
+    // The device points and types of the run PolyDraw hands on, kept for the next.
+    std::vector<POINT> m_runPoints;
+    std::vector<BYTE> m_runTypes;
+    // PlainLineTo's answer once asked (-1 before): the type never changes after construction.
+    mutable signed char m_plainLineTo = -1;
 
     void MapPoint(LONG& x, LONG& y) const;
     // LineTo after the mapping, in device units.

@@ -11,6 +11,7 @@
 #include "vector/vector_article.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,45 @@ int PrintThickenAdj() {
         g_printThickenAdj = v;
     }
     return g_printThickenAdj;
+}
+
+// The segments from the first one's start in one call to the context: a design paints
+// thousands of short paths, and a call per segment cost more than its lines. An arc draws
+// itself.
+void DrawOutline(CJoxDC* dc, CBezierArray& segments) {
+    struct Outline {
+        std::vector<POINT> pts;
+        std::vector<BYTE> types;
+    };
+    static thread_local Outline kept;
+    Outline& o = kept;
+    o.pts.clear();
+    o.types.clear();
+    auto add = [&o](const CLpoint& p, BYTE type) {
+        o.pts.push_back(POINT{LONG(p.x), LONG(p.y)});
+        o.types.push_back(type);
+    };
+    auto flush = [&o, dc] {
+        if (!o.pts.empty())
+            dc->PolyDraw(o.pts.data(), o.types.data(), int(o.pts.size()));
+        o.pts.clear();
+        o.types.clear();
+    };
+    add(segments[0].start, PT_MOVETO);
+    for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
+        CBezier& b = segments[i];
+        if (b.type == CBezier::kCubic && b.curved == 1) {
+            add(b.control1, PT_BEZIERTO);
+            add(b.control2, PT_BEZIERTO);
+            add(b.end, PT_BEZIERTO);
+        } else if (b.type == CBezier::kCubic || b.type == CBezier::kLine) {
+            add(b.end, PT_LINETO);
+        } else if (b.type == CBezier::kArc) {
+            flush();
+            b.Draw(dc, false);
+        }
+    }
+    flush();
 }
 
 } // namespace
@@ -47,9 +87,9 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
     if (dc->GetDrawOption(kDrawOptionExact)) {
         width = 0;
     } else if (!dc->IsPrinting()) {
-        if (m_pArticle && m_pArticle->fnGetValue(kDashStyle, 0))
+        if (m_pArticle && FnDrawValue(m_pArticle, FnDrawName(kDashStyle), 0))
             style = PS_DASH;
-        if (m_pArticle && m_pArticle->fnGetValue(kDashStyleColourSet, 0))
+        if (m_pArticle && FnDrawValue(m_pArticle, FnDrawName(kDashStyleColourSet), 0))
             colour = COLORREF(m_pArticle->fnGetValue(kDashStyleColourRgb, 0));
         const int thickness = FnGetScreenVectorThickness(nullptr);
         if (thickness > 0)
@@ -62,9 +102,7 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
             OnDrawSpot(view, dc);
             return;
         }
-        const CLpoint s = m_Beziers[0].start;
-        dc->MoveTo(s.x, s.y);
-        DrawBeziers(dc, 0, int(m_Beziers.GetSize()));
+        DrawOutline(dc, m_Beziers);
     });
 }
 

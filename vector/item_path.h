@@ -7,19 +7,44 @@
 #include "pivora/jox_dc.h"
 #include "vector/vector_article.h"
 
+#include <optional>
+#include <string_view>
+
+// A name for FnDrawValue, measured while compiling.
+consteval std::wstring_view FnDrawName(const wchar_t* name) {
+    return std::wstring_view(name);
+}
+
+// A named value as CArticle::fnGetValue reads it; the search is left out when no entry ends in
+// the name's last character: a paint asks every article for a dozen, and most are unset.
+inline int FnDrawValue(const CArticle* article, std::wstring_view name, int def) {
+    if (!name.empty()) {
+        const CStringArray& entries = article->Effects();
+        bool may = false;
+        for (INT_PTR i = 0; i < entries.GetSize() && !may; ++i) {
+            const CString& e = entries.GetAt(i);
+            may = e.GetLength() > 0 && e.GetString()[e.GetLength() - 1] == name.back();
+        }
+        if (!may)
+            return def;
+    }
+    return article->fnGetValue(name.data(), def);
+}
+
 // Runs draw with the pen and brush selected (the context's kept ones); nothing is drawn when
 // either cannot be made.
 template <class Draw>
 void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLORREF fill,
                     Draw draw) {
-    CPen ownPen;
-    CBrush ownBrush;
+    // Made only when the context keeps none: most paints never need them.
+    std::optional<CPen> ownPen;
+    std::optional<CBrush> ownBrush;
     CPen* pen = dc->KeptPen(penStyle, penWidth, line);
-    if (!pen && ownPen.CreatePen(penStyle, penWidth, line))
-        pen = &ownPen;
+    if (!pen && ownPen.emplace().CreatePen(penStyle, penWidth, line))
+        pen = &*ownPen;
     CBrush* brush = dc->KeptBrush(fill);
-    if (!brush && ownBrush.CreateSolidBrush(fill))
-        brush = &ownBrush;
+    if (!brush && ownBrush.emplace().CreateSolidBrush(fill))
+        brush = &*ownBrush;
     if (!pen || !brush)
         return;
     CPen* oldPen = dc->SelectObject(pen);

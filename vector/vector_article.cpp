@@ -6,6 +6,7 @@
 #include "pivora/jox_page.h"
 #include "pivora/rec_archive.h"
 #include "pivora/record_fields.h"
+#include "vector/item_path.h"
 #include "vector/vector_item.h"
 #include "vector/vector_style_pb.h"
 
@@ -122,20 +123,22 @@ void CVectorArticle::GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TY
     if (!a || !props)
         return;
     a->GetPaletteIndex(props->nLinePaletteIndex);
-    props->nLineStyle = a->fnGetValue(kLineStyle, 0);
+    props->nLineStyle = FnDrawValue(a, FnDrawName(kLineStyle), 0);
     props->nLinePenStyle = PenStyleOf(props->nLineStyle);
-    props->nFillOn = a->fnGetValue(kFillOn, 0);
-    props->nFillColour = a->fnGetValue(kFillColour, 1);
+    props->nFillOn = FnDrawValue(a, FnDrawName(kFillOn), 0);
+    props->nFillColour = FnDrawValue(a, FnDrawName(kFillColour), 1);
     // Thicknesses are stored one higher than drawn; INT_MIN is kept from wrapping.
-    props->nLineThickness = std::max(a->fnGetValue(kLineThickness, 1), INT32_MIN + 1) - 1;
-    props->nDoNotPrint = a->fnGetValue(kDoNotPrint, 0);
-    props->nDashOn = a->fnGetValue(kDashOn, 0);
-    props->nDashLineStyle = a->fnGetValue(kDashLineStyle, 0);
+    props->nLineThickness =
+        std::max(FnDrawValue(a, FnDrawName(kLineThickness), 1), INT32_MIN + 1) - 1;
+    props->nDoNotPrint = FnDrawValue(a, FnDrawName(kDoNotPrint), 0);
+    props->nDashOn = FnDrawValue(a, FnDrawName(kDashOn), 0);
+    props->nDashLineStyle = FnDrawValue(a, FnDrawName(kDashLineStyle), 0);
     props->nDashPenStyle = PenStyleOf(props->nDashLineStyle);
-    props->nDashLineThickness = std::max(a->fnGetValue(kDashLineThickness, 1), INT32_MIN + 1) - 1;
-    props->nDashMarkLength = a->fnGetValue(kDashMarkLength, 1000);
-    props->nDashSpaceLength = a->fnGetValue(kDashSpaceLength, 1000);
-    props->nDashContinuousMode = a->fnGetValue(kDashContinuousMode, 1);
+    props->nDashLineThickness =
+        std::max(FnDrawValue(a, FnDrawName(kDashLineThickness), 1), INT32_MIN + 1) - 1;
+    props->nDashMarkLength = FnDrawValue(a, FnDrawName(kDashMarkLength), 1000);
+    props->nDashSpaceLength = FnDrawValue(a, FnDrawName(kDashSpaceLength), 1000);
+    props->nDashContinuousMode = FnDrawValue(a, FnDrawName(kDashContinuousMode), 1);
 }
 
 int CVectorArticle::CalcColourUsage(CTree* node, void* used) {

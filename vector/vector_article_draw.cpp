@@ -8,6 +8,7 @@
 #include "vector/vector_style_pb.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -77,14 +78,14 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
                     props.nFillColour < table->fnGetSize())
                     brushColour = table->fnGetVectStyleColour(props.nFillColour);
             }
-            CPen ownPen;
-            CBrush ownBrush;
+            std::optional<CPen> ownPen;
+            std::optional<CBrush> ownBrush;
             CPen* pen = dc->KeptPen(style, width, line);
-            if (!pen && ownPen.CreatePen(style, width, line))
-                pen = &ownPen;
+            if (!pen && ownPen.emplace().CreatePen(style, width, line))
+                pen = &*ownPen;
             CBrush* brush = dc->KeptBrush(brushColour);
-            if (!brush && ownBrush.CreateSolidBrush(brushColour))
-                brush = &ownBrush;
+            if (!brush && ownBrush.emplace().CreateSolidBrush(brushColour))
+                brush = &*ownBrush;
             if (pen && brush) {
                 CPen* oldPen = dc->SelectObject(pen);
                 CBrush* oldBrush = dc->SelectObject(brush);

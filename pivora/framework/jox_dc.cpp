@@ -45,29 +45,26 @@ CJoxDC::~CJoxDC() = default;
 // Deleted with the context; one still selected goes when the context lets it go.
 
 CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
-    for (KeptPenEntry& e : m_keptPens)
-        if (e.style == style && e.width == width && e.colour == colour)
-            return e.pen.get();
+    const PenKey key{style, width, colour};
+    if (auto it = m_keptPens.find(key); it != m_keptPens.end())
+        return it->second.get();
     if (m_keptPens.size() >= kMaxKept)
         return nullptr;
     auto pen = std::make_unique<CPen>();
     if (!pen->CreatePen(style, width, colour))
         return nullptr;
-    m_keptPens.push_back({style, width, colour, std::move(pen)});
-    return m_keptPens.back().pen.get();
+    return m_keptPens.emplace(key, std::move(pen)).first->second.get();
 }
 
 CBrush* CJoxDC::KeptBrush(COLORREF colour) {
-    for (KeptBrushEntry& e : m_keptBrushes)
-        if (e.colour == colour)
-            return e.brush.get();
+    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end())
+        return it->second.get();
     if (m_keptBrushes.size() >= kMaxKept)
         return nullptr;
     auto brush = std::make_unique<CBrush>();
     if (!brush->CreateSolidBrush(colour))
         return nullptr;
-    m_keptBrushes.push_back({colour, std::move(brush)});
-    return m_keptBrushes.back().brush.get();
+    return m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
 }
 
 // Mapping ---------------------------------------------------------------------------------------
@@ -226,9 +223,12 @@ int CJoxDC::LineTo(int x, int y) {
 }
 
 bool CJoxDC::PlainLineTo() const {
-    const std::type_info& type = typeid(*this);
-    return type == typeid(CJoxDC) || type == typeid(CJoxPaintDC) || type == typeid(CJoxClientDC) ||
-           type == typeid(CJoxWindowDC);
+    if (m_plainLineTo < 0) {
+        const std::type_info& type = typeid(*this);
+        m_plainLineTo = type == typeid(CJoxDC) || type == typeid(CJoxPaintDC) ||
+                        type == typeid(CJoxClientDC) || type == typeid(CJoxWindowDC);
+    }
+    return m_plainLineTo != 0;
 }
 
 void CJoxDC::PolylineTo(const POINT* pts, int count) {
@@ -272,6 +272,78 @@ void CJoxDC::PolylineTo(const POINT* pts, int count) {
     }
     if (n)
         CDC::PolylineTo(run, n);
+}
+
+void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
+    if (!pts || !types || count <= 0)
+        return;
+    auto curve = [&](int i) {
+        return types[i] == PT_BEZIERTO && i + 2 < count && types[i + 1] == PT_BEZIERTO &&
+               types[i + 2] == PT_BEZIERTO;
+    };
+    if (!PlainLineTo()) {
+        for (int i = 0; i < count; ++i) {
+            if (types[i] == PT_MOVETO) {
+                MoveTo(pts[i].x, pts[i].y);
+            } else if (curve(i)) {
+                PolyBezierTo(pts + i, 3);
+                i += 2;
+            } else {
+                LineTo(pts[i].x, pts[i].y);
+            }
+        }
+        return;
+    }
+    std::vector<POINT>& dev = m_runPoints;
+    std::vector<BYTE>& kinds = m_runTypes;
+    dev.clear();
+    kinds.clear();
+    auto flush = [&] {
+        if (!dev.empty())
+            CDC::PolyDraw(dev.data(), kinds.data(), int(dev.size()));
+        dev.clear();
+        kinds.clear();
+    };
+    // Mapped as LPtoDP maps, inline: every point of a paint comes through here.
+    const bool mapped = m_mapMode != 0;
+    auto map = [&](POINT p) {
+        if (mapped) {
+            p.x = Scale(p.x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x;
+            p.y = Scale(p.y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y;
+        }
+        return p;
+    };
+    CPoint cur = CDC::GetCurrentPosition();
+    for (int i = 0; i < count; ++i) {
+        const POINT p = map(pts[i]);
+        if (types[i] == PT_MOVETO) {
+            dev.push_back(p);
+            kinds.push_back(PT_MOVETO);
+            cur = p;
+        } else if (curve(i)) {
+            const POINT q[3] = {p, map(pts[i + 1]), map(pts[i + 2])};
+            for (const POINT& k : q) {
+                dev.push_back(k);
+                kinds.push_back(PT_BEZIERTO);
+            }
+            cur = q[2];
+            i += 2;
+        } else {
+            // A line LineTo would not draw whole goes alone, as LineTo draws it.
+            const int64_t dx = std::llabs(int64_t(cur.x) - p.x);
+            const int64_t dy = std::llabs(int64_t(cur.y) - p.y);
+            if (dx <= kPieceLength && dy <= kPieceLength && In16Bit(p.x) && In16Bit(p.y)) {
+                dev.push_back(p);
+                kinds.push_back(PT_LINETO);
+                cur = p;
+            } else {
+                flush();
+                DeviceLineTo(p.x, p.y);
+                cur = CDC::GetCurrentPosition();
+            }
+        }
+    }
+    flush();
 }
 
 int CJoxDC::DeviceLineTo(int x, int y) {

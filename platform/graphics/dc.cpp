@@ -251,6 +251,13 @@ BOOL CDC::PolyBezierTo(const POINT* pts, int count) {
     return ok;
 }
 
+BOOL CDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
+    BOOL ok = ::PolyDraw(m_hDC, pts, types, count);
+    if (ok && count > 0 && m_hAttribDC && m_hAttribDC != m_hDC)
+        ::MoveToEx(m_hAttribDC, pts[count - 1].x, pts[count - 1].y, nullptr);
+    return ok;
+}
+
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) {
     HBRUSH b = ::CreateSolidBrush(colour);
     ::FillRect(m_hDC, rect, b);

@@ -125,6 +125,7 @@ public:
     BOOL Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
     BOOL PolyBezier(const POINT* pts, int count) { return ::PolyBezier(m_hDC, pts, DWORD(count)); }
     BOOL PolyBezierTo(const POINT* pts, int count);
+    BOOL PolyDraw(const POINT* pts, const BYTE* types, int count);
     BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
     BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
     BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }

@@ -335,6 +335,9 @@ BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count);
 BOOL Polygon(HDC hdc, const POINT* pts, int count);
 BOOL PolyBezier(HDC hdc, const POINT* pts, DWORD count);
 BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count);
+// Moves, lines and curves (PT_MOVETO, PT_LINETO, three PT_BEZIERTO) in one call, drawn as the
+// separate calls would draw them.
+BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);

@@ -244,6 +244,63 @@ BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
     return TRUE;
 }
 
+// Whether every curve point comes in a whole run of three and no other type is used.
+static bool WellFormed(const BYTE* types, int count) {
+    for (int i = 0; i < count;) {
+        if (types[i] == PT_MOVETO || types[i] == PT_LINETO) {
+            ++i;
+        } else if (types[i] == PT_BEZIERTO && i + 2 < count && types[i + 1] == PT_BEZIERTO &&
+                   types[i + 2] == PT_BEZIERTO) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
+    DcImpl* dc = Dc(hdc);
+    if (!dc || !pts || !types || count < 0 || !WellFormed(types, count))
+        return FALSE;
+    if (count == 0)
+        return TRUE;
+    if (dc->path.open) {
+        for (int i = 0; i < count; i += types[i] == PT_BEZIERTO ? 3 : 1) {
+            if (types[i] == PT_MOVETO)
+                MoveToEx(hdc, pts[i].x, pts[i].y, nullptr);
+            else if (types[i] == PT_LINETO)
+                LineTo(hdc, pts[i].x, pts[i].y);
+            else
+                PolyBezierTo(hdc, pts + i, 3);
+        }
+        return TRUE;
+    }
+    // A path's whole outline in one call: the surface steps it as the separate calls would.
+    struct Run {
+        std::vector<POINT> pts;
+        std::vector<BYTE> types;
+    };
+    static thread_local Run kept;
+    std::vector<POINT>& dev = kept.pts;
+    std::vector<BYTE>& kinds = kept.types;
+    dev.resize(size_t(count) + 1);
+    kinds.resize(size_t(count) + 1);
+    dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
+    kinds[0] = PT_MOVETO;
+    for (int i = 0; i < count; ++i) {
+        dev[size_t(i) + 1] = ToDevice(dc, pts[i].x, pts[i].y);
+        kinds[size_t(i) + 1] = types[i];
+    }
+    dc->a.cur = pts[count - 1];
+    GdiCall c{GdiOp::PolyDraw};
+    c.pts = dev.data();
+    c.types = kinds.data();
+    c.count = count + 1;
+    Emit(dc, c);
+    return TRUE;
+}
+
 static BOOL ShapeCall(HDC hdc, GdiOp op, int l, int t, int r, int b, const POINT* extra,
                       int nExtra) {
     DcImpl* dc = Dc(hdc);

@@ -1,13 +1,11 @@
 // The raster surface on QImage / QPainter: antialiasing off, flat caps (the last pixel of a line
 // is not drawn, so joined XOR segments share their vertex once), raster operations for the pen.
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/raster_text.h"
 #include "platform/graphics/surface.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -17,8 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <optional>
 #include <utility>
 
 namespace platform {
@@ -31,66 +27,6 @@ QColor ToQColor(COLORREF c) {
 
 COLORREF FromRgb(QRgb v) {
     return RGB(BYTE(qRed(v)), BYTE(qGreen(v)), BYTE(qBlue(v)));
-}
-
-// Fonts need the GUI application; a headless program gets an offscreen one on first use.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "kelvane";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-
-// The faces the deliverables name, each mapped to fonts a Linux system has; the first one
-// installed is used.
-void MapNamedFaces() {
-    static const bool done = [] {
-        const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                  QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
-        const QStringList serif = {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                                   QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif")};
-        const QStringList mono = {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
-                                  QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono")};
-        for (const char* face : {"Arial", "Helvetica", "MS Sans Serif", "MS Shell Dlg",
-                                 "MS Shell Dlg 2", "Tahoma", "Verdana", "Segoe UI"})
-            QFont::insertSubstitutions(QString::fromLatin1(face), sans);
-        for (const char* face : {"Times New Roman", "Times", "MS Serif"})
-            QFont::insertSubstitutions(QString::fromLatin1(face), serif);
-        for (const char* face : {"Courier New", "Courier", "Lucida Console", "Fixedsys"})
-            QFont::insertSubstitutions(QString::fromLatin1(face), mono);
-        return true;
-    }();
-    (void)done;
-}
-
-QFont ToQFont(const LOGFONTW* lf) {
-    MapNamedFaces();
-    QFont f;
-    if (!lf) {
-        f.setPixelSize(13);
-        return f;
-    }
-    QString face = QString::fromWCharArray(lf->lfFaceName);
-    // The faces the program names are mapped to what the system has.
-    if (face.contains(QLatin1String("Courier"), Qt::CaseInsensitive) ||
-        face.contains(QLatin1String("Fixed"), Qt::CaseInsensitive))
-        f.setStyleHint(QFont::Monospace);
-    else
-        f.setStyleHint(QFont::SansSerif);
-    f.setFamily(face.isEmpty() ? QStringLiteral("DejaVu Sans") : face);
-    int h = lf->lfHeight;
-    int px = h < 0 ? -h : h > 0 ? std::max(1, h * 85 / 100) : 13;
-    f.setPixelSize(std::max(1, px));
-    int w = lf->lfWeight ? std::clamp(int(lf->lfWeight), 100, 900) : 400;
-    f.setWeight(QFont::Weight(w));
-    f.setItalic(lf->lfItalic);
-    f.setUnderline(lf->lfUnderline);
-    f.setStrikeOut(lf->lfStrikeOut);
-    return f;
 }
 
 // Far coordinates would overflow the rasteriser's fixed point; lines are clipped to a margin
@@ -288,9 +224,12 @@ struct RasterSurface::Impl {
 
     bool DirectSegment(POINT a, POINT b) {
         if (a.x < directLeft || a.x > directRight || a.y < directTop || a.y > directBottom ||
-            b.x < directLeft || b.x > directRight || b.y < directTop || b.y > directBottom ||
-            (a.x == b.x && a.y == b.y))
+            b.x < directLeft || b.x > directRight || b.y < directTop || b.y > directBottom)
             return false;
+        // The painter sets no pixel for a line without length with this pen; a design seen
+        // whole flattens into many.
+        if (a.x == b.x && a.y == b.y)
+            return true;
         uchar* const bits = directBits;
         const qsizetype stride = directStride;
         auto plot = [&](int x, int y) {
@@ -438,8 +377,8 @@ struct RasterSurface::Impl {
             clipKnown = true;
         }
         if (s.font && (!fontSet || std::memcmp(&fontApplied, s.font, sizeof fontApplied) != 0)) {
-            EnsureGuiApplication();
-            p.setFont(ToQFont(s.font));
+            detail::EnsureGuiApplication();
+            p.setFont(detail::ToQFont(s.font));
             fontApplied = *s.font;
             fontSet = true;
         }
@@ -488,6 +427,23 @@ struct RasterSurface::Impl {
             return;
         p.drawLine(QPointF(std::round(x0), std::round(y0)),
                    QPointF(std::round(x1), std::round(y1)));
+    }
+
+    // The cubic from start through the three points, flattened as paths flatten it.
+    void Curve(const DrawState& s, POINT start, const POINT* pts) {
+        struct Ctx {
+            Impl* m;
+            const DrawState* s;
+            POINT last;
+        } ctx{this, &s, start};
+        FlattenBezier(
+            start, pts[0], pts[1], pts[2],
+            [](void* x, POINT pt) {
+                auto* k = static_cast<Ctx*>(x);
+                k->m->Segment(*k->s, k->last, pt);
+                k->last = pt;
+            },
+            &ctx);
     }
 
     // Fills that ignore the pen's raster operation (FillRect, FrameRect, FillRgn, SetPixel).
@@ -639,6 +595,24 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         for (int i = 1; i < c.count; ++i)
             m.Segment(s, c.pts[i - 1], c.pts[i]);
         return;
+    // Lines and curves need the painter only for the lines that cannot be written directly.
+    case GdiOp::PolyBezier:
+    case GdiOp::PolyBezierTo:
+        for (int i = 1; i + 2 < c.count; i += 3)
+            m.Curve(s, c.pts[i - 1], c.pts + i);
+        return;
+    case GdiOp::PolyDraw:
+        for (int i = 1; i < c.count;) {
+            if (c.types[i] == PT_BEZIERTO && i + 2 < c.count) {
+                m.Curve(s, c.pts[i - 1], c.pts + i);
+                i += 3;
+            } else {
+                if (c.types[i] == PT_LINETO)
+                    m.Segment(s, c.pts[i - 1], c.pts[i]);
+                ++i;
+            }
+        }
+        return;
     default:
         break;
     }
@@ -649,25 +623,6 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         for (int i = 0; i < c.count; ++i)
             poly << QPoint(Clamp(c.pts[i].x, kAreaLimit), Clamp(c.pts[i].y, kAreaLimit));
         p.drawPolygon(poly, Qt::OddEvenFill);
-        break;
-    }
-    case GdiOp::PolyBezier:
-    case GdiOp::PolyBezierTo: {
-        struct Ctx {
-            Impl* m;
-            const DrawState* s;
-            POINT last;
-        } ctx{&m, &s, c.pts[0]};
-        for (int i = 1; i + 2 < c.count; i += 3) {
-            FlattenBezier(
-                c.pts[i - 1], c.pts[i], c.pts[i + 1], c.pts[i + 2],
-                [](void* x, POINT pt) {
-                    auto* k = static_cast<Ctx*>(x);
-                    k->m->Segment(*k->s, k->last, pt);
-                    k->last = pt;
-                },
-                &ctx);
-        }
         break;
     }
     case GdiOp::Rectangle:
@@ -722,7 +677,7 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         m.PlainFill(QRect(c.pts[0].x, c.pts[0].y, 1, 1), c.colour);
         break;
     case GdiOp::TextOut: {
-        EnsureGuiApplication();
+        detail::EnsureGuiApplication();
         QString text = QString::fromWCharArray(c.text, c.textLength);
         QFontMetrics fm(p.font());
         int x = c.rect.left, y = c.pts[0].y;
@@ -833,63 +788,5 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         break;
     }
 }
-
-namespace detail {
-
-namespace {
-
-// The metrics of the font measured last: building them cost far more than measuring, and a
-// list of names is measured one by one in one font. Never destroyed: text may be measured
-// while other statics go at exit.
-struct LastMetrics {
-    std::mutex lock;
-    bool none = true;
-    LOGFONTW key{};
-    std::optional<QFontMetrics> metrics;
-};
-
-LastMetrics& Last() {
-    static LastMetrics* last = new LastMetrics;
-    return *last;
-}
-
-// Call with the lock held.
-const QFontMetrics& MetricsOf(LastMetrics& last, const LOGFONTW* font) {
-    const bool none = font == nullptr;
-    if (!last.metrics || last.none != none ||
-        (font && std::memcmp(&last.key, font, sizeof(LOGFONTW)) != 0)) {
-        last.metrics.emplace(ToQFont(font));
-        last.none = none;
-        last.key = font ? *font : LOGFONTW{};
-    }
-    return *last.metrics;
-}
-
-} // namespace
-
-SIZE MeasureText(const LOGFONTW* font, const wchar_t* text, int count) {
-    EnsureGuiApplication();
-    LastMetrics& last = Last();
-    std::lock_guard<std::mutex> hold(last.lock);
-    const QFontMetrics& fm = MetricsOf(last, font);
-    QString s = QString::fromWCharArray(text, count);
-    return SIZE{fm.horizontalAdvance(s), fm.height()};
-}
-
-TEXTMETRICW FontMetrics(const LOGFONTW* font) {
-    EnsureGuiApplication();
-    QFontMetrics fm(ToQFont(font));
-    TEXTMETRICW tm{};
-    tm.tmHeight = fm.height();
-    tm.tmAscent = fm.ascent();
-    tm.tmDescent = fm.descent();
-    tm.tmInternalLeading = fm.height() - fm.ascent() - fm.descent();
-    tm.tmExternalLeading = fm.leading();
-    tm.tmAveCharWidth = fm.averageCharWidth();
-    tm.tmMaxCharWidth = fm.maxWidth();
-    return tm;
-}
-
-} // namespace detail
 
 } // namespace platform

@@ -8,16 +8,20 @@ namespace platform {
 
 const char* GdiOpName(GdiOp op) {
     static const char* names[] = {
-        "MoveTo",       "LineTo",     "Polyline",   "Polygon",           "PolyBezier",
-        "PolyBezierTo", "Rectangle",  "Ellipse",    "RoundRect",         "Arc",
-        "FillRect",     "FrameRect",  "InvertRect", "FillRgn",           "SetPixel",
-        "TextOut",      "BitBlt",     "PatBlt",     "BeginPath",         "EndPath",
-        "AbortPath",    "StrokePath", "FillPath",   "StrokeAndFillPath", "PolylineTo"};
+        "MoveTo",     "LineTo",  "Polyline",  "Polygon",    "PolyBezier", "PolyBezierTo",
+        "Rectangle",  "Ellipse", "RoundRect", "Arc",        "FillRect",   "FrameRect",
+        "InvertRect", "FillRgn", "SetPixel",  "TextOut",    "BitBlt",     "PatBlt",
+        "BeginPath",  "EndPath", "AbortPath", "StrokePath", "FillPath",   "StrokeAndFillPath",
+        "PolylineTo", "PolyDraw"};
     size_t i = size_t(op);
     return i < sizeof names / sizeof names[0] ? names[i] : "?";
 }
 
 void RecordingSurface::Draw(const GdiCall& c, const DrawState& s) {
+    if (c.op == GdiOp::PolyDraw) {
+        DrawSeparately(c, s);
+        return;
+    }
     RecordedCall r;
     r.op = c.op;
     if (c.pts && c.count > 0)
@@ -39,6 +43,25 @@ void RecordingSurface::Draw(const GdiCall& c, const DrawState& s) {
     r.brushColour = s.brushColour;
     r.clipped = s.clip != nullptr;
     m_calls.push_back(std::move(r));
+}
+
+void RecordingSurface::DrawSeparately(const GdiCall& c, const DrawState& s) {
+    for (int i = 1; i < c.count;) {
+        const BYTE t = c.types[i];
+        GdiCall one{t == PT_MOVETO   ? GdiOp::MoveTo
+                    : t == PT_LINETO ? GdiOp::LineTo
+                                     : GdiOp::PolyBezierTo};
+        const int n = t == PT_BEZIERTO ? 3 : 1;
+        if (t == PT_MOVETO) {
+            one.pts = c.pts + i;
+            one.count = 1;
+        } else {
+            one.pts = c.pts + i - 1;
+            one.count = n + 1;
+        }
+        Draw(one, s);
+        i += n;
+    }
 }
 
 std::vector<RecordedCall> RecordingSurface::Calls(GdiOp op) const {

@@ -37,6 +37,9 @@ enum class GdiOp {
     StrokeAndFillPath,
     // Lines from the current position through each point in turn; pts[0] is that position.
     PolylineTo,
+    // Moves, lines and curves by types[i]; pts[0] is the current position. A recording keeps
+    // the MoveTo, LineTo and PolyBezierTo calls it stands for.
+    PolyDraw,
 };
 
 const char* GdiOpName(GdiOp op);
@@ -129,6 +132,8 @@ public:
     std::string Dump() const;
 
 private:
+    void DrawSeparately(const GdiCall& call, const DrawState& state);
+
     int m_width, m_height;
     int m_bits;
     std::vector<RecordedCall> m_calls;

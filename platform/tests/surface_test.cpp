@@ -124,6 +124,14 @@ TEST(RasterSurface, DirectLinesMatchThePainterLineByLine) {
             Polyline(dc, edges, 6);
             POINT bez[4] = {{10, 110}, {30, -20}, {120, 150}, {150, 10}};
             PolyBezier(dc, bez, 4);
+            // Lines without length: alone, after a line, and on the edges of the image and clip.
+            for (POINT p : {POINT{0, 0}, POINT{w - 1, h - 1}, POINT{10, 12}, POINT{149, 99},
+                            POINT{150, 100}, POINT{80, 60}, POINT{w, 5}, POINT{-1, 5}}) {
+                MoveToEx(dc, p.x, p.y, nullptr);
+                LineTo(dc, p.x, p.y);
+                LineTo(dc, p.x + 7, p.y + 3);
+                LineTo(dc, p.x + 7, p.y + 3);
+            }
             SelectObject(dc, old);
             DeleteObject(pen);
             DeleteDC(dc);
