@@ -11,6 +11,7 @@
 #include "vector/vector_article.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,8 +31,8 @@ int PrintThickenAdj() {
 
 // The segments from the first one's start in one call to the context: a design paints
 // thousands of short paths, and a call per segment cost more than its lines. An arc draws
-// itself.
-void DrawOutline(CJoxDC* dc, CBezierArray& segments) {
+// itself. The segments are only read, so a path of corners keeps them unstored.
+void DrawOutline(CJoxDC* dc, const CSplineSegments& segments) {
     struct Outline {
         std::vector<POINT> pts;
         std::vector<BYTE> types;
@@ -52,7 +53,7 @@ void DrawOutline(CJoxDC* dc, CBezierArray& segments) {
     };
     add(segments[0].start, PT_MOVETO);
     for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
-        CBezier& b = segments[i];
+        CBezier b = segments[i];
         if (b.type == CBezier::kCubic && b.curved == 1) {
             add(b.control1, PT_BEZIERTO);
             add(b.control2, PT_BEZIERTO);
@@ -109,8 +110,10 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
 void CSplineItem::DrawBeziers(CJoxDC* dc, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, int(m_Beziers.GetSize()));
-    for (int i = from; i < to; ++i)
-        m_Beziers[i].Draw(dc, false);
+    for (int i = from; i < to; ++i) {
+        CBezier b = std::as_const(m_Beziers)[i];
+        b.Draw(dc, false);
+    }
 }
 
 void CSplineItem::DrawPoint(CJoxDC* dc, int i, int size, int mode) {
@@ -182,7 +185,7 @@ void CSplineItem::UpdateViews(CJoxView* view, long hint) {
         page->UpdateAllViews(nullptr, LPARAM(hint), &area);
     } else {
         for (int s = std::max(lo, 0); s < hi && s < m; ++s) {
-            CAreaHint area(m_Beziers[s].Extents());
+            CAreaHint area(std::as_const(m_Beziers)[s].Extents());
             page->UpdateAllViews(nullptr, LPARAM(hint), &area);
         }
     }

@@ -552,6 +552,22 @@ TEST_F(SplineItemDrawing, OneClosedPathOfTheSegments) {
     EXPECT_EQ(strokes[0].penStyle & 0xF, PS_SOLID);
 }
 
+// A path of corners draws its lines straight from its points: a paint stores no segments.
+TEST_F(SplineItemDrawing, APathOfCornersPaintsWithoutStoringItsSegments) {
+    auto* item = new CSplineItem;
+    for (const CLpoint p : {CLpoint(0, 0), CLpoint(100, 0), CLpoint(100, 100), CLpoint(0, 0)})
+        item->Vect(CSb(CSplineItem::kBreak, p));
+    item->MakeCurves();
+    m_article.Item(item);
+    ASSERT_TRUE(item->Segments().Lines());
+    CurveDC dc(false);
+    dc.SetDrawMode(CJoxDC::DRAW_PATHS);
+    item->OnDraw(nullptr, &dc);
+    item->DrawBeziers(&dc, 0, 3);
+    EXPECT_EQ(dc.surface.Count(GdiOp::StrokeAndFillPath), 1);
+    EXPECT_TRUE(item->Segments().Lines());
+}
+
 namespace {
 
 // Counts the flattenings done when the elements are first asked for.
