@@ -115,7 +115,7 @@ Op Classify(const char* p, size_t n) {
 
 } // namespace
 
-bool PlanContentParts(const std::string& content, int parts,
+bool PlanContentParts(std::string_view content, int parts,
                       const std::function<void(ContentPart&&)>& ready) {
     const size_t n = content.size();
     const unsigned char* s = reinterpret_cast<const unsigned char*>(content.data());

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -33,26 +35,58 @@ size_t MinPartBytes() {
     return end && *end == 0 && n > 0 ? size_t(n) : kDefaultMinPartBytes;
 }
 
-// The page's one content stream, decoded; false when it has none, several or too much.
-bool ReadContent(Page& page, std::string* content) {
+// Bytes compared before content is read in place, which is then known to be what the reader
+// gives.
+constexpr size_t kCheckBytes = 4096;
+
+// Content stored plain is read where it lies in the mapped file: no copy of a large page.
+bool MappedContent(Stream* stream, const PdfSource& source, std::string_view* content) {
+    BaseStream* base = stream->getBaseStream();
+    // Filtered or decrypted content is not the file's bytes.
+    if (base != stream || !source.MappedData())
+        return false;
+    const Goffset start = base->getStart(), length = base->getLength();
+    const size_t size = source.MappedSize();
+    if (start < 0 || length < 0 || size_t(start) > size || size_t(length) > size - size_t(start) ||
+        size_t(length) > kMaxContentBytes)
+        return false;
+    const std::string_view bytes(source.MappedData() + start, size_t(length));
+    unsigned char head[kCheckBytes];
+    stream->reset();
+    const int got = stream->doGetChars(int(std::min(kCheckBytes, bytes.size())), head);
+    stream->close();
+    if (got < 0 || size_t(got) != std::min(kCheckBytes, bytes.size()) ||
+        std::memcmp(head, bytes.data(), size_t(got)) != 0)
+        return false;
+    *content = bytes;
+    return true;
+}
+
+// The page's one content stream, decoded, in `content` (held in `owned` unless read in place);
+// false when it has none, several or too much.
+bool ReadContent(Page& page, const PdfSource& source, std::string* owned,
+                 std::string_view* content) {
     Object contents = page.getContents();
     if (!contents.isStream())
         return false;
     Stream* stream = contents.getStream();
+    if (MappedContent(stream, source, content))
+        return true;
     // One allocation for content stored plain (the usual large page); compressed grows from it.
     if (BaseStream* base = stream->getBaseStream())
-        content->reserve(size_t(std::clamp<Goffset>(base->getLength(), 0, kMaxContentBytes)));
+        owned->reserve(size_t(std::clamp<Goffset>(base->getLength(), 0, kMaxContentBytes)));
     stream->reset();
     std::vector<unsigned char> block(kReadBlock);
     int got;
     while ((got = stream->doGetChars(kReadBlock, block.data())) > 0) {
-        if (content->size() + size_t(got) > kMaxContentBytes) {
+        if (owned->size() + size_t(got) > kMaxContentBytes) {
             stream->close();
             return false;
         }
-        content->append(reinterpret_cast<const char*>(block.data()), size_t(got));
+        owned->append(reinterpret_cast<const char*>(block.data()), size_t(got));
     }
     stream->close();
+    *content = *owned;
     return true;
 }
 
@@ -64,7 +98,7 @@ public:
 
 // Reads one part with a document of its own, as Page::displaySlice reads a whole page: the page's
 // drawing state saved around the content, the replayed state first with its drawing ignored.
-void DrawPart(const char* path, int pageNum, const std::string& content, const ContentPart& part,
+void DrawPart(const char* path, int pageNum, std::string_view content, const ContentPart& part,
               bool first, EpsFormattedEvents* out) {
     PartDev dev;
     const PdfSource source(path);
@@ -100,16 +134,17 @@ void DrawPart(const char* path, int pageNum, const std::string& content, const C
 
 } // namespace
 
-bool DrawPageInParts(const char* path, PDFDoc& doc, int pageNum, EpsWriter& writer) {
-    Page* page = doc.getPage(pageNum);
+bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, EpsWriter& writer) {
+    Page* page = source.Document()->getPage(pageNum);
     if (!page)
         return false;
     Annots* annots = page->getAnnots();
     if (annots && !annots->getAnnots().empty())
         return false;
-    std::string content;
+    std::string owned;
+    std::string_view content;
     const size_t minPart = MinPartBytes();
-    if (!ReadContent(*page, &content) || content.size() < 2 * minPart)
+    if (!ReadContent(*page, source, &owned, &content) || content.size() < 2 * minPart)
         return false;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int parts =
@@ -128,8 +163,8 @@ bool DrawPageInParts(const char* path, PDFDoc& doc, int pageNum, EpsWriter& writ
         job->part = std::move(part);
         const bool first = jobs.empty();
         try {
-            job->thread = std::thread(DrawPart, path, pageNum, std::cref(content),
-                                      std::cref(job->part), first, &job->events);
+            job->thread = std::thread(DrawPart, path, pageNum, content, std::cref(job->part), first,
+                                      &job->events);
         } catch (const std::system_error&) {
             // Without a thread, the part is read here in its turn.
         }
