@@ -90,17 +90,39 @@ bool ReadContent(Page& page, const PdfSource& source, std::string* owned,
     return true;
 }
 
-// What one part gathers: all of its events, kept for the writer.
+// Events are written as text in batches of about this many numbers: a whole part's numbers
+// would be megabytes, held and copied while they grow.
+constexpr size_t kBatchNumbers = 8192;
+// A part's text is about as long as its content; room for a little more is taken at once.
+constexpr size_t kMaxTextReserve = 64u << 20;
+
+// What one part gathers, written as text as it goes.
 class PartDev : public EpsEventDev {
 public:
-    const EpsEvents& Events() const { return m_events; }
+    explicit PartDev(EpsFormattedEvents* out) : m_out(out) {
+        m_events.numbers.reserve(kBatchNumbers + 64);
+    }
+    void Flush() {
+        if (!m_events.Empty() && !m_out->damaged)
+            FormatEvents(m_events, m_out);
+        m_events.Clear();
+    }
+
+protected:
+    void Hand() override {
+        if (m_events.numbers.size() >= kBatchNumbers)
+            Flush();
+    }
+
+private:
+    EpsFormattedEvents* m_out;
 };
 
 // Reads one part with a document of its own, as Page::displaySlice reads a whole page: the page's
 // drawing state saved around the content, the replayed state first with its drawing ignored.
 void DrawPart(const char* path, int pageNum, std::string_view content, const ContentPart& part,
               bool first, EpsFormattedEvents* out) {
-    PartDev dev;
+    PartDev dev(out);
     const PdfSource source(path);
     PDFDoc* doc = source.Document();
     Page* page = doc && pageNum <= doc->getNumPages() ? doc->getPage(pageNum) : nullptr;
@@ -110,6 +132,8 @@ void DrawPart(const char* path, int pageNum, std::string_view content, const Con
         return;
     }
     dev.SetPageEvents(first, false);
+    const size_t bytes = part.end - part.begin;
+    out->text.Reserve(std::min(bytes + bytes / 4, kMaxTextReserve));
     std::unique_ptr<Gfx> gfx(page->createGfx(&dev, 72, 72, 0, true, false, -1, -1, -1, -1, false,
                                              nullptr, nullptr, nullptr));
     gfx->saveState();
@@ -128,7 +152,7 @@ void DrawPart(const char* path, int pageNum, std::string_view content, const Con
     gfx->restoreState();
     gfx.reset();
     // The numbers are written here too, beside the other parts.
-    FormatEvents(dev.Events(), out);
+    dev.Flush();
     out->stopped = !dev.ReachedEnd();
 }
 
