@@ -5,6 +5,7 @@
 #include "pdf_source.h"
 
 #include <Annot.h>
+#include <Array.h>
 #include <Gfx.h>
 #include <Page.h>
 #include <Stream.h>
@@ -140,14 +141,17 @@ void DrawPart(const char* path, int pageNum, std::string_view content, const Con
     // One reading: the replayed state (its saved states must stay open for the part's Q, which
     // the reader allows only within one reading) and the marked content open at the part's
     // start, their drawing ignored up to the mark point that ends the replay, then the part.
-    std::string text = part.preamble + part.marks + "/" + EpsEventDev::kEndOfReplay + " MP\n";
-    text.append(content, part.begin, part.end - part.begin);
-    text += "\n/";
-    text += EpsEventDev::kEndOfPart;
-    text += " MP\n";
+    // The part itself is read in place, as one stream of the three the reader reads in turn.
+    const std::string head = part.preamble + part.marks + "/" + EpsEventDev::kEndOfReplay + " MP\n";
+    const std::string tail = std::string("\n/") + EpsEventDev::kEndOfPart + " MP\n";
+    auto* pieces = new Array(doc->getXRef());
+    for (const std::string_view piece :
+         {std::string_view(head), content.substr(part.begin, part.end - part.begin),
+          std::string_view(tail)})
+        pieces->add(Object(static_cast<Stream*>(
+            new MemStream(piece.data(), 0, Goffset(piece.size()), Object(objNull)))));
     dev.SetMuted(true);
-    Object body(
-        static_cast<Stream*>(new MemStream(text.data(), 0, Goffset(text.size()), Object(objNull))));
+    Object body(pieces);
     gfx->display(&body);
     gfx->restoreState();
     gfx.reset();
