@@ -15,7 +15,8 @@ constexpr size_t kMaxKeyword = 100;
 // every part hold most of it).
 constexpr size_t kMaxReplayBytes = 16u << 20;
 
-enum CharClass : unsigned char { kRegular, kWhite, kDelimiter };
+// Characters that can make a number are regular characters too.
+enum CharClass : unsigned char { kRegular, kNumber, kWhite, kDelimiter };
 
 constexpr std::array<unsigned char, 256> MakeClasses() {
     std::array<unsigned char, 256> classes{};
@@ -23,12 +24,16 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
         classes[c] = kWhite;
     for (unsigned char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'})
         classes[c] = kDelimiter;
+    for (unsigned char c : {'+', '-', '.'})
+        classes[c] = kNumber;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        classes[c] = kNumber;
     return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
+bool IsRegular(unsigned char c) {
+    return kClasses[c] <= kNumber;
 }
 
 enum class Op {
@@ -161,21 +166,16 @@ bool PlanContentParts(std::string_view content, int parts,
         if (opStart == std::string::npos)
             opStart = start;
         bool keyword = false;
-        if (kind == kRegular) {
-            if (IsDigit(c) || c == '+' || c == '-' || c == '.') {
-                // A number as the reader takes it: it ends at the first other character, which
-                // may start an operator.
-                bool fraction = c == '.';
+        if (kind == kNumber) {
+            // Numbers, however the reader splits a run of their characters: none of them
+            // starts an operator. (A letter after them does.)
+            ++i;
+            while (i < n && kClasses[s[i]] == kNumber)
                 ++i;
-                while (!fraction && i < n && (IsDigit(s[i]) || s[i] == '.')) {
-                    fraction = s[i] == '.';
-                    ++i;
-                }
-                while (fraction && i < n && (IsDigit(s[i]) || s[i] == '-'))
-                    ++i;
-                continue;
-            }
-            while (i < n && kClasses[s[i]] == kRegular)
+            continue;
+        }
+        if (kind == kRegular) {
+            while (i < n && IsRegular(s[i]))
                 ++i;
             if (i - start >= kMaxKeyword)
                 return false;
@@ -225,7 +225,7 @@ bool PlanContentParts(std::string_view content, int parts,
             keyword = containers.empty();
         } else if (c == '/') {
             ++i;
-            while (i < n && kClasses[s[i]] == kRegular)
+            while (i < n && IsRegular(s[i]))
                 ++i;
         } else {
             ++i; // a stray ')' or '>': an operand the reader will not like
