@@ -11,9 +11,12 @@
 #include <Stream.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -94,19 +97,64 @@ bool ReadContent(Page& page, const PdfSource& source, std::string* owned,
 // Events are written as text in batches of about this many numbers: a whole part's numbers
 // would be megabytes, held and copied while they grow.
 constexpr size_t kBatchNumbers = 8192;
-// A part's text is about as long as its content; room for a little more is taken at once.
-constexpr size_t kMaxTextReserve = 64u << 20;
+// Room for a batch's text, taken at once (its numbers rarely need more than a dozen characters).
+constexpr size_t kBatchTextBytes = kBatchNumbers * 14;
+
+// A part's text in batches, handed from its reader to the writer while the part is still being
+// read: the writer keeps up with the part it is at instead of waiting for the whole of it.
+class PartOutput {
+public:
+    void Put(EpsFormattedEvents&& batch) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_batches.push_back(std::move(batch));
+        }
+        m_changed.notify_one();
+    }
+    // The part's reading has ended; `stopped` when it ended before the part's end.
+    void End(bool stopped) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ended = true;
+            m_stopped = stopped;
+        }
+        m_changed.notify_one();
+    }
+    // Waits for the next batch; false once the reading has ended and every batch was taken.
+    bool Next(EpsFormattedEvents* batch) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_batches.empty() || m_ended; });
+        if (m_batches.empty())
+            return false;
+        *batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        return true;
+    }
+    bool Stopped() {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<EpsFormattedEvents> m_batches;
+    bool m_ended = false;
+    bool m_stopped = false;
+};
 
 // What one part gathers, written as text as it goes.
 class PartDev : public EpsEventDev {
 public:
-    explicit PartDev(EpsFormattedEvents* out) : m_out(out) {
-        m_events.numbers.reserve(kBatchNumbers + 64);
-    }
+    explicit PartDev(PartOutput* out) : m_out(out) { m_events.numbers.reserve(kBatchNumbers + 64); }
     void Flush() {
-        if (!m_events.Empty() && !m_out->damaged)
-            FormatEvents(m_events, m_out);
+        if (m_events.Empty())
+            return;
+        EpsFormattedEvents batch;
+        batch.text.Reserve(kBatchTextBytes);
+        FormatEvents(m_events, &batch);
         m_events.Clear();
+        m_out->Put(std::move(batch));
     }
 
 protected:
@@ -116,25 +164,26 @@ protected:
     }
 
 private:
-    EpsFormattedEvents* m_out;
+    PartOutput* m_out;
 };
 
 // Reads one part with a document of its own, as Page::displaySlice reads a whole page: the page's
 // drawing state saved around the content, the replayed state first with its drawing ignored.
 void DrawPart(const char* path, int pageNum, std::string_view content, const ContentPart& part,
-              bool first, EpsFormattedEvents* out) {
+              bool first, PartOutput* out) {
     PartDev dev(out);
     const PdfSource source(path);
     PDFDoc* doc = source.Document();
     Page* page = doc && pageNum <= doc->getNumPages() ? doc->getPage(pageNum) : nullptr;
     if (!page) {
         // The file changed under the helper: the page would come out without this part.
-        out->damaged = true;
+        EpsFormattedEvents damaged;
+        damaged.damaged = true;
+        out->Put(std::move(damaged));
+        out->End(false);
         return;
     }
     dev.SetPageEvents(first, false);
-    const size_t bytes = part.end - part.begin;
-    out->text.Reserve(std::min(bytes + bytes / 4, kMaxTextReserve));
     std::unique_ptr<Gfx> gfx(page->createGfx(&dev, 72, 72, 0, true, false, -1, -1, -1, -1, false,
                                              nullptr, nullptr, nullptr));
     gfx->saveState();
@@ -157,7 +206,7 @@ void DrawPart(const char* path, int pageNum, std::string_view content, const Con
     gfx.reset();
     // The numbers are written here too, beside the other parts.
     dev.Flush();
-    out->stopped = !dev.ReachedEnd();
+    out->End(!dev.ReachedEnd());
 }
 
 } // namespace
@@ -179,10 +228,10 @@ bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, Eps
         int(std::min<size_t>({size_t(kMaxParts), size_t(cores), content.size() / minPart}));
 
     // Each part is read in a thread of its own as soon as the scan has passed it; this thread
-    // then writes the parts' events in order as they are done.
+    // then writes the parts' text in order as it comes.
     struct Job {
         ContentPart part;
-        EpsFormattedEvents events;
+        PartOutput output;
         std::thread thread;
     };
     std::vector<std::unique_ptr<Job>> jobs;
@@ -192,7 +241,7 @@ bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, Eps
         const bool first = jobs.empty();
         try {
             job->thread = std::thread(DrawPart, path, pageNum, content, std::cref(job->part), first,
-                                      &job->events);
+                                      &job->output);
         } catch (const std::system_error&) {
             // Without a thread, the part is read here in its turn.
         }
@@ -210,13 +259,15 @@ bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, Eps
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& job = *jobs[i];
+        if (!job.thread.joinable())
+            DrawPart(path, pageNum, content, job.part, i == 0, &job.output);
+        EpsFormattedEvents batch;
+        while (job.output.Next(&batch))
+            writer.Take(batch);
         if (job.thread.joinable())
             job.thread.join();
-        else
-            DrawPart(path, pageNum, content, job.part, i == 0, &job.events);
-        writer.Take(job.events);
         // The whole reading would have stopped there too: the later parts are not the page's.
-        if (job.events.stopped) {
+        if (job.output.Stopped()) {
             for (size_t later = i + 1; later < jobs.size(); ++later)
                 if (jobs[later]->thread.joinable())
                     jobs[later]->thread.join();
