@@ -1,6 +1,9 @@
 #include "content_plan.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -34,6 +37,43 @@ constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
 bool IsRegular(unsigned char c) {
     return kClasses[c] <= kNumber;
+}
+
+bool IsOperandOrWhite(unsigned char c) {
+    return kClasses[c] == kNumber || kClasses[c] == kWhite;
+}
+
+// The end of the run of number and white characters from `i`: numbers and the space between
+// them hold no operator, and they are most of a large page.
+size_t SkipNumbers(const unsigned char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+    constexpr size_t kBlock = 16;
+    const __m128i belowDigits = _mm_set1_epi8('0' - 1), aboveDigits = _mm_set1_epi8('9' + 1);
+    const __m128i plus = _mm_set1_epi8('+'), minus = _mm_set1_epi8('-'), point = _mm_set1_epi8('.');
+    const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
+    const __m128i feed = _mm_set1_epi8('\f'), zero = _mm_setzero_si128();
+    while (i + kBlock <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Signed bytes: those of 0x80 and above are below '0'.
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, belowDigits), _mm_cmplt_epi8(v, aboveDigits));
+        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(v, plus), _mm_cmpeq_epi8(v, minus));
+        const __m128i number = _mm_or_si128(digit, _mm_or_si128(sign, _mm_cmpeq_epi8(v, point)));
+        const __m128i white = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, newline)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, ret), _mm_cmpeq_epi8(v, tab))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, feed), _mm_cmpeq_epi8(v, zero)));
+        const __m128i ok = _mm_or_si128(number, white);
+        const unsigned stop = ~unsigned(_mm_movemask_epi8(ok)) & 0xffffu;
+        if (stop)
+            return i + unsigned(__builtin_ctz(stop));
+        i += kBlock;
+    }
+#endif
+    while (i < n && IsOperandOrWhite(s[i]))
+        ++i;
+    return i;
 }
 
 enum class Op {
@@ -169,9 +209,7 @@ bool PlanContentParts(std::string_view content, int parts,
         if (kind == kNumber) {
             // Numbers, however the reader splits a run of their characters: none of them
             // starts an operator. (A letter after them does.)
-            ++i;
-            while (i < n && kClasses[s[i]] == kNumber)
-                ++i;
+            i = SkipNumbers(s, i + 1, n);
             continue;
         }
         if (kind == kRegular) {
