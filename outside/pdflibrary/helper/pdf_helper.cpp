@@ -3,9 +3,7 @@
 //   pdflibrary-helper info <pdf>               prints "pages <n>"
 //   pdflibrary-helper load <pdf> <out>         prints "pages <n>", then writes page 1 as EPS
 //   pdflibrary-helper eps <pdf> <page> <out>   the page's paths as EPS
-//   pdflibrary-helper serve                    started ahead: reads one of the commands above
-//                                              from standard input (each word ended by a NUL)
-//                                              and runs it; end of input with none runs none
+// Each run is one command and ends with it: no helper is started ahead or left waiting.
 // With PDFLIBRARY_REPORT_PEAK naming a file it writes "peak_kb <n>", its peak resident memory,
 // there at the end (for measurements: a child's own figure, which the parent's rusage cannot
 // give; kept off the output the library reads).
