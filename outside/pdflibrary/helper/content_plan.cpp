@@ -1,6 +1,9 @@
 #include "content_plan.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -15,7 +18,8 @@ constexpr size_t kMaxKeyword = 100;
 // every part hold most of it).
 constexpr size_t kMaxReplayBytes = 16u << 20;
 
-enum CharClass : unsigned char { kRegular, kWhite, kDelimiter };
+// Characters that can make a number are regular characters too.
+enum CharClass : unsigned char { kRegular, kNumber, kWhite, kDelimiter };
 
 constexpr std::array<unsigned char, 256> MakeClasses() {
     std::array<unsigned char, 256> classes{};
@@ -23,12 +27,53 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
         classes[c] = kWhite;
     for (unsigned char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'})
         classes[c] = kDelimiter;
+    for (unsigned char c : {'+', '-', '.'})
+        classes[c] = kNumber;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        classes[c] = kNumber;
     return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
+bool IsRegular(unsigned char c) {
+    return kClasses[c] <= kNumber;
+}
+
+bool IsOperandOrWhite(unsigned char c) {
+    return kClasses[c] == kNumber || kClasses[c] == kWhite;
+}
+
+// The end of the run of number and white characters from `i`: numbers and the space between
+// them hold no operator, and they are most of a large page.
+size_t SkipNumbers(const unsigned char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+    constexpr size_t kBlock = 16;
+    const __m128i belowDigits = _mm_set1_epi8('0' - 1), aboveDigits = _mm_set1_epi8('9' + 1);
+    const __m128i plus = _mm_set1_epi8('+'), minus = _mm_set1_epi8('-'), point = _mm_set1_epi8('.');
+    const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
+    const __m128i feed = _mm_set1_epi8('\f'), zero = _mm_setzero_si128();
+    while (i + kBlock <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Signed bytes: those of 0x80 and above are below '0'.
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, belowDigits), _mm_cmplt_epi8(v, aboveDigits));
+        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(v, plus), _mm_cmpeq_epi8(v, minus));
+        const __m128i number = _mm_or_si128(digit, _mm_or_si128(sign, _mm_cmpeq_epi8(v, point)));
+        const __m128i white = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, newline)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, ret), _mm_cmpeq_epi8(v, tab))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, feed), _mm_cmpeq_epi8(v, zero)));
+        const __m128i ok = _mm_or_si128(number, white);
+        const unsigned stop = ~unsigned(_mm_movemask_epi8(ok)) & 0xffffu;
+        if (stop)
+            return i + unsigned(__builtin_ctz(stop));
+        i += kBlock;
+    }
+#endif
+    while (i < n && IsOperandOrWhite(s[i]))
+        ++i;
+    return i;
 }
 
 enum class Op {
@@ -115,7 +160,7 @@ Op Classify(const char* p, size_t n) {
 
 } // namespace
 
-bool PlanContentParts(const std::string& content, int parts,
+bool PlanContentParts(std::string_view content, int parts,
                       const std::function<void(ContentPart&&)>& ready) {
     const size_t n = content.size();
     const unsigned char* s = reinterpret_cast<const unsigned char*>(content.data());
@@ -161,21 +206,14 @@ bool PlanContentParts(const std::string& content, int parts,
         if (opStart == std::string::npos)
             opStart = start;
         bool keyword = false;
+        if (kind == kNumber) {
+            // Numbers, however the reader splits a run of their characters: none of them
+            // starts an operator. (A letter after them does.)
+            i = SkipNumbers(s, i + 1, n);
+            continue;
+        }
         if (kind == kRegular) {
-            if (IsDigit(c) || c == '+' || c == '-' || c == '.') {
-                // A number as the reader takes it: it ends at the first other character, which
-                // may start an operator.
-                bool fraction = c == '.';
-                ++i;
-                while (!fraction && i < n && (IsDigit(s[i]) || s[i] == '.')) {
-                    fraction = s[i] == '.';
-                    ++i;
-                }
-                while (fraction && i < n && (IsDigit(s[i]) || s[i] == '-'))
-                    ++i;
-                continue;
-            }
-            while (i < n && kClasses[s[i]] == kRegular)
+            while (i < n && IsRegular(s[i]))
                 ++i;
             if (i - start >= kMaxKeyword)
                 return false;
@@ -225,7 +263,7 @@ bool PlanContentParts(const std::string& content, int parts,
             keyword = containers.empty();
         } else if (c == '/') {
             ++i;
-            while (i < n && kClasses[s[i]] == kRegular)
+            while (i < n && IsRegular(s[i]))
                 ++i;
         } else {
             ++i; // a stray ')' or '>': an operand the reader will not like

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct ContentPart {
     size_t begin = 0, end = 0; // the part's bytes in the content
@@ -21,5 +22,5 @@ struct ContentPart {
 // as the scan has passed it, so that its reading can start while the scan goes on. False when
 // the content cannot be cut safely (inline images, an unmatched Q, damaged strings or arrays,
 // no place to cut): parts already handed over must then be dropped.
-bool PlanContentParts(const std::string& content, int parts,
+bool PlanContentParts(std::string_view content, int parts,
                       const std::function<void(ContentPart&&)>& ready);

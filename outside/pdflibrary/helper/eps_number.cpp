@@ -89,21 +89,38 @@ char* WriteNumber(char* out, double v) {
         n = -n;
     }
     const uint64_t whole = uint64_t(n) / kScaleInt;
-    unsigned fraction = unsigned(uint64_t(n) % kScaleInt);
-    const int wholeDigits = DigitCount(whole);
-    out += wholeDigits;
-    WriteDigits(out, whole, wholeDigits);
+    const unsigned fraction = unsigned(uint64_t(n) - whole * kScaleInt);
+    // Page coordinates have at most four whole digits: written by pairs, without a count.
+    if (whole < 10) {
+        *out++ = char('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(out, kDigitPairs + 2 * whole, 2);
+        out += 2;
+    } else if (whole < 10000) {
+        const unsigned high = unsigned(whole / 100), low = unsigned(whole % 100);
+        if (high < 10) {
+            *out++ = char('0' + high);
+        } else {
+            std::memcpy(out, kDigitPairs + 2 * high, 2);
+            out += 2;
+        }
+        std::memcpy(out, kDigitPairs + 2 * low, 2);
+        out += 2;
+    } else {
+        const int wholeDigits = DigitCount(whole);
+        out += wholeDigits;
+        WriteDigits(out, whole, wholeDigits);
+    }
     if (!fraction)
         return out;
-    int decimals = kDecimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --decimals;
-    }
+    // The four decimals as two pairs, the trailing zeros then left off.
     *out++ = '.';
-    out += decimals;
-    WriteDigits(out, fraction, decimals);
-    return out;
+    const unsigned high = fraction / 100, low = fraction % 100;
+    std::memcpy(out, kDigitPairs + 2 * high, 2);
+    if (low == 0)
+        return out + (high % 10 ? 2 : 1);
+    std::memcpy(out + 2, kDigitPairs + 2 * low, 2);
+    return out + (low % 10 ? 4 : 3);
 }
 
 void AppendNumber(std::string& out, double v) {

@@ -5,14 +5,20 @@
 #include "pdf_source.h"
 
 #include <Annot.h>
+#include <Array.h>
 #include <Gfx.h>
 #include <Page.h>
 #include <Stream.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -33,46 +39,148 @@ size_t MinPartBytes() {
     return end && *end == 0 && n > 0 ? size_t(n) : kDefaultMinPartBytes;
 }
 
-// The page's one content stream, decoded; false when it has none, several or too much.
-bool ReadContent(Page& page, std::string* content) {
+// Bytes compared before content is read in place, which is then known to be what the reader
+// gives.
+constexpr size_t kCheckBytes = 4096;
+
+// Content stored plain is read where it lies in the mapped file: no copy of a large page.
+bool MappedContent(Stream* stream, const PdfSource& source, std::string_view* content) {
+    BaseStream* base = stream->getBaseStream();
+    // Filtered or decrypted content is not the file's bytes.
+    if (base != stream || !source.MappedData())
+        return false;
+    const Goffset start = base->getStart(), length = base->getLength();
+    const size_t size = source.MappedSize();
+    if (start < 0 || length < 0 || size_t(start) > size || size_t(length) > size - size_t(start) ||
+        size_t(length) > kMaxContentBytes)
+        return false;
+    const std::string_view bytes(source.MappedData() + start, size_t(length));
+    unsigned char head[kCheckBytes];
+    stream->reset();
+    const int got = stream->doGetChars(int(std::min(kCheckBytes, bytes.size())), head);
+    stream->close();
+    if (got < 0 || size_t(got) != std::min(kCheckBytes, bytes.size()) ||
+        std::memcmp(head, bytes.data(), size_t(got)) != 0)
+        return false;
+    *content = bytes;
+    return true;
+}
+
+// The page's one content stream, decoded, in `content` (held in `owned` unless read in place);
+// false when it has none, several or too much.
+bool ReadContent(Page& page, const PdfSource& source, std::string* owned,
+                 std::string_view* content) {
     Object contents = page.getContents();
     if (!contents.isStream())
         return false;
     Stream* stream = contents.getStream();
+    if (MappedContent(stream, source, content))
+        return true;
     // One allocation for content stored plain (the usual large page); compressed grows from it.
     if (BaseStream* base = stream->getBaseStream())
-        content->reserve(size_t(std::clamp<Goffset>(base->getLength(), 0, kMaxContentBytes)));
+        owned->reserve(size_t(std::clamp<Goffset>(base->getLength(), 0, kMaxContentBytes)));
     stream->reset();
     std::vector<unsigned char> block(kReadBlock);
     int got;
     while ((got = stream->doGetChars(kReadBlock, block.data())) > 0) {
-        if (content->size() + size_t(got) > kMaxContentBytes) {
+        if (owned->size() + size_t(got) > kMaxContentBytes) {
             stream->close();
             return false;
         }
-        content->append(reinterpret_cast<const char*>(block.data()), size_t(got));
+        owned->append(reinterpret_cast<const char*>(block.data()), size_t(got));
     }
     stream->close();
+    *content = *owned;
     return true;
 }
 
-// What one part gathers: all of its events, kept for the writer.
+// Events are written as text in batches of about this many numbers: a whole part's numbers
+// would be megabytes, held and copied while they grow.
+constexpr size_t kBatchNumbers = 8192;
+// Room for a batch's text, taken at once (its numbers rarely need more than a dozen characters).
+constexpr size_t kBatchTextBytes = kBatchNumbers * 14;
+
+// A part's text in batches, handed from its reader to the writer while the part is still being
+// read: the writer keeps up with the part it is at instead of waiting for the whole of it.
+class PartOutput {
+public:
+    void Put(EpsFormattedEvents&& batch) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_batches.push_back(std::move(batch));
+        }
+        m_changed.notify_one();
+    }
+    // The part's reading has ended; `stopped` when it ended before the part's end.
+    void End(bool stopped) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ended = true;
+            m_stopped = stopped;
+        }
+        m_changed.notify_one();
+    }
+    // Waits for the next batch; false once the reading has ended and every batch was taken.
+    bool Next(EpsFormattedEvents* batch) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_batches.empty() || m_ended; });
+        if (m_batches.empty())
+            return false;
+        *batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        return true;
+    }
+    bool Stopped() {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<EpsFormattedEvents> m_batches;
+    bool m_ended = false;
+    bool m_stopped = false;
+};
+
+// What one part gathers, written as text as it goes.
 class PartDev : public EpsEventDev {
 public:
-    const EpsEvents& Events() const { return m_events; }
+    explicit PartDev(PartOutput* out) : m_out(out) { m_events.numbers.reserve(kBatchNumbers + 64); }
+    void Flush() {
+        if (m_events.Empty())
+            return;
+        EpsFormattedEvents batch;
+        batch.text.Reserve(kBatchTextBytes);
+        FormatEvents(m_events, &batch);
+        m_events.Clear();
+        m_out->Put(std::move(batch));
+    }
+
+protected:
+    void Hand() override {
+        if (m_events.numbers.size() >= kBatchNumbers)
+            Flush();
+    }
+
+private:
+    PartOutput* m_out;
 };
 
 // Reads one part with a document of its own, as Page::displaySlice reads a whole page: the page's
 // drawing state saved around the content, the replayed state first with its drawing ignored.
-void DrawPart(const char* path, int pageNum, const std::string& content, const ContentPart& part,
-              bool first, EpsFormattedEvents* out) {
-    PartDev dev;
+void DrawPart(const char* path, int pageNum, std::string_view content, const ContentPart& part,
+              bool first, PartOutput* out) {
+    PartDev dev(out);
     const PdfSource source(path);
     PDFDoc* doc = source.Document();
     Page* page = doc && pageNum <= doc->getNumPages() ? doc->getPage(pageNum) : nullptr;
     if (!page) {
         // The file changed under the helper: the page would come out without this part.
-        out->damaged = true;
+        EpsFormattedEvents damaged;
+        damaged.damaged = true;
+        out->Put(std::move(damaged));
+        out->End(false);
         return;
     }
     dev.SetPageEvents(first, false);
@@ -82,44 +190,48 @@ void DrawPart(const char* path, int pageNum, const std::string& content, const C
     // One reading: the replayed state (its saved states must stay open for the part's Q, which
     // the reader allows only within one reading) and the marked content open at the part's
     // start, their drawing ignored up to the mark point that ends the replay, then the part.
-    std::string text = part.preamble + part.marks + "/" + EpsEventDev::kEndOfReplay + " MP\n";
-    text.append(content, part.begin, part.end - part.begin);
-    text += "\n/";
-    text += EpsEventDev::kEndOfPart;
-    text += " MP\n";
+    // The part itself is read in place, as one stream of the three the reader reads in turn.
+    const std::string head = part.preamble + part.marks + "/" + EpsEventDev::kEndOfReplay + " MP\n";
+    const std::string tail = std::string("\n/") + EpsEventDev::kEndOfPart + " MP\n";
+    auto* pieces = new Array(doc->getXRef());
+    for (const std::string_view piece :
+         {std::string_view(head), content.substr(part.begin, part.end - part.begin),
+          std::string_view(tail)})
+        pieces->add(Object(static_cast<Stream*>(
+            new MemStream(piece.data(), 0, Goffset(piece.size()), Object(objNull)))));
     dev.SetMuted(true);
-    Object body(
-        static_cast<Stream*>(new MemStream(text.data(), 0, Goffset(text.size()), Object(objNull))));
+    Object body(pieces);
     gfx->display(&body);
     gfx->restoreState();
     gfx.reset();
     // The numbers are written here too, beside the other parts.
-    FormatEvents(dev.Events(), out);
-    out->stopped = !dev.ReachedEnd();
+    dev.Flush();
+    out->End(!dev.ReachedEnd());
 }
 
 } // namespace
 
-bool DrawPageInParts(const char* path, PDFDoc& doc, int pageNum, EpsWriter& writer) {
-    Page* page = doc.getPage(pageNum);
+bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, EpsWriter& writer) {
+    Page* page = source.Document()->getPage(pageNum);
     if (!page)
         return false;
     Annots* annots = page->getAnnots();
     if (annots && !annots->getAnnots().empty())
         return false;
-    std::string content;
+    std::string owned;
+    std::string_view content;
     const size_t minPart = MinPartBytes();
-    if (!ReadContent(*page, &content) || content.size() < 2 * minPart)
+    if (!ReadContent(*page, source, &owned, &content) || content.size() < 2 * minPart)
         return false;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int parts =
         int(std::min<size_t>({size_t(kMaxParts), size_t(cores), content.size() / minPart}));
 
     // Each part is read in a thread of its own as soon as the scan has passed it; this thread
-    // then writes the parts' events in order as they are done.
+    // then writes the parts' text in order as it comes.
     struct Job {
         ContentPart part;
-        EpsFormattedEvents events;
+        PartOutput output;
         std::thread thread;
     };
     std::vector<std::unique_ptr<Job>> jobs;
@@ -128,8 +240,8 @@ bool DrawPageInParts(const char* path, PDFDoc& doc, int pageNum, EpsWriter& writ
         job->part = std::move(part);
         const bool first = jobs.empty();
         try {
-            job->thread = std::thread(DrawPart, path, pageNum, std::cref(content),
-                                      std::cref(job->part), first, &job->events);
+            job->thread = std::thread(DrawPart, path, pageNum, content, std::cref(job->part), first,
+                                      &job->output);
         } catch (const std::system_error&) {
             // Without a thread, the part is read here in its turn.
         }
@@ -147,13 +259,15 @@ bool DrawPageInParts(const char* path, PDFDoc& doc, int pageNum, EpsWriter& writ
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& job = *jobs[i];
+        if (!job.thread.joinable())
+            DrawPart(path, pageNum, content, job.part, i == 0, &job.output);
+        EpsFormattedEvents batch;
+        while (job.output.Next(&batch))
+            writer.Take(batch);
         if (job.thread.joinable())
             job.thread.join();
-        else
-            DrawPart(path, pageNum, content, job.part, i == 0, &job.events);
-        writer.Take(job.events);
         // The whole reading would have stopped there too: the later parts are not the page's.
-        if (job.events.stopped) {
+        if (job.output.Stopped()) {
             for (size_t later = i + 1; later < jobs.size(); ++later)
                 if (jobs[later]->thread.joinable())
                     jobs[later]->thread.join();

@@ -5,8 +5,7 @@
 #pragma once
 
 #include "eps_writer.h"
-
-#include <PDFDoc.h>
+#include "pdf_source.h"
 
 #include <cstddef>
 
@@ -15,8 +14,8 @@ constexpr size_t kDefaultMinPartBytes = 128 * 1024;
 // At most this many parts.
 constexpr int kMaxParts = 4;
 
-// Draws page `page` of the file at `path` (open as `doc`) in parts to `writer`; content that
+// Draws page `page` of the file at `path` (open as `source`) in parts to `writer`; content that
 // cannot be cut safely is read whole from what was read. False, with nothing written, when the
 // page is drawn better by the usual reading: small content, several content streams or
 // annotations.
-bool DrawPageInParts(const char* path, PDFDoc& doc, int page, EpsWriter& writer);
+bool DrawPageInParts(const char* path, const PdfSource& source, int page, EpsWriter& writer);

@@ -3,9 +3,7 @@
 //   pdflibrary-helper info <pdf>               prints "pages <n>"
 //   pdflibrary-helper load <pdf> <out>         prints "pages <n>", then writes page 1 as EPS
 //   pdflibrary-helper eps <pdf> <page> <out>   the page's paths as EPS
-//   pdflibrary-helper serve                    started ahead: reads one of the commands above
-//                                              from standard input (each word ended by a NUL)
-//                                              and runs it; end of input with none runs none
+// Each run is one command and ends with it: no helper is started ahead or left waiting.
 // With PDFLIBRARY_REPORT_PEAK naming a file it writes "peak_kb <n>", its peak resident memory,
 // there at the end (for measurements: a child's own figure, which the parent's rusage cannot
 // give; kept off the output the library reads).
@@ -27,7 +25,7 @@
 
 namespace {
 
-int WriteEps(const char* path, PDFDoc& doc, int page, const std::string& out) {
+int WriteEps(const char* path, const PdfSource& source, int page, const std::string& out) {
     std::string part = out + ".part";
     FILE* f = std::fopen(part.c_str(), "wb");
     if (!f)
@@ -37,11 +35,11 @@ int WriteEps(const char* path, PDFDoc& doc, int page, const std::string& out) {
         // A large page is read in parts side by side where it can be; else whole, the text
         // written by a second thread meanwhile.
         EpsWriter writer(f);
-        if (DrawPageInParts(path, doc, page, writer)) {
+        if (DrawPageInParts(path, source, page, writer)) {
             ok = writer.Finish();
         } else {
             EpsOutputDev dev(f);
-            doc.displayPage(&dev, page, 72, 72, 0, true, false, false);
+            source.Document()->displayPage(&dev, page, 72, 72, 0, true, false, false);
             ok = dev.Finish();
         }
     }
@@ -91,13 +89,13 @@ int Run(int argc, char** argv) {
         std::fprintf(stdout, "pages %d\n", doc->getNumPages());
         if (std::fflush(stdout) != 0)
             return kWriteFailed;
-        return command == "load" ? WriteEps(argv[2], *doc, 1, argv[3]) : kOk;
+        return command == "load" ? WriteEps(argv[2], source, 1, argv[3]) : kOk;
     }
     const int page = argc > 3 ? std::atoi(argv[3]) : 0;
     if (page < 1 || page > doc->getNumPages())
         return kNoPage;
     if (command == "eps" && argc == 5)
-        return WriteEps(argv[2], *doc, page, argv[4]);
+        return WriteEps(argv[2], source, page, argv[4]);
     return kUsage;
 }
 

@@ -25,6 +25,9 @@ public:
     // Whether the document's page tree leads back to a node it came through, so that no page
     // under that node can be found.
     static bool PageTreeLoops(PDFDoc& doc);
+    // The file's bytes as mapped, or null when it is read through the reader's own file access.
+    const char* MappedData() const { return m_data; }
+    size_t MappedSize() const { return m_size; }
 
 private:
     const char* m_data = nullptr;

@@ -52,6 +52,12 @@ TEST(ContentPlan, CutsOnlyWhereNoPathTextOrCompatibilitySectionIsOpen) {
          {"(a ) S \\( S) Tj [ (x) S ] 0 d <</S S>> pop % S\n0 0 m S", " 1 1 m S"}},
         // A number ends where a letter starts an operator.
         {"0 0 m 1 1 l 2S 3 3 m 4 4 l f*", {"0 0 m 1 1 l 2S", " 3 3 m 4 4 l f*"}},
+        // Long runs of numbers and white space are passed by blocks; what ends them still
+        // counts, a byte above ASCII included (it starts an operator that paints nothing).
+        {"0.125 -20.5 +3 .5 1 0 cm 0 0 10 10 re\t\f\r\n-1.5 0 m 1 1 l S 2 2 m 3 3 l S",
+         {"0.125 -20.5 +3 .5 1 0 cm 0 0 10 10 re\t\f\r\n-1.5 0 m 1 1 l S", " 2 2 m 3 3 l S"}},
+        {"0 0 m 1 1 l S 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\xb5S 2 2 m 3 3 l S",
+         {"0 0 m 1 1 l S 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9\xb5S 2 2 m 3 3 l S"}},
     };
     for (const Case& c : cases) {
         const Planned p = Plan(c.content, 2);
