@@ -53,18 +53,36 @@ void Factor(int L, System& s) {
     }
 }
 
-// Scratch of one axis, reused for the second.
+// Both axes are solved together, each value a pair, so that the divisions of one chain run
+// while those of the other wait; each coordinate sees the same operations in the same order.
+struct Pair {
+    double x, y;
+};
+Pair operator+(Pair a, Pair b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Pair operator-(Pair a, Pair b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Pair operator*(double k, Pair a) {
+    return {k * a.x, k * a.y};
+}
+Pair operator/(Pair a, double k) {
+    return {a.x / k, a.y / k};
+}
+
+// Scratch of the solve.
 struct Axis {
-    std::vector<double> D, d, aux, b;
+    std::vector<Pair> D, d, aux, b;
 };
 
-// Solves one axis and writes the control coordinates through the member pointers.
-void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG CLpoint::*coord) {
+// Solves both axes and writes the control points.
+void SolveAxes(const CSb* p, CBezier* seg, int L, const System& s, Axis& w) {
     const std::vector<double>& u = s.u;
-    auto P = [&](int i) { return double(p[i].pt.*coord); };
+    auto P = [&](int i) { return Pair{double(p[i].pt.x), double(p[i].pt.y)}; };
 
-    std::vector<double>& D = w.D;
-    D.assign(L + 3, 0.0);
+    std::vector<Pair>& D = w.D;
+    D.assign(L + 3, Pair{});
     D[0] = P(0);
     for (int i = 1; i <= L - 1; ++i)
         D[i + 1] = P(i);
@@ -75,7 +93,7 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
     } else {
         double r = (u[2] - u[1]) / (u[2] - u[0]);
         double sr = 1 - r;
-        double q = (P(1) - r * r * P(0) - sr * sr * P(2)) / (2 * r * sr);
+        Pair q = (P(1) - r * r * P(0) - sr * sr * P(2)) / (2 * r * sr);
         D[1] = P(0) / 3 + 2 * (sr * q + r * P(0)) / 3;
         r = (u[L] - u[L - 1]) / (u[L] - u[L - 2]);
         sr = 1 - r;
@@ -83,10 +101,10 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
         D[L + 1] = P(L) / 3 + 2 * (sr * P(L) + r * q) / 3;
     }
 
-    std::vector<double>& d = w.d;
-    std::vector<double>& aux = w.aux;
-    d.assign(L + 3, 0.0);
-    aux.assign(L + 1, 0.0);
+    std::vector<Pair>& d = w.d;
+    std::vector<Pair>& aux = w.aux;
+    d.assign(L + 3, Pair{});
+    aux.assign(L + 1, Pair{});
     d[0] = D[0];
     d[1] = D[1];
     aux[0] = D[1];
@@ -97,8 +115,8 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
         d[i + 1] = (aux[i] - s.gamma[i] * d[i + 2]) / s.up[i];
     d[L + 2] = D[L + 2];
 
-    std::vector<double>& b = w.b;
-    b.assign(3 * L + 1, 0.0);
+    std::vector<Pair>& b = w.b;
+    b.assign(3 * L + 1, Pair{});
     b[0] = d[0];
     b[1] = d[1];
     if (L > 1)
@@ -128,8 +146,8 @@ void SolveAxis(const CSb* p, CBezier* seg, int L, const System& s, Axis& w, LONG
     b[3 * L] = d[L + 2];
 
     for (int i = 0; i < L; ++i) {
-        seg[i].control1.*coord = fnTruncLong(b[3 * i + 1]);
-        seg[i].control2.*coord = fnTruncLong(b[3 * i + 2]);
+        seg[i].control1 = CLpoint(fnTruncLong(b[3 * i + 1].x), fnTruncLong(b[3 * i + 1].y));
+        seg[i].control2 = CLpoint(fnTruncLong(b[3 * i + 2].x), fnTruncLong(b[3 * i + 2].y));
     }
 }
 
@@ -155,8 +173,7 @@ void CalculateBeziers(CSb* points, CBezier* segments, int n) {
         fitted.assign(L, CBezier());
         Parameters(points, L, s);
         Factor(L, s);
-        SolveAxis(points, fitted.data(), L, s, w, &CLpoint::x);
-        SolveAxis(points, fitted.data(), L, s, w, &CLpoint::y);
+        SolveAxes(points, fitted.data(), L, s, w);
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
