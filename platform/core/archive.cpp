@@ -353,6 +353,22 @@ haveLength:
         }
         return CString(std::move(out));
     }
+    // Text whose units are all in the buffer and none a surrogate (nearly all) is converted
+    // from there; anything else takes the general road below.
+    if ((m_mode & load) && m_file && m_bufEnd - m_bufPos >= length * 2) {
+        const BYTE* in = m_in + m_bufPos;
+        size_t i = 0;
+        for (; i < length; ++i) {
+            const WORD u = WORD(in[2 * i] | (in[2 * i + 1] << 8));
+            if (u >= 0xD800 && u <= 0xDFFF)
+                break;
+            out[i] = wchar_t(u);
+        }
+        if (i == length) {
+            m_bufPos += size_t(length) * 2;
+            return CString(std::move(out));
+        }
+    }
     WORD pending = 0;
     UINT have = 0, next = 0;
     for (ULONGLONG i = 0; i < length; ++i) {
