@@ -48,7 +48,13 @@ public:
 
     // Reading. LoadFieldID returns 0 at the end field. A field may not announce more bytes
     // than the stream still holds.
-    int LoadFieldID(WORD& id, DWORD& len);
+    int LoadFieldID(WORD& id, DWORD& len) {
+        *m_pArchive >> id >> len;
+        if (id == kEndRecordId)
+            return 0;
+        m_pArchive->RequireRemaining(len);
+        return 1;
+    }
     void SkipField(DWORD len);
     // Non-zero when all len bytes came.
     int LoadField(BYTE* data, DWORD len);

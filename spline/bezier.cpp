@@ -73,18 +73,19 @@ double Dot(CDpoint a, CDpoint b) {
     return a.x * b.x + a.y * b.y;
 }
 
-double RoughDistance(CDpoint p, const CDline& l) {
-    auto norm = [](CDpoint v) { return std::sqrt(Dot(v, v)); };
+// The square of the rough distance from p to the segment l.
+double RoughSquaredDistance(CDpoint p, const CDline& l) {
+    auto squared = [](CDpoint v) { return Dot(v, v); };
     const CDpoint d = l.end - l.start;
     const double dd = Dot(d, d);
     if (dd == 0)
-        return norm(p - l.start);
+        return squared(p - l.start);
     const double t = Dot(p - l.start, d) / dd;
     if (t < 0)
-        return norm(p - l.start);
+        return squared(p - l.start);
     if (t > 1)
-        return norm(p - l.end);
-    return norm(p - (l.start + d * t));
+        return squared(p - l.end);
+    return squared(p - (l.start + d * t));
 }
 
 } // namespace
@@ -335,13 +336,22 @@ void CBezier::TestCurvature() {
     const CDline chord(start, end);
     // Decided from the rough lengths unless the ratio lies too near the limit to be sure.
     constexpr double kMargin = 1e-9;
-    const double rl = std::sqrt(Dot(chord.end - chord.start, chord.end - chord.start));
-    if (rl == 0) {
+    const double chordSquared = Dot(chord.end - chord.start, chord.end - chord.start);
+    if (chordSquared == 0) {
         curved = 0;
         return;
     }
-    const double rk =
-        (RoughDistance(CDpoint(control1), chord) + RoughDistance(CDpoint(control2), chord)) / rl;
+    const double a = RoughSquaredDistance(CDpoint(control1), chord);
+    const double b = RoughSquaredDistance(CDpoint(control2), chord);
+    // Nearly every segment of a curve is far from flat, which the squares alone tell without a
+    // root: the two distances add up to at least sqrt(a + b), here above 1.01 times the limit.
+    constexpr double kClearlyCurved = (kFlatness * 1.01) * (kFlatness * 1.01);
+    if (a + b > kClearlyCurved * chordSquared) {
+        curved = 1;
+        return;
+    }
+    const double rl = std::sqrt(chordSquared);
+    const double rk = (std::sqrt(a) + std::sqrt(b)) / rl;
     if (rk > kFlatness * (1 + kMargin) || rk < kFlatness * (1 - kMargin)) {
         curved = rk > kFlatness ? 1 : 0;
         return;

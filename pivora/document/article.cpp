@@ -9,6 +9,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/array_archive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -715,6 +716,7 @@ void CArticle::LoadGroup(CArchive& ar) {
                 // per article, and copying them cost as much as reading them.
                 std::vector<CString> loaded;
                 const DWORD_PTR count = ar.ReadCount(1);
+                loaded.reserve(std::min<DWORD_PTR>(count, 16));
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
                 m_Effects.RemoveAll();

@@ -402,12 +402,9 @@ void CJoxPage::LoadTree(CRecArchive& rec, DWORD len) {
     });
     record_fields::LoadSized(rec, len, [&] { rec.LoadField(m_RootArticle); });
     onFailure.Dismiss();
-    m_RootArticle.BuildLinks();
-    // The further roots are the root's siblings, not its descendants: their items need
-    // their owners too.
-    for (CTree* t = m_RootArticle.GetRsibling(); t; t = t->GetRsibling())
-        if (auto* a = DynamicDowncast<CArticle>(t))
-            a->BuildItemLinks();
+    // Only the tree's own links: every item, the further roots' too, was given its owner
+    // as it was read (an item is read into its article and has no other owner).
+    m_RootArticle.CTree::BuildLinks();
     m_RootArticle.SetDocument(this);
     m_RootArticle.InvExtents(1);
 }

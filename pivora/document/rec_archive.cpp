@@ -90,14 +90,6 @@ void CRecArchive::EndStore(DWORD pos) {
     file->Seek(LONGLONG(end), CFile::begin);
 }
 
-int CRecArchive::LoadFieldID(WORD& id, DWORD& len) {
-    *m_pArchive >> id >> len;
-    if (id == kEndRecordId)
-        return 0;
-    m_pArchive->RequireRemaining(len);
-    return 1;
-}
-
 // Skips by reading in small pieces after checking the stream holds the bytes, so a damaged
 // length never turns into a huge allocation.
 void CRecArchive::SkipField(DWORD len) {

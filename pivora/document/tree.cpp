@@ -270,11 +270,37 @@ void CTree::StoreLinks(CArchive& ar) {
     onFailure.Dismiss();
 }
 
+namespace {
+
+// The row the latest LoadLinks on this thread read: its first node, its last, and a serial
+// number, so that whoever read the first node takes the last without walking the row.
+struct RowRead {
+    const CTree* first = nullptr;
+    CTree* last = nullptr;
+    uint64_t serial = 0;
+};
+thread_local RowRead t_rowRead;
+thread_local uint64_t t_rowsRead = 0;
+
+// Reads the first node of a row (which reads the row); the row's last node in `last`.
+CTree* ReadRow(CArchive& ar, CTree*& last) {
+    const uint64_t before = t_rowsRead;
+    CTree* first = ar.ReadObjectAs<CTree>();
+    // Only this row's own read, made after the count above, is taken; anything else is walked.
+    const RowRead& r = t_rowRead;
+    if (first && r.first == first && r.serial > before && !r.last->GetRsibling())
+        last = r.last;
+    else
+        last = first ? first->Rightmost() : nullptr;
+    return first;
+}
+
+} // namespace
+
 void CTree::LoadLinks(CArchive& ar) {
-    CTree* child = ar.ReadObjectAs<CTree>();
-    m_pFirstChild = child;
     // The child's own load read its whole row.
-    m_pLastChild = child ? child->Rightmost() : nullptr;
+    CTree* child = ReadRow(ar, m_pLastChild);
+    m_pFirstChild = child;
     if (child)
         child->m_pParent = this;
 
@@ -297,9 +323,8 @@ void CTree::LoadLinks(CArchive& ar) {
         s->m_pParent = m_pParent;
         row.push_back(s);
         prev = s;
-        CTree* sc = ar.ReadObjectAs<CTree>();
+        CTree* sc = ReadRow(ar, s->m_pLastChild);
         s->m_pFirstChild = sc;
-        s->m_pLastChild = sc ? sc->Rightmost() : nullptr;
         if (sc)
             sc->m_pParent = s;
     }
@@ -308,6 +333,7 @@ void CTree::LoadLinks(CArchive& ar) {
         (*it)->Serialize(ar);
     }
     onFailure.Dismiss();
+    t_rowRead = {this, prev, ++t_rowsRead};
 }
 
 void CTree::DeleteAfterFailedLoad() {

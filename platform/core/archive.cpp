@@ -1,6 +1,7 @@
 #include "platform/core/archive.h"
 
 #include "platform/core/file.h"
+#include "platform/core/mem_file.h"
 
 #include <cstring>
 #include <string>
@@ -49,6 +50,20 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
             m_fileLength = length >= position ? length - position : 0;
         } catch (const CFileException&) {
             m_fileLength = 0;
+        }
+        m_in = m_buffer.data();
+        // A file in memory is read in place, not copied piece by piece into the buffer; it is
+        // taken as read to its end, so positions still count from the file's.
+        if (const auto* memory = DynamicDowncast<CMemFile>(m_file)) {
+            const std::vector<BYTE>& bytes = memory->Data();
+            const size_t at = size_t(memory->GetPosition());
+            if (at < bytes.size()) {
+                m_in = bytes.data() + at;
+                m_bufPos = 0;
+                m_bufEnd = bytes.size() - at;
+                m_fileLength = 0;
+                m_file->Seek(0, CFile::end);
+            }
         }
     }
 }
@@ -115,6 +130,7 @@ void CArchive::Write(const void* buffer, UINT count) {
 void CArchive::FillBuffer() {
     // Each refill takes what the file still holds, up to the buffer's size.
     UINT want = UINT(std::min<ULONGLONG>(m_buffer.size(), m_fileLength));
+    m_in = m_buffer.data();
     UINT got = want ? m_file->Read(m_buffer.data(), want) : 0;
     m_fileLength -= got;
     m_bufPos = 0;
@@ -135,7 +151,7 @@ UINT CArchive::Read(void* buffer, UINT count) {
                 break;
         }
         size_t n = std::min<size_t>(count - done, m_bufEnd - m_bufPos);
-        std::memcpy(p + done, m_buffer.data() + m_bufPos, n);
+        std::memcpy(p + done, m_in + m_bufPos, n);
         m_bufPos += n;
         done += UINT(n);
     }
@@ -336,6 +352,22 @@ haveLength:
             done += n;
         }
         return CString(std::move(out));
+    }
+    // Text whose units are all in the buffer and none a surrogate (nearly all) is converted
+    // from there; anything else takes the general road below.
+    if ((m_mode & load) && m_file && m_bufEnd - m_bufPos >= length * 2) {
+        const BYTE* in = m_in + m_bufPos;
+        size_t i = 0;
+        for (; i < length; ++i) {
+            const WORD u = WORD(in[2 * i] | (in[2 * i + 1] << 8));
+            if (u >= 0xD800 && u <= 0xDFFF)
+                break;
+            out[i] = wchar_t(u);
+        }
+        if (i == length) {
+            m_bufPos += size_t(length) * 2;
+            return CString(std::move(out));
+        }
     }
     WORD pending = 0;
     UINT have = 0, next = 0;

@@ -171,7 +171,7 @@ private:
         static_assert(std::is_arithmetic_v<T>);
         BYTE bytes[sizeof v];
         if ((m_mode & load) && m_file && m_bufEnd - m_bufPos >= sizeof v) {
-            std::memcpy(bytes, m_buffer.data() + m_bufPos, sizeof v);
+            std::memcpy(bytes, m_in + m_bufPos, sizeof v);
             m_bufPos += sizeof v;
         } else {
             ReadExact(bytes, sizeof v);
@@ -195,6 +195,8 @@ private:
     CFile* m_file;
     UINT m_mode;
     std::vector<BYTE> m_buffer;
+    // Loading: the bytes being read, the buffer or, from a file in memory, its own bytes.
+    const BYTE* m_in = nullptr;
     size_t m_bufPos = 0; // loading: next byte; storing: bytes held
     size_t m_bufEnd = 0; // loading: bytes in the buffer
     ULONGLONG m_fileLength = 0;

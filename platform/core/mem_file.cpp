@@ -29,6 +29,14 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 void CMemFile::Write(const void* buffer, UINT count) {
     if (count == 0)
         return;
+    // Appending copies once; growing first would fill the new bytes with zeros only to
+    // overwrite them (a design read whole comes in this way).
+    if (m_position == m_data.size()) {
+        const BYTE* p = static_cast<const BYTE*>(buffer);
+        m_data.insert(m_data.end(), p, p + count);
+        m_position += count;
+        return;
+    }
     if (m_position + count > m_data.size())
         m_data.resize(m_position + count);
     std::memcpy(m_data.data() + m_position, buffer, count);

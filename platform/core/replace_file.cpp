@@ -199,6 +199,13 @@ void SyncFolderOf(const std::string& path) {
 
 int ReplaceFile(const std::string& target, const std::vector<BYTE>& bytes,
                 const std::function<void(ReplaceStep)>& onStep) {
+    return ReplaceFileWith(
+        target, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
+        onStep);
+}
+
+int ReplaceFileWith(const std::string& target, const std::function<int(int fd)>& write,
+                    const std::function<void(ReplaceStep)>& onStep) {
     Place place = Split(target);
     RemoveStaleTemporaries(target);
     const ReplacementNote note(target);
@@ -217,9 +224,10 @@ int ReplaceFile(const std::string& target, const std::vector<BYTE>& bytes,
         ::fchmod(fd, mode);
         if (onStep)
             onStep(ReplaceStep::TemporaryCreated);
-        if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        err = write(fd);
+        if (!err && ::fsync(fd) != 0)
             err = errno;
-        } else {
+        if (!err) {
             if (onStep) {
                 onStep(ReplaceStep::TemporaryWritten);
                 onStep(ReplaceStep::ReadyToRename);

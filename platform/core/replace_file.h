@@ -26,6 +26,10 @@ enum class ReplaceStep {
 // step with the old file untouched.
 int ReplaceFile(const std::string& target, const std::vector<BYTE>& bytes,
                 const std::function<void(ReplaceStep)>& onStep = {});
+// The same with the bytes written by `write` to the temporary's descriptor as they are made;
+// it returns 0 or the errno of its failure, and what it throws abandons the replacement.
+int ReplaceFileWith(const std::string& target, const std::function<int(int fd)>& write,
+                    const std::function<void(ReplaceStep)>& onStep = {});
 
 // Removes the temporaries of `target` that no running writer holds.
 void RemoveStaleTemporaries(const std::string& target);

@@ -1,6 +1,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/win_app.h"
 
+#include "platform/core/file_writer.h"
 #include "platform/core/mem_file.h"
 #include "platform/core/replace_file.h"
 #include "platform/framework/doc_template.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr ULONGLONG kMaxDocumentBytes = 1ull << 30;
 ULONGLONG g_maxDocumentBytes = kMaxDocumentBytes;
+// The buffer of a save: a record's length is patched in it unless the record began before it.
+constexpr int kSaveBufferBytes = 1 << 20;
 
 std::function<void(platform::ReplaceStep)>& SaveHook() {
     static std::function<void(platform::ReplaceStep)> hook;
@@ -222,16 +225,19 @@ BOOL CDocument::OnOpenDocument(const wchar_t* path) {
 BOOL CDocument::SaveToFile(const wchar_t* path, const std::function<void()>& beforeReplace) {
     const std::string target = platform::MapPath(path);
     try {
-        // The design is put together in memory first: stored records patch their lengths in
-        // place, and a failing or interrupted store then leaves nothing on disk.
-        CMemFile image(64 * 1024);
-        {
-            CArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
+        // The design is stored straight into the temporary that replaces the file, so a
+        // failing or interrupted store leaves nothing on disk and no copy of it is held in
+        // memory. Stored records patch their lengths in place: mostly in the archive's buffer,
+        // which is made big enough that few reach back into the file.
+        auto store = [&](int fd) {
+            CFileWriter out(fd, CString(path));
+            CArchive ar(&out, CArchive::store | CArchive::bNoFlushOnDelete, kSaveBufferBytes);
             ar.m_pDocument = this;
             Serialize(ar);
             ar.Close();
-        }
-        int err = platform::ReplaceFile(target, image.Data(), [&](platform::ReplaceStep step) {
+            return 0;
+        };
+        int err = platform::ReplaceFileWith(target, store, [&](platform::ReplaceStep step) {
             if (step == platform::ReplaceStep::TemporaryWritten && beforeReplace)
                 beforeReplace();
             if (SaveHook())

@@ -1,9 +1,12 @@
+#include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/core/file_writer.h"
 #include "platform/core/mem_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -65,4 +68,46 @@ TEST(MemFileIo, GrowsOnWriteAndPatchesInPlace) {
     char buf[16];
     EXPECT_EQ(m.Read(buf, sizeof buf), 9u);
     EXPECT_EQ(m.Read(buf, sizeof buf), 0u);
+}
+
+// A length patched behind the archive's buffer, as a long stored record has it, lands where a
+// file in memory would have it, and the writing goes on at the end.
+TEST(FileWriterIo, PatchesBehindTheBufferAndGoesOnAtTheEnd) {
+    TempFolder dir;
+    const std::string path = dir.path + "/out";
+    auto store = [](CFile& file) {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 64);
+        ar << WORD(7);
+        const ULONGLONG lengthAt = ar.GetPosition();
+        ar << DWORD(0);
+        for (int i = 0; i < 100; ++i)
+            ar << int32_t(i * 1000003);
+        const ULONGLONG end = ar.GetPosition();
+        ar.Flush();
+        const DWORD length = DWORD(end - lengthAt - 4);
+        file.Seek(LONGLONG(lengthAt), CFile::begin);
+        file.Write(&length, sizeof length);
+        file.Seek(LONGLONG(end), CFile::begin);
+        ar << CString(L"tail");
+        ar.Close();
+    };
+    CMemFile memory;
+    store(memory);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    CFileWriter writer(fd, CString::FromUtf8(path));
+    store(writer);
+    EXPECT_EQ(writer.GetLength(), memory.GetLength());
+    EXPECT_EQ(writer.GetPosition(), writer.GetLength());
+    ::close(fd);
+    std::string onDisk(memory.Data().size() + 1, '\0');
+    const int in = ::open(path.c_str(), O_RDONLY);
+    onDisk.resize(size_t(::read(in, onDisk.data(), onDisk.size())));
+    ::close(in);
+    EXPECT_EQ(onDisk, std::string(memory.Data().begin(), memory.Data().end()));
+
+    const int readOnly = ::open(path.c_str(), O_RDONLY);
+    CFileWriter failing(readOnly, CString::FromUtf8(path));
+    EXPECT_THROW(failing.Write("x", 1), CFileException);
+    ::close(readOnly);
 }
