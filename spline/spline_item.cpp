@@ -17,7 +17,10 @@ CSplineItem::CSplineItem() : CPointListItem(0) {}
 
 CSplineItem::CSplineItem(int n) : CPointListItem(n) {}
 
-CSplineItem::~CSplineItem() = default;
+CSplineItem::~CSplineItem() {
+    if (m_nDeferredFit != CDeferredLoad::kNone)
+        CDeferredLoad::Forget(m_nDeferredFit);
+}
 
 void CSplineItem::InitSplineItem(int n) {
     InitPoints(n);
@@ -30,6 +33,16 @@ int IsCSplineItem(const CObject* p) {
 // Storage ----------------------------------------------------------------------------------------
 
 void CSplineItem::OnPointsLoaded() {
+    // Points read again before the end: the one fit then takes them as they are.
+    if (m_nDeferredFit != CDeferredLoad::kNone)
+        return;
+    m_nDeferredFit = CDeferredLoad::Defer(this);
+    if (m_nDeferredFit == CDeferredLoad::kNone)
+        MakeCurves();
+}
+
+void CSplineItem::FinishLoad() {
+    m_nDeferredFit = CDeferredLoad::kNone;
     MakeCurves();
 }
 

@@ -8,6 +8,8 @@
 #include "spline/point_list_item.h"
 #include "spline/spline_item_segments.h"
 
+#include "pivora/deferred_load.h"
+
 #include "platform/core/map.h"
 #include "platform/core/ob_array.h"
 #include "platform/core/typed_ptr_array.h"
@@ -51,7 +53,7 @@ struct stCountArcs {
     int32_t type;
 };
 
-class CSplineItem : public CPointListItem {
+class CSplineItem : public CPointListItem, private CDeferredLoad::Task {
     DECLARE_SERIAL(CSplineItem)
 public:
     // Mode words of control points.
@@ -274,7 +276,7 @@ public:
 
 protected:
     CWindow RecalcExtents() override;
-    // Segments follow from the points.
+    // Segments follow from the points: fitted at once, or at the end of a whole tree's load.
     void OnPointsLoaded() override;
     // Lines that follow the points are stored before the points change.
     void KeepSegments() override;
@@ -284,6 +286,8 @@ private:
     // The union of the segments' boxes, and the box of the control points.
     CWindow RecalcBezierExtents();
     CWindow RecalcVectorExtents();
+    // The fit left to the end of the load.
+    void FinishLoad() override;
     // Every point but the two ends is a break: the segments are lines between the points.
     bool InnerPointsAreBreaks() const;
     // Runs both passes of the flattening; levels may be null.
@@ -314,6 +318,8 @@ private:
     uint64_t m_nFitPoints = 0;
     uint64_t m_nFitSegments = 0;
     bool m_bFitted = false;
+    // Its place in the load that will fit it, or none.
+    uint32_t m_nDeferredFit = CDeferredLoad::kNone;
     uint64_t m_nFlatElements = 0;
     int m_nFlatLevel = -1;
     // The level of the flattening left pending (m_bPktsPending).

@@ -3,6 +3,7 @@
 #include "pivora/record_fields.h"
 
 #include "pivora/app_params.h"
+#include "pivora/deferred_load.h"
 #include "pivora/scope_guard.h"
 
 #include "platform/core/replace_file.h"
@@ -396,11 +397,15 @@ void CJoxPage::Serialize(CArchive& ar) {
 void CJoxPage::LoadTree(CRecArchive& rec, DWORD len) {
     // A second tree record replaces the first instead of leaking it.
     ClearTree();
+    // Work the items leave for the end (the fit of every curve) is done once the tree is read,
+    // over the processors the program has.
+    CDeferredLoad deferred;
     CScopeGuard onFailure([&] {
         m_RootArticle.BuildLinks();
         ClearTree();
     });
     record_fields::LoadSized(rec, len, [&] { rec.LoadField(m_RootArticle); });
+    deferred.Finish();
     onFailure.Dismiss();
     // Only the tree's own links: every item, the further roots' too, was given its owner
     // as it was read (an item is read into its article and has no other owner).
