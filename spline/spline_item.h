@@ -324,8 +324,6 @@ private:
     int m_nFlatLevel = -1;
     // The level of the flattening left pending (m_bPktsPending).
     int m_nPendingLevel = -1;
-    CBitmap m_Bitmap;
-    CBrush m_Brush;
 };
 
 int IsCSplineItem(const CObject* p);
