@@ -79,9 +79,11 @@ TEST(DeferredLoad, DestroyedTasksAreForgottenAndGatheringsNest) {
         inner[17].reset();
         inner[4000].reset();
         nested.Finish();
-        for (auto& j : inner)
-            if (j)
+        for (auto& j : inner) {
+            if (j) {
                 EXPECT_EQ(j->runs, 1);
+            }
+        }
     }
     outer[2]->Defer();
     outer[1].reset();
