@@ -607,9 +607,13 @@ TEST_F(DesktopWindow, DialogsOverDialogsAndKeysWhileOneCloses) {
         screen.Key("Escape", 3ms);
     }
     const auto end = std::chrono::steady_clock::now() + 30s;
-    while (screen.HasWindow("Open") && std::chrono::steady_clock::now() < end) {
+    // The keys may still be on their way to a busy program: only a program that is idle with
+    // no open dialog is done with them.
+    for (;;) {
         program->WaitUntilIdle();
-        if (screen.HasWindow("Open") && screen.WaitUntilActive("Open", 5s))
+        if (!screen.HasWindow("Open") || std::chrono::steady_clock::now() >= end)
+            break;
+        if (screen.WaitUntilActive("Open", 5s))
             screen.Key("Escape");
     }
     EXPECT_FALSE(screen.HasWindow("Open")) << "an open dialog is left";
