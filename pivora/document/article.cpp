@@ -72,7 +72,7 @@ LONG CArticle::NewID() {
     return id;
 }
 
-CArticle::CArticle() : m_ID(NewID()), m_Name(kNoName) {}
+CArticle::CArticle() : m_ID(NewID()) {}
 
 CArticle::~CArticle() {
     // Only the article deleted first still has a parent: its children are unlinked by the
@@ -85,6 +85,20 @@ CArticle::~CArticle() {
     m_pInfoStr = nullptr;
     RemoveAllTxEffects();
     m_Effects.RemoveAll();
+    m_pSharedEffects.reset();
+}
+
+const CString& CArticle::GetName() const {
+    static const CString noName(kNoName);
+    return m_bDefaultName ? noName : m_Name;
+}
+
+void CArticle::SetName(const CString& name) {
+    m_bDefaultName = name == kNoName;
+    if (m_bDefaultName)
+        m_Name.Empty();
+    else
+        m_Name = name;
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -459,6 +473,8 @@ void CArticle::DoTransform(CMat2d& m, int recurse) {
 
 void CArticle::InvExtents(int on) {
     m_bInvExtents = on;
+    if (m_bEffectsOpen)
+        ShareEffects();
     if (!on)
         return;
     for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
@@ -632,12 +648,14 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
     to->m_Name = m_Name;
+    to->m_bDefaultName = m_bDefaultName;
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
     delete to->m_pInfoStr;
     to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
     to->m_Effects.RemoveAll();
     to->m_Effects.Append(m_Effects);
+    to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
     for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
         if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
@@ -657,7 +675,7 @@ void CArticle::Serialize(CArchive& ar) {
     }
     CRecArchive rec(ar);
     rec.StoreField(kRecItem, static_cast<const CObject*>(m_pItem));
-    rec.StoreField(kRecName, m_Name);
+    rec.StoreField(kRecName, GetName());
     rec.StoreField(kRecProperties, uint32_t(m_dwProperties));
     rec.StoreField(kRecID, uint32_t(m_ID));
     rec.StoreField(kRecTime, m_Time);
@@ -665,7 +683,7 @@ void CArticle::Serialize(CArchive& ar) {
     StoreObArray(ar, m_TxEffects);
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
-    StoreStringArray(ar, m_Effects);
+    StoreStringArray(ar, Effects());
     rec.EndStore(pos);
     rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
     const int32_t orient[4] = {m_OrientStart.x, m_OrientStart.y, m_OrientEnd.x, m_OrientEnd.y};
@@ -684,7 +702,7 @@ void CArticle::LoadGroup(CArchive& ar) {
             LoadSized(rec, len, [&] { Item(rec.LoadObject<CItem>()); });
             return true;
         case kRecName:
-            LoadSized(rec, len, [&] { m_Name = ar.ReadString(); });
+            LoadSized(rec, len, [&] { SetName(ar.ReadString()); });
             return true;
         case kRecProperties:
             LoadFixed(rec, len, m_dwProperties);
@@ -717,6 +735,7 @@ void CArticle::LoadGroup(CArchive& ar) {
                 const DWORD_PTR count = ar.ReadCount(1);
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
+                m_pSharedEffects.reset();
                 m_Effects.RemoveAll();
                 m_Effects.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
