@@ -182,7 +182,7 @@ public:
     // shared; the writable list is the article's own, shared again once it is next marked
     // changed (InvExtents) or saved through the calls below.
     CStringArray& Effects();
-    const CStringArray& Effects() const { return m_pSharedEffects ? *m_pSharedEffects : m_Effects; }
+    const CStringArray& Effects() const { return m_pEffects ? *m_pEffects : NoEffects(); }
     // Shares the article's own list when it matches a common one.
     void ShareEffects();
     int GetEffect(const CString& name, int* index) const;
@@ -242,17 +242,17 @@ protected:
     CWindow m_Extents = CWindow::EmptyExtent();
     CWindow m_FullExtents = CWindow::EmptyExtent();
     CItem* m_pItem = nullptr;
-    // Empty while the name is the default one, which every new article has.
-    CString m_Name;
-    bool m_bDefaultName = true;
-    // Set while the writable list is handed out.
+    // Null while the name is the default one, which every new article has.
+    std::unique_ptr<CString> m_pName;
+    // Set while the writable list is handed out; set while the list is a shared one.
     bool m_bEffectsOpen = false;
+    bool m_bEffectsShared = false;
     int m_nRefCount = 0;
     CTime m_Time;
     DWORD m_dwProperties = 0;
     CTxEffectArray m_TxEffects;
-    CStringArray m_Effects;
-    std::shared_ptr<const CStringArray> m_pSharedEffects;
+    // Null without entries; a shared list is never written.
+    std::shared_ptr<CStringArray> m_pEffects;
     CString* m_pInfoStr = nullptr;
     LONG m_nDataStamp = 0;
     CLpoint m_OrientStart;
@@ -263,6 +263,7 @@ private:
                         int* index);
     void DrawChildren(CJoxView* view, CJoxDC* dc);
     static LONG NewID();
+    static const CStringArray& NoEffects();
     void LoadGroup(CArchive& ar);
 };
 

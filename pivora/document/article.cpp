@@ -84,21 +84,20 @@ CArticle::~CArticle() {
     delete m_pInfoStr;
     m_pInfoStr = nullptr;
     RemoveAllTxEffects();
-    m_Effects.RemoveAll();
-    m_pSharedEffects.reset();
 }
 
 const CString& CArticle::GetName() const {
     static const CString noName(kNoName);
-    return m_bDefaultName ? noName : m_Name;
+    return m_pName ? *m_pName : noName;
 }
 
 void CArticle::SetName(const CString& name) {
-    m_bDefaultName = name == kNoName;
-    if (m_bDefaultName)
-        m_Name.Empty();
+    if (name == kNoName)
+        m_pName.reset();
+    else if (m_pName)
+        *m_pName = name;
     else
-        m_Name = name;
+        m_pName = std::make_unique<CString>(name);
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -647,15 +646,17 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_bInvExtents = m_bInvExtents;
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
-    to->m_Name = m_Name;
-    to->m_bDefaultName = m_bDefaultName;
+    to->SetName(GetName());
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
     delete to->m_pInfoStr;
     to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
-    to->m_Effects.RemoveAll();
-    to->m_Effects.Append(m_Effects);
-    to->m_pSharedEffects = m_pSharedEffects;
+    to->m_pEffects.reset();
+    to->m_bEffectsShared = m_bEffectsShared;
+    if (m_bEffectsShared)
+        to->m_pEffects = m_pEffects;
+    else if (m_pEffects)
+        to->Effects().Append(*m_pEffects);
     to->RemoveAllTxEffects();
     for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
         if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
@@ -683,7 +684,7 @@ void CArticle::Serialize(CArchive& ar) {
     StoreObArray(ar, m_TxEffects);
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
-    StoreStringArray(ar, Effects());
+    StoreStringArray(ar, std::as_const(*this).Effects());
     rec.EndStore(pos);
     rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
     const int32_t orient[4] = {m_OrientStart.x, m_OrientStart.y, m_OrientEnd.x, m_OrientEnd.y};
@@ -735,11 +736,15 @@ void CArticle::LoadGroup(CArchive& ar) {
                 const DWORD_PTR count = ar.ReadCount(1);
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
-                m_pSharedEffects.reset();
-                m_Effects.RemoveAll();
-                m_Effects.SetSize(INT_PTR(loaded.size()));
+                m_pEffects.reset();
+                m_bEffectsShared = false;
+                if (loaded.empty())
+                    return;
+                CStringArray& effects = Effects();
+                effects.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
-                    m_Effects[INT_PTR(i)] = std::move(loaded[i]);
+                    effects[INT_PTR(i)] = std::move(loaded[i]);
+                m_bEffectsOpen = false;
             });
             return true;
         case kRecDataStamp:
