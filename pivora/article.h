@@ -251,6 +251,10 @@ protected:
     CTime m_Time;
     DWORD m_dwProperties = 0;
     CTxEffectArray m_TxEffects;
+    // The union of the first children's extents, folded in as each is measured in row order;
+    // null until the article is marked with children below it.
+    struct ChildFold;
+    std::unique_ptr<ChildFold> m_pFold;
     // Null without entries; a shared list is never written.
     std::shared_ptr<CStringArray> m_pEffects;
     CString* m_pInfoStr = nullptr;
@@ -264,6 +268,8 @@ private:
     void DrawChildren(CJoxView* view, CJoxDC* dc);
     static LONG NewID();
     static const CStringArray& NoEffects();
+    // Takes this article's fresh extents into its parent's fold when it is the next in the row.
+    void FoldIntoParent();
     void LoadGroup(CArchive& ar);
 };
 

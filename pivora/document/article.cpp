@@ -1,5 +1,6 @@
 #include "pivora/article.h"
 
+#include "pivora/document/article_fold.h"
 #include "pivora/document/article_walk.h"
 #include "pivora/framework/rand_number.h"
 #include "pivora/mat2d.h"
@@ -26,25 +27,6 @@ namespace {
 using article_walk::ForEachDescendant;
 using article_walk::PreorderNext;
 using article_walk::SkipSubtree;
-
-bool IsNonEmpty(const CWindow& w) {
-    return w.x2 >= w.x1 && w.y2 >= w.y1;
-}
-
-void Widen(CWindow& w, const CWindow& by) {
-    if (!IsNonEmpty(w)) {
-        w = by;
-        return;
-    }
-    if (by.x1 < w.x1)
-        w.x1 = by.x1;
-    if (by.y1 < w.y1)
-        w.y1 = by.y1;
-    if (by.x2 > w.x2)
-        w.x2 = by.x2;
-    if (by.y2 > w.y2)
-        w.y2 = by.y2;
-}
 
 CArticle* Matching(CTree* t, const CRuntimeClass* c) {
     if (!t || !t->IsKindOf(RUNTIME_CLASS(CArticle)))
@@ -468,56 +450,6 @@ void CArticle::DoTransform(CMat2d& m, int recurse) {
     }
 }
 
-// Extents -----------------------------------------------------------------------------------
-
-void CArticle::InvExtents(int on) {
-    m_bInvExtents = on;
-    if (m_bEffectsOpen)
-        ShareEffects();
-    if (!on)
-        return;
-    for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
-         a = DynamicDowncast<CArticle>(a->m_pParent))
-        a->m_bInvExtents = on;
-}
-
-CWindow CArticle::Extents(unsigned int flags) {
-    if (m_bInvExtents) {
-        RecalcExtents(flags);
-        m_bInvExtents = 0;
-    }
-    return m_Extents;
-}
-
-CWindow CArticle::FullExtents() {
-    if (m_bInvExtents)
-        Extents(0);
-    return m_FullExtents;
-}
-
-CWindow& CArticle::RecalcExtents(unsigned int flags) {
-    m_Extents = CWindow::EmptyExtent();
-    m_FullExtents = CWindow::EmptyExtent();
-    if (m_pItem && !m_pItem->IsHidden()) {
-        CWindow e = m_pItem->Extents();
-        if (IsNonEmpty(e)) {
-            Widen(m_Extents, e);
-            Widen(m_FullExtents, m_pItem->FullExtents());
-        }
-    }
-    for (CTree* t = m_pFirstChild; t; t = t->GetRsibling()) {
-        auto* a = DynamicDowncast<CArticle>(t);
-        if (!a)
-            continue;
-        CWindow e = a->Extents(flags);
-        if (IsNonEmpty(e)) {
-            Widen(m_Extents, e);
-            Widen(m_FullExtents, a->FullExtents());
-        }
-    }
-    return m_Extents;
-}
-
 // Orientation, diagnostics, links ----------------------------------------------------------------
 
 int CArticle::fnGetOrientation(CLpoint& a, CLpoint& b) const {
@@ -646,6 +578,9 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_bInvExtents = m_bInvExtents;
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
+    // Extents set without a mark: a fold of them in a row is stale.
+    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
+        parent->m_pFold->open = false;
     to->SetName(GetName());
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
