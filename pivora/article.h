@@ -130,6 +130,7 @@ public:
     int IsEmptyWithoutChild() const;
     const CString& GetName() const;
     void SetName(const CString& name);
+    void SetName(CString&& name);
     DWORD GetProperties() const { return m_dwProperties; }
     int GetProperty(DWORD bits) const { return (m_dwProperties & bits) ? 1 : 0; }
     void SetProperties(DWORD w, bool recurse);
@@ -182,7 +183,7 @@ public:
     // shared; the writable list is the article's own, shared again once it is next marked
     // changed (InvExtents) or saved through the calls below.
     CStringArray& Effects();
-    const CStringArray& Effects() const { return m_pEffects ? *m_pEffects : NoEffects(); }
+    const CStringArray& Effects() const { return m_pSharedEffects ? *m_pSharedEffects : m_Effects; }
     // Shares the article's own list when it matches a common one.
     void ShareEffects();
     int GetEffect(const CString& name, int* index) const;
@@ -242,11 +243,11 @@ protected:
     CWindow m_Extents = CWindow::EmptyExtent();
     CWindow m_FullExtents = CWindow::EmptyExtent();
     CItem* m_pItem = nullptr;
-    // Null while the name is the default one, which every new article has.
-    std::unique_ptr<CString> m_pName;
-    // Set while the writable list is handed out; set while the list is a shared one.
+    // Empty while the name is the default one, which every new article has.
+    CString m_Name;
+    bool m_bDefaultName = true;
+    // Set while the writable list is handed out.
     bool m_bEffectsOpen = false;
-    bool m_bEffectsShared = false;
     int m_nRefCount = 0;
     CTime m_Time;
     DWORD m_dwProperties = 0;
@@ -255,8 +256,8 @@ protected:
     // null until the article is marked with children below it.
     struct ChildFold;
     std::unique_ptr<ChildFold> m_pFold;
-    // Null without entries; a shared list is never written.
-    std::shared_ptr<CStringArray> m_pEffects;
+    CStringArray m_Effects;
+    std::shared_ptr<const CStringArray> m_pSharedEffects;
     CString* m_pInfoStr = nullptr;
     LONG m_nDataStamp = 0;
     CLpoint m_OrientStart;
@@ -267,7 +268,6 @@ private:
                         int* index);
     void DrawChildren(CJoxView* view, CJoxDC* dc);
     static LONG NewID();
-    static const CStringArray& NoEffects();
     // Takes this article's fresh extents into its parent's fold when it is the next in the row.
     void FoldIntoParent();
     void LoadGroup(CArchive& ar);

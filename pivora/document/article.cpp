@@ -66,20 +66,29 @@ CArticle::~CArticle() {
     delete m_pInfoStr;
     m_pInfoStr = nullptr;
     RemoveAllTxEffects();
+    m_Effects.RemoveAll();
+    m_pSharedEffects.reset();
 }
 
 const CString& CArticle::GetName() const {
     static const CString noName(kNoName);
-    return m_pName ? *m_pName : noName;
+    return m_bDefaultName ? noName : m_Name;
 }
 
 void CArticle::SetName(const CString& name) {
-    if (name == kNoName)
-        m_pName.reset();
-    else if (m_pName)
-        *m_pName = name;
+    m_bDefaultName = name == kNoName;
+    if (m_bDefaultName)
+        m_Name.Empty();
     else
-        m_pName = std::make_unique<CString>(name);
+        m_Name = name;
+}
+
+void CArticle::SetName(CString&& name) {
+    m_bDefaultName = name == kNoName;
+    if (m_bDefaultName)
+        m_Name.Empty();
+    else
+        m_Name = std::move(name);
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -581,17 +590,15 @@ CObject* CArticle::CopyObject(CObject* obj) {
     // Extents set without a mark: a fold of them in a row is stale.
     if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
         parent->m_pFold->open = false;
-    to->SetName(GetName());
+    to->m_Name = m_Name;
+    to->m_bDefaultName = m_bDefaultName;
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
     delete to->m_pInfoStr;
     to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
-    to->m_pEffects.reset();
-    to->m_bEffectsShared = m_bEffectsShared;
-    if (m_bEffectsShared)
-        to->m_pEffects = m_pEffects;
-    else if (m_pEffects)
-        to->Effects().Append(*m_pEffects);
+    to->m_Effects.RemoveAll();
+    to->m_Effects.Append(m_Effects);
+    to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
     for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
         if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
@@ -671,15 +678,11 @@ void CArticle::LoadGroup(CArchive& ar) {
                 const DWORD_PTR count = ar.ReadCount(1);
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
-                m_pEffects.reset();
-                m_bEffectsShared = false;
-                if (loaded.empty())
-                    return;
-                CStringArray& effects = Effects();
-                effects.SetSize(INT_PTR(loaded.size()));
+                m_pSharedEffects.reset();
+                m_Effects.RemoveAll();
+                m_Effects.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
-                    effects[INT_PTR(i)] = std::move(loaded[i]);
-                m_bEffectsOpen = false;
+                    m_Effects[INT_PTR(i)] = std::move(loaded[i]);
             });
             return true;
         case kRecDataStamp:

@@ -75,7 +75,7 @@ public:
         return *pool;
     }
 
-    std::shared_ptr<CStringArray> Find(const CStringArray& list) {
+    std::shared_ptr<const CStringArray> Find(const CStringArray& list) {
         if (list.GetSize() > kMaxEntries)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -103,40 +103,28 @@ private:
     }
 
     std::mutex m_mutex;
-    std::shared_ptr<CStringArray> m_lists[kSlots];
+    std::shared_ptr<const CStringArray> m_lists[kSlots];
     int m_next = 0;
 };
 
 } // namespace
 
-const CStringArray& CArticle::NoEffects() {
-    static const CStringArray none;
-    return none;
-}
-
 CStringArray& CArticle::Effects() {
-    if (!m_pEffects || m_bEffectsShared) {
-        auto own = std::make_shared<CStringArray>();
-        if (m_pEffects)
-            own->Copy(*m_pEffects);
-        m_pEffects = std::move(own);
-        m_bEffectsShared = false;
+    if (m_pSharedEffects) {
+        m_Effects.Copy(*m_pSharedEffects);
+        m_pSharedEffects.reset();
     }
     m_bEffectsOpen = true;
-    return *m_pEffects;
+    return m_Effects;
 }
 
 void CArticle::ShareEffects() {
     m_bEffectsOpen = false;
-    if (!m_pEffects || m_bEffectsShared)
+    if (m_pSharedEffects || m_Effects.IsEmpty())
         return;
-    if (m_pEffects->IsEmpty()) {
-        m_pEffects.reset();
-        return;
-    }
-    if (auto shared = SharedLists::Instance().Find(*m_pEffects)) {
-        m_pEffects = std::move(shared);
-        m_bEffectsShared = true;
+    if (auto shared = SharedLists::Instance().Find(m_Effects)) {
+        m_pSharedEffects = std::move(shared);
+        m_Effects.RemoveAll();
     }
 }
 
