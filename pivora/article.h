@@ -13,6 +13,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/time.h"
 
+#include <memory>
+
 class CArticle;
 class CJoxDC;
 class CJoxPage;
@@ -126,8 +128,9 @@ public:
     CItem* DetachItem();
     int IsEmpty() const { return !m_pItem && !m_pFirstChild; }
     int IsEmptyWithoutChild() const;
-    const CString& GetName() const { return m_Name; }
-    void SetName(const CString& name) { m_Name = name; }
+    const CString& GetName() const;
+    void SetName(const CString& name);
+    void SetName(CString&& name);
     DWORD GetProperties() const { return m_dwProperties; }
     int GetProperty(DWORD bits) const { return (m_dwProperties & bits) ? 1 : 0; }
     void SetProperties(DWORD w, bool recurse);
@@ -175,9 +178,14 @@ public:
     CArticle* DeleteAdjustGetUnfixed(int clear);
     int fnHasUnfixedData();
 
-    // Named values: each entry is the value text immediately followed by the name.
-    CStringArray& Effects() { return m_Effects; }
-    const CStringArray& Effects() const { return m_Effects; }
+    // Named values: each entry is the value text immediately followed by the name. Lists met
+    // on many articles (an import saves the same entries on each path) are held once and
+    // shared; the writable list is the article's own, shared again once it is next marked
+    // changed (InvExtents) or saved through the calls below.
+    CStringArray& Effects();
+    const CStringArray& Effects() const { return m_pSharedEffects ? *m_pSharedEffects : m_Effects; }
+    // Shares the article's own list when it matches a common one.
+    void ShareEffects();
     int GetEffect(const CString& name, int* index) const;
     void SetEffect(const CString& value, const CString& name, int keep);
     void RemoveEffect(int index);
@@ -235,12 +243,21 @@ protected:
     CWindow m_Extents = CWindow::EmptyExtent();
     CWindow m_FullExtents = CWindow::EmptyExtent();
     CItem* m_pItem = nullptr;
+    // Empty while the name is the default one, which every new article has.
     CString m_Name;
+    bool m_bDefaultName = true;
+    // Set while the writable list is handed out.
+    bool m_bEffectsOpen = false;
     int m_nRefCount = 0;
     CTime m_Time;
     DWORD m_dwProperties = 0;
     CTxEffectArray m_TxEffects;
+    // The union of the first children's extents, folded in as each is measured in row order;
+    // null until the article is marked with children below it.
+    struct ChildFold;
+    std::unique_ptr<ChildFold> m_pFold;
     CStringArray m_Effects;
+    std::shared_ptr<const CStringArray> m_pSharedEffects;
     CString* m_pInfoStr = nullptr;
     LONG m_nDataStamp = 0;
     CLpoint m_OrientStart;
@@ -251,6 +268,8 @@ private:
                         int* index);
     void DrawChildren(CJoxView* view, CJoxDC* dc);
     static LONG NewID();
+    // Takes this article's fresh extents into its parent's fold when it is the next in the row.
+    void FoldIntoParent();
     void LoadGroup(CArchive& ar);
 };
 

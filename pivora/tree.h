@@ -49,6 +49,9 @@ public:
     // How many nodes have been freed so far: a holder of a bare pointer that saw its node alive
     // at one count may follow its links while the count has not moved.
     static uint64_t FreedCount();
+    // How many link edits there have been so far, anywhere: a cache of what a row of children
+    // holds stands while the count has not moved.
+    static uint64_t LinkEdits();
 
     CTree* GetParent() const { return m_pParent; }
     CTree* GetFirstChild() const { return m_pFirstChild; }

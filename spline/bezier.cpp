@@ -73,19 +73,33 @@ double Dot(CDpoint a, CDpoint b) {
     return a.x * b.x + a.y * b.y;
 }
 
-// The square of the rough distance from p to the segment l.
-double RoughSquaredDistance(CDpoint p, const CDline& l) {
-    auto squared = [](CDpoint v) { return Dot(v, v); };
+// The square of RoughDistance, from the same steps.
+double RoughSquared(CDpoint p, const CDline& l) {
+    auto square = [](CDpoint v) { return Dot(v, v); };
     const CDpoint d = l.end - l.start;
     const double dd = Dot(d, d);
     if (dd == 0)
-        return squared(p - l.start);
+        return square(p - l.start);
     const double t = Dot(p - l.start, d) / dd;
     if (t < 0)
-        return squared(p - l.start);
+        return square(p - l.start);
     if (t > 1)
-        return squared(p - l.end);
-    return squared(p - (l.start + d * t));
+        return square(p - l.end);
+    return square(p - (l.start + d * t));
+}
+
+double RoughDistance(CDpoint p, const CDline& l) {
+    return std::sqrt(RoughSquared(p, l));
+}
+
+// Whether both controls lie within the box of the ends, all of it at or right of and above 0:
+// the curve then stays in that box, and a point of it rounded half up cannot leave it.
+bool InsideEndBox(const CLpoint& s, const CLpoint& a, const CLpoint& b, const CLpoint& e) {
+    auto inside = [](LONG s, LONG a, LONG b, LONG e) {
+        const LONG lo = std::min(s, e), hi = std::max(s, e);
+        return lo >= 0 && a >= lo && a <= hi && b >= lo && b <= hi;
+    };
+    return inside(s.x, a.x, b.x, e.x) && inside(s.y, a.y, b.y, e.y);
 }
 
 } // namespace
@@ -162,6 +176,8 @@ CWindow CBezier::Extents() {
 CWindow CBezier::CurveExtents() {
     CWindow w(std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x),
               std::max(start.y, end.y));
+    if (InsideEndBox(start, control1, control2, end))
+        return w;
     const double sx = start.x, sy = start.y, ax = control1.x, ay = control1.y;
     const double bx = control2.x, by = control2.y, ex = end.x, ey = end.y;
     double roots[4];
@@ -336,22 +352,28 @@ void CBezier::TestCurvature() {
     const CDline chord(start, end);
     // Decided from the rough lengths unless the ratio lies too near the limit to be sure.
     constexpr double kMargin = 1e-9;
-    const double chordSquared = Dot(chord.end - chord.start, chord.end - chord.start);
-    if (chordSquared == 0) {
+    const double ll = Dot(chord.end - chord.start, chord.end - chord.start);
+    if (ll == 0) {
         curved = 0;
         return;
     }
-    const double a = RoughSquaredDistance(CDpoint(control1), chord);
-    const double b = RoughSquaredDistance(CDpoint(control2), chord);
-    // Nearly every segment of a curve is far from flat, which the squares alone tell without a
-    // root: the two distances add up to at least sqrt(a + b), here above 1.01 times the limit.
-    constexpr double kClearlyCurved = (kFlatness * 1.01) * (kFlatness * 1.01);
-    if (a + b > kClearlyCurved * chordSquared) {
+    // Most segments are far from the limit either way, which the squares show without a root:
+    // the farther control alone past it, or twice its distance short of it.
+    constexpr double kSure = 1e-6;
+    const double q =
+        std::max(RoughSquared(CDpoint(control1), chord), RoughSquared(CDpoint(control2), chord));
+    const double limit = kFlatness * kFlatness * ll;
+    if (q > limit * (1 + kSure)) {
         curved = 1;
         return;
     }
-    const double rl = std::sqrt(chordSquared);
-    const double rk = (std::sqrt(a) + std::sqrt(b)) / rl;
+    if (4 * q < limit * (1 - kSure)) {
+        curved = 0;
+        return;
+    }
+    const double rl = std::sqrt(ll);
+    const double rk =
+        (RoughDistance(CDpoint(control1), chord) + RoughDistance(CDpoint(control2), chord)) / rl;
     if (rk > kFlatness * (1 + kMargin) || rk < kFlatness * (1 - kMargin)) {
         curved = rk > kFlatness ? 1 : 0;
         return;

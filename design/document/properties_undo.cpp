@@ -2,6 +2,8 @@
 
 #include "design/design_page.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CPropertiesUndo, CBaseUndo)
 
 void CPropertiesUndo::SetArticle(CArticle* article) {
@@ -12,7 +14,7 @@ void CPropertiesUndo::SetArticle(CArticle* article) {
     m_dwArticleProperties = article->GetProperties();
     if (CItem* item = article->GetItem())
         m_dwItemProperties = item->GetProperties();
-    m_Effects.Append(article->Effects());
+    m_Effects.Append(std::as_const(*article).Effects());
 }
 
 void CPropertiesUndo::DoUndo(CDesignPage* page) {
@@ -25,6 +27,7 @@ void CPropertiesUndo::DoUndo(CDesignPage* page) {
     m_pArticle->InvExtents(1);
     m_pArticle->RemoveAllEffects();
     m_pArticle->Effects().Append(m_Effects);
+    m_pArticle->ShareEffects();
     page->UpdateAllViews(nullptr, CDesignPage::kHintArticle, m_pArticle);
 }
 

@@ -1,5 +1,6 @@
 #include "pivora/article.h"
 
+#include "pivora/document/article_fold.h"
 #include "pivora/document/article_walk.h"
 #include "pivora/framework/rand_number.h"
 #include "pivora/mat2d.h"
@@ -28,25 +29,6 @@ using article_walk::ForEachDescendant;
 using article_walk::PreorderNext;
 using article_walk::SkipSubtree;
 
-bool IsNonEmpty(const CWindow& w) {
-    return w.x2 >= w.x1 && w.y2 >= w.y1;
-}
-
-void Widen(CWindow& w, const CWindow& by) {
-    if (!IsNonEmpty(w)) {
-        w = by;
-        return;
-    }
-    if (by.x1 < w.x1)
-        w.x1 = by.x1;
-    if (by.y1 < w.y1)
-        w.y1 = by.y1;
-    if (by.x2 > w.x2)
-        w.x2 = by.x2;
-    if (by.y2 > w.y2)
-        w.y2 = by.y2;
-}
-
 CArticle* Matching(CTree* t, const CRuntimeClass* c) {
     if (!t || !t->IsKindOf(RUNTIME_CLASS(CArticle)))
         return nullptr;
@@ -73,7 +55,7 @@ LONG CArticle::NewID() {
     return id;
 }
 
-CArticle::CArticle() : m_ID(NewID()), m_Name(kNoName) {}
+CArticle::CArticle() : m_ID(NewID()) {}
 
 CArticle::~CArticle() {
     // Only the article deleted first still has a parent: its children are unlinked by the
@@ -86,6 +68,28 @@ CArticle::~CArticle() {
     m_pInfoStr = nullptr;
     RemoveAllTxEffects();
     m_Effects.RemoveAll();
+    m_pSharedEffects.reset();
+}
+
+const CString& CArticle::GetName() const {
+    static const CString noName(kNoName);
+    return m_bDefaultName ? noName : m_Name;
+}
+
+void CArticle::SetName(const CString& name) {
+    m_bDefaultName = name == kNoName;
+    if (m_bDefaultName)
+        m_Name.Empty();
+    else
+        m_Name = name;
+}
+
+void CArticle::SetName(CString&& name) {
+    m_bDefaultName = name == kNoName;
+    if (m_bDefaultName)
+        m_Name.Empty();
+    else
+        m_Name = std::move(name);
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -456,54 +460,6 @@ void CArticle::DoTransform(CMat2d& m, int recurse) {
     }
 }
 
-// Extents -----------------------------------------------------------------------------------
-
-void CArticle::InvExtents(int on) {
-    m_bInvExtents = on;
-    if (!on)
-        return;
-    for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
-         a = DynamicDowncast<CArticle>(a->m_pParent))
-        a->m_bInvExtents = on;
-}
-
-CWindow CArticle::Extents(unsigned int flags) {
-    if (m_bInvExtents) {
-        RecalcExtents(flags);
-        m_bInvExtents = 0;
-    }
-    return m_Extents;
-}
-
-CWindow CArticle::FullExtents() {
-    if (m_bInvExtents)
-        Extents(0);
-    return m_FullExtents;
-}
-
-CWindow& CArticle::RecalcExtents(unsigned int flags) {
-    m_Extents = CWindow::EmptyExtent();
-    m_FullExtents = CWindow::EmptyExtent();
-    if (m_pItem && !m_pItem->IsHidden()) {
-        CWindow e = m_pItem->Extents();
-        if (IsNonEmpty(e)) {
-            Widen(m_Extents, e);
-            Widen(m_FullExtents, m_pItem->FullExtents());
-        }
-    }
-    for (CTree* t = m_pFirstChild; t; t = t->GetRsibling()) {
-        auto* a = DynamicDowncast<CArticle>(t);
-        if (!a)
-            continue;
-        CWindow e = a->Extents(flags);
-        if (IsNonEmpty(e)) {
-            Widen(m_Extents, e);
-            Widen(m_FullExtents, a->FullExtents());
-        }
-    }
-    return m_Extents;
-}
-
 // Orientation, diagnostics, links ----------------------------------------------------------------
 
 int CArticle::fnGetOrientation(CLpoint& a, CLpoint& b) const {
@@ -632,13 +588,18 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_bInvExtents = m_bInvExtents;
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
+    // Extents set without a mark: a fold of them in a row is stale.
+    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
+        parent->m_pFold->open = false;
     to->m_Name = m_Name;
+    to->m_bDefaultName = m_bDefaultName;
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
     delete to->m_pInfoStr;
     to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
     to->m_Effects.RemoveAll();
     to->m_Effects.Append(m_Effects);
+    to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
     for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
         if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
@@ -658,7 +619,7 @@ void CArticle::Serialize(CArchive& ar) {
     }
     CRecArchive rec(ar);
     rec.StoreField(kRecItem, static_cast<const CObject*>(m_pItem));
-    rec.StoreField(kRecName, m_Name);
+    rec.StoreField(kRecName, GetName());
     rec.StoreField(kRecProperties, uint32_t(m_dwProperties));
     rec.StoreField(kRecID, uint32_t(m_ID));
     rec.StoreField(kRecTime, m_Time);
@@ -666,7 +627,7 @@ void CArticle::Serialize(CArchive& ar) {
     StoreObArray(ar, m_TxEffects);
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
-    StoreStringArray(ar, m_Effects);
+    StoreStringArray(ar, std::as_const(*this).Effects());
     rec.EndStore(pos);
     rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
     const int32_t orient[4] = {m_OrientStart.x, m_OrientStart.y, m_OrientEnd.x, m_OrientEnd.y};
@@ -685,7 +646,7 @@ void CArticle::LoadGroup(CArchive& ar) {
             LoadSized(rec, len, [&] { Item(rec.LoadObject<CItem>()); });
             return true;
         case kRecName:
-            LoadSized(rec, len, [&] { m_Name = ar.ReadString(); });
+            LoadSized(rec, len, [&] { SetName(ar.ReadString()); });
             return true;
         case kRecProperties:
             LoadFixed(rec, len, m_dwProperties);
@@ -719,6 +680,7 @@ void CArticle::LoadGroup(CArchive& ar) {
                 loaded.reserve(std::min<DWORD_PTR>(count, 16));
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
+                m_pSharedEffects.reset();
                 m_Effects.RemoveAll();
                 m_Effects.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)

@@ -5,6 +5,7 @@
 #include "pivora/tx_effect.h"
 
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,10 +66,70 @@ bool DottedValue(const CString& entry, const CString& name, CString& value) {
     return true;
 }
 
+// The lists shared by articles: the last few met, each matched by content.
+class SharedLists {
+public:
+    static SharedLists& Instance() {
+        // Kept to the end: articles may outlive the statics.
+        static SharedLists* pool = new SharedLists;
+        return *pool;
+    }
+
+    std::shared_ptr<const CStringArray> Find(const CStringArray& list) {
+        if (list.GetSize() > kMaxEntries)
+            return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& shared : m_lists)
+            if (shared && Same(*shared, list))
+                return shared;
+        auto copy = std::make_shared<CStringArray>();
+        copy->Copy(list);
+        m_lists[m_next] = copy;
+        m_next = (m_next + 1) % kSlots;
+        return copy;
+    }
+
+private:
+    static constexpr int kSlots = 8;
+    static constexpr INT_PTR kMaxEntries = 8;
+
+    static bool Same(const CStringArray& a, const CStringArray& b) {
+        if (a.GetSize() != b.GetSize())
+            return false;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            if (a.GetData()[i] != b.GetData()[i])
+                return false;
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::shared_ptr<const CStringArray> m_lists[kSlots];
+    int m_next = 0;
+};
+
 } // namespace
 
+CStringArray& CArticle::Effects() {
+    if (m_pSharedEffects) {
+        m_Effects.Copy(*m_pSharedEffects);
+        m_pSharedEffects.reset();
+    }
+    m_bEffectsOpen = true;
+    return m_Effects;
+}
+
+void CArticle::ShareEffects() {
+    m_bEffectsOpen = false;
+    if (m_pSharedEffects || m_Effects.IsEmpty())
+        return;
+    if (auto shared = SharedLists::Instance().Find(m_Effects)) {
+        m_pSharedEffects = std::move(shared);
+        m_Effects.RemoveAll();
+    }
+}
+
 int CArticle::GetEffect(const CString& name, int* index) const {
-    const INT_PTR i = FindEntry(m_Effects, View(name));
+    const INT_PTR i = FindEntry(Effects(), View(name));
     if (i < 0)
         return 0;
     if (index)
@@ -78,37 +139,45 @@ int CArticle::GetEffect(const CString& name, int* index) const {
 
 void CArticle::SetEffect(const CString& value, const CString& name, int keep) {
     int index;
-    if (!keep && GetEffect(name, &index))
-        m_Effects.RemoveAt(index);
-    m_Effects.Add(value + name);
+    const bool remove = !keep && GetEffect(name, &index);
+    CStringArray& effects = Effects();
+    if (remove)
+        effects.RemoveAt(index);
+    effects.Add(value + name);
+    ShareEffects();
 }
 
 void CArticle::RemoveEffect(int index) {
-    m_Effects.RemoveAt(index);
+    Effects().RemoveAt(index);
+    ShareEffects();
 }
 
 void CArticle::RemoveAllEffects() {
-    m_Effects.RemoveAll();
+    Effects().RemoveAll();
+    ShareEffects();
 }
 
 void CArticle::RemoveAllEffects(const CString& name) {
     if (name.IsEmpty())
         return;
-    for (INT_PTR i = m_Effects.GetSize() - 1; i >= 0; --i)
-        if (EndsWith(View(m_Effects.GetAt(i)), View(name)))
-            m_Effects.RemoveAt(i);
+    CStringArray& effects = Effects();
+    for (INT_PTR i = effects.GetSize() - 1; i >= 0; --i)
+        if (EndsWith(View(effects.GetAt(i)), View(name)))
+            effects.RemoveAt(i);
+    ShareEffects();
 }
 
 int CArticle::fnGetString(const wchar_t* name, CString& out) const {
     // Most articles carry no effects: every drawing asks for a dozen, so no key is built then.
-    if (m_Effects.IsEmpty()) {
+    const CStringArray& effects = Effects();
+    if (effects.IsEmpty()) {
         out.Empty();
         return 0;
     }
     const std::wstring_view key = name ? name : L"";
-    const INT_PTR index = FindEntry(m_Effects, key);
+    const INT_PTR index = FindEntry(effects, key);
     if (index >= 0) {
-        const CString& entry = m_Effects.GetAt(index);
+        const CString& entry = effects.GetAt(index);
         out = entry.Left(entry.GetLength() - int(key.size()));
     } else {
         out.Empty();
@@ -132,13 +201,13 @@ int CArticle::fnSaveString(const wchar_t* name, const wchar_t* value, int recurs
     // one is taken out and the new one goes to the end, as setting the effect does. Importers
     // save on every article they make: only the entry itself is built, and moved in.
     auto save = [&](CArticle* a) {
-        CStringArray& effects = a->m_Effects;
+        const CStringArray& held = std::as_const(*a).Effects();
         INT_PTR found = -1;
-        for (INT_PTR i = 0; !key.empty() && i < effects.GetSize() && found < 0; ++i)
-            if (std::wstring_view(effects.GetAt(i).str()).ends_with(key))
+        for (INT_PTR i = 0; !key.empty() && i < held.GetSize() && found < 0; ++i)
+            if (std::wstring_view(held.GetAt(i).str()).ends_with(key))
                 found = i;
         if (found >= 0) {
-            const std::wstring_view entry = effects.GetAt(found).str();
+            const std::wstring_view entry = held.GetAt(found).str();
             const std::wstring_view current = entry.substr(0, entry.size() - key.size());
             if (!current.empty() && current == text)
                 return 0;
@@ -147,11 +216,13 @@ int CArticle::fnSaveString(const wchar_t* name, const wchar_t* value, int recurs
         std::wstring entry;
         entry.reserve(text.size() + key.size());
         entry.append(text).append(key);
+        CStringArray& effects = a->Effects();
         if (found >= 0)
             effects.RemoveAt(found);
         const INT_PTR at = effects.GetSize();
         effects.SetSize(at + 1);
         effects[at] = CString(std::move(entry));
+        a->ShareEffects();
         return 1;
     };
     int changed = 0;
@@ -177,13 +248,14 @@ int CArticle::fnSaveValue(const wchar_t* name, int value, int recurse) {
 }
 
 int CArticle::fnGetValue(const wchar_t* name, int def) const {
-    if (m_Effects.IsEmpty())
+    const CStringArray& effects = Effects();
+    if (effects.IsEmpty())
         return def;
     const std::wstring_view key = name ? name : L"";
-    const INT_PTR index = FindEntry(m_Effects, key);
+    const INT_PTR index = FindEntry(effects, key);
     if (index < 0)
         return def;
-    const std::wstring_view entry = View(m_Effects.GetAt(index));
+    const std::wstring_view entry = View(effects.GetAt(index));
     const std::wstring_view digits = entry.substr(0, entry.size() - key.size());
     if (digits.empty())
         return def;
@@ -201,8 +273,8 @@ int CArticle::fnIsEffectUsed(const CString& name, const CString& value) {
     auto used = [&](CArticle* a) {
         int index;
         CString v;
-        return a->GetEffect(name, &index) && DottedValue(a->m_Effects.GetAt(index), name, v) &&
-               v == value;
+        return a->GetEffect(name, &index) &&
+               DottedValue(std::as_const(*a).Effects().GetAt(index), name, v) && v == value;
     };
     if (used(this))
         return 1;
@@ -217,9 +289,11 @@ void CArticle::fnRenameEffect(const CString& name, const CString& oldValue,
     auto rename = [&](CArticle* a) {
         int index;
         CString v;
-        if (a->GetEffect(name, &index) && DottedValue(a->m_Effects.GetAt(index), name, v) &&
-            v == oldValue)
-            a->m_Effects.SetAt(index, newValue + L"." + name);
+        if (a->GetEffect(name, &index) &&
+            DottedValue(std::as_const(*a).Effects().GetAt(index), name, v) && v == oldValue) {
+            a->Effects().SetAt(index, newValue + L"." + name);
+            a->ShareEffects();
+        }
     };
     rename(this);
     ForEachDescendant(this, rename);

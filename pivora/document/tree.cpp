@@ -11,6 +11,11 @@ IMPLEMENT_SERIAL(CTree, CObject, 0)
 namespace {
 
 std::atomic<uint64_t> g_freedNodes{0};
+std::atomic<uint64_t> g_linkEdits{0};
+
+void LinkEdited() {
+    g_linkEdits.fetch_add(1, std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -18,9 +23,14 @@ uint64_t CTree::FreedCount() {
     return g_freedNodes.load(std::memory_order_relaxed);
 }
 
+uint64_t CTree::LinkEdits() {
+    return g_linkEdits.load(std::memory_order_relaxed);
+}
+
 CTree::CTree() = default;
 
 CTree::~CTree() {
+    LinkEdited();
     g_freedNodes.fetch_add(1, std::memory_order_relaxed);
     CTree::Detach();
     // Children are unlinked one by one along the row, so a row whose parent links are not
@@ -37,6 +47,7 @@ CTree::~CTree() {
 }
 
 void CTree::Detach() {
+    LinkEdited();
     if (m_pParent && m_pParent->m_pFirstChild == this)
         m_pParent->m_pFirstChild = m_pRsibling;
     if (m_pParent && m_pParent->m_pLastChild == this)
@@ -64,6 +75,7 @@ bool CTree::CanLink(CTree* p) {
 }
 
 void CTree::AddChild(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     if (m_pFirstChild) {
@@ -76,6 +88,7 @@ void CTree::AddChild(CTree* p) {
 }
 
 void CTree::Add1stChild(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     if (m_pFirstChild) {
@@ -88,6 +101,7 @@ void CTree::Add1stChild(CTree* p) {
 }
 
 void CTree::AddLsibling(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     p->Detach();
@@ -100,6 +114,7 @@ void CTree::AddLsibling(CTree* p) {
 }
 
 void CTree::AddRsibling(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     p->Detach();
@@ -113,6 +128,7 @@ void CTree::AddRsibling(CTree* p) {
 }
 
 void CTree::InsertLsibling(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     p->Detach();
@@ -127,6 +143,7 @@ void CTree::InsertLsibling(CTree* p) {
 }
 
 void CTree::InsertRsibling(CTree* p) {
+    LinkEdited();
     if (!CanLink(p))
         return;
     p->Detach();
@@ -203,6 +220,7 @@ CString CTree::InfoStr(unsigned int) {
 }
 
 void CTree::BuildLinks() {
+    LinkEdited();
     // Rows are walked in a loop and only depth uses the explicit stack, so a row of
     // thousands of imported paths needs no deep recursion.
     std::vector<CTree*> heads{this};
@@ -298,6 +316,7 @@ CTree* ReadRow(CArchive& ar, CTree*& last) {
 } // namespace
 
 void CTree::LoadLinks(CArchive& ar) {
+    LinkEdited();
     // The child's own load read its whole row.
     CTree* child = ReadRow(ar, m_pLastChild);
     m_pFirstChild = child;
@@ -337,6 +356,7 @@ void CTree::LoadLinks(CArchive& ar) {
 }
 
 void CTree::DeleteAfterFailedLoad() {
+    LinkEdited();
     // A node whose own part failed after its right siblings loaded still holds that row,
     // which nobody else owns yet.
     CTree* s = m_pRsibling;

@@ -169,6 +169,14 @@ TEST(BezierSegment, ExtentsPerType) {
         // Negative values convert with +0.5 and truncation: -37.5 + 0.5 = -37.
         {"downward", Cubic(CLpoint(100, 0), CLpoint(80, -50), CLpoint(20, -50), CLpoint(0, 0)),
          CWindow(0, -37, 100, 0)},
+        // Controls within the ends' box: a turn at t = 1/2 stays inside it at positive x, and
+        // converts one past it at negative x (-3 + 0.5 truncates to -2).
+        {"turn inside the ends",
+         Cubic(CLpoint(3, 0), CLpoint(3, 100), CLpoint(3, 0), CLpoint(3, 100)),
+         CWindow(3, 0, 3, 100)},
+        {"turn inside the ends at negative x",
+         Cubic(CLpoint(-3, 0), CLpoint(-3, 100), CLpoint(-3, 0), CLpoint(-3, 100)),
+         CWindow(-3, 0, -2, 100)},
         {"line", Segment(CBezier::kLine, CLpoint(10, 50), CLpoint(99, 99), CLpoint(-10, 20)),
          CWindow(-10, 20, 10, 50)},
         {"half circle arc",

@@ -1,0 +1,122 @@
+// The article's cached extents: marked changed up to the root, measured when asked for, and a
+// parent's taken from the children it saw measured in row order instead of a walk of the row.
+#include "pivora/article.h"
+
+#include "pivora/document/article_fold.h"
+#include "pivora/item.h"
+
+namespace {
+
+bool IsNonEmpty(const CWindow& w) {
+    return w.x2 >= w.x1 && w.y2 >= w.y1;
+}
+
+void Widen(CWindow& w, const CWindow& by) {
+    if (!IsNonEmpty(w)) {
+        w = by;
+        return;
+    }
+    if (by.x1 < w.x1)
+        w.x1 = by.x1;
+    if (by.y1 < w.y1)
+        w.y1 = by.y1;
+    if (by.x2 > w.x2)
+        w.x2 = by.x2;
+    if (by.y2 > w.y2)
+        w.y2 = by.y2;
+}
+
+} // namespace
+
+// Extents -----------------------------------------------------------------------------------
+
+void CArticle::InvExtents(int on) {
+    m_bInvExtents = on;
+    if (m_bEffectsOpen)
+        ShareEffects();
+    if (!on)
+        return;
+    // A fold of the children starts afresh unless it still holds.
+    if (m_pFirstChild) {
+        if (!m_pFold)
+            m_pFold = std::make_unique<ChildFold>();
+        if (!m_pFold->Holds())
+            m_pFold->Begin();
+    }
+    // Each parent's fold stays only when the child changing is the next one it is to take; a
+    // change from the first child starts it again (a pass over the row, as a move is).
+    const CTree* from = this;
+    for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
+         from = a, a = DynamicDowncast<CArticle>(a->m_pParent)) {
+        a->m_bInvExtents = on;
+        if (!a->m_pFold || a->m_pFold->IsNext(from))
+            continue;
+        if (from->GetLsibling())
+            a->m_pFold->open = false;
+        else
+            a->m_pFold->Begin();
+    }
+}
+
+CWindow CArticle::Extents(unsigned int flags) {
+    if (m_bInvExtents) {
+        RecalcExtents(flags);
+        m_bInvExtents = 0;
+        FoldIntoParent();
+    }
+    return m_Extents;
+}
+
+void CArticle::FoldIntoParent() {
+    auto* parent = DynamicDowncast<CArticle>(m_pParent);
+    if (!parent || !parent->m_pFold)
+        return;
+    // One further along is left for its turn: only one already taken can have changed, and
+    // that was marked (InvExtents), which closed the fold.
+    ChildFold& fold = *parent->m_pFold;
+    if (!fold.Holds() || !fold.IsNext(this))
+        return;
+    if (IsNonEmpty(m_Extents)) {
+        Widen(fold.extents, m_Extents);
+        Widen(fold.full, m_FullExtents);
+    }
+    fold.last = this;
+}
+
+CWindow CArticle::FullExtents() {
+    if (m_bInvExtents)
+        Extents(0);
+    return m_FullExtents;
+}
+
+CWindow& CArticle::RecalcExtents(unsigned int flags) {
+    m_Extents = CWindow::EmptyExtent();
+    m_FullExtents = CWindow::EmptyExtent();
+    if (m_pItem && !m_pItem->IsHidden()) {
+        CWindow e = m_pItem->Extents();
+        if (IsNonEmpty(e)) {
+            Widen(m_Extents, e);
+            Widen(m_FullExtents, m_pItem->FullExtents());
+        }
+    }
+    // Without an item of its own the children's union is the extents: a fold that reached the
+    // last child is that union, taken in the same order.
+    const bool onlyChildren = !IsNonEmpty(m_Extents) && !IsNonEmpty(m_FullExtents);
+    if (onlyChildren && m_pFold && m_pFold->Holds() && m_pFold->last &&
+        m_pFold->last == GetLastChild()) {
+        m_Extents = m_pFold->extents;
+        m_FullExtents = m_pFold->full;
+        return m_Extents;
+    }
+    for (CTree* t = m_pFirstChild; t; t = t->GetRsibling()) {
+        auto* a = DynamicDowncast<CArticle>(t);
+        if (!a)
+            continue;
+        CWindow e = a->Extents(flags);
+        if (IsNonEmpty(e)) {
+            Widen(m_Extents, e);
+            Widen(m_FullExtents, a->FullExtents());
+        }
+    }
+    return m_Extents;
+}

@@ -1,0 +1,72 @@
+// Lists of named values held once for many articles, and the default name held by none: each
+// article still reads and writes its own.
+#include "pivora/article.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+const CStringArray& Held(const CArticle& a) {
+    return a.Effects();
+}
+
+} // namespace
+
+TEST(ArticleSharedValues, EqualListsAreHeldOnceAndAWriteChangesOnlyItsArticle) {
+    CArticle a, b, c;
+    for (CArticle* x : {&a, &b}) {
+        x->fnSaveValue(L".Line Width", 1, 0);
+        x->fnSaveString(L".Pen", L"Red", 0);
+    }
+    EXPECT_EQ(&Held(a), &Held(b));
+
+    // Written in place, as an importer fills a new article's list: shared once it is marked.
+    CStringArray& own = c.Effects();
+    own.SetSize(2);
+    own[0] = L"1.Line Width";
+    own[1] = L"Red.Pen";
+    c.InvExtents(1);
+    EXPECT_EQ(&Held(c), &Held(a));
+
+    struct Write {
+        const char* what;
+        void (*write)(CArticle&);
+    };
+    const Write writes[] = {
+        {"saved value", [](CArticle& x) { x.fnSaveValue(L".Line Width", 2, 0); }},
+        {"set effect", [](CArticle& x) { x.SetEffect(L"2", L".Line Width", 0); }},
+        {"written in place", [](CArticle& x) { x.Effects()[0] = L"2.Line Width"; }},
+        {"renamed", [](CArticle& x) { x.fnRenameEffect(L"Line Width", L"1", L"2"); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        std::unique_ptr<CArticle> x(static_cast<CArticle*>(a.CopyObject(nullptr)));
+        EXPECT_EQ(&Held(*x), &Held(a));
+        w.write(*x);
+        EXPECT_EQ(x->fnGetValue(L".Line Width", 0), 2);
+        EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 1);
+        EXPECT_EQ(b.fnGetValue(L".Line Width", 0), 1);
+        CString pen;
+        x->fnGetString(L".Pen", pen);
+        EXPECT_EQ(pen, CString(L"Red"));
+    }
+    a.RemoveAllEffects();
+    EXPECT_EQ(Held(a).GetSize(), 0);
+    EXPECT_EQ(Held(b).GetSize(), 2);
+}
+
+TEST(ArticleSharedValues, TheDefaultNameIsReadAndCopiedLikeAnyOther) {
+    CArticle a;
+    EXPECT_EQ(a.GetName(), CString(CArticle::kNoName));
+    a.SetName(L"");
+    EXPECT_EQ(a.GetName(), CString(L""));
+    a.SetName(L"Frame");
+    std::unique_ptr<CArticle> copy(static_cast<CArticle*>(a.CopyObject(nullptr)));
+    EXPECT_EQ(copy->GetName(), CString(L"Frame"));
+    copy->SetName(CArticle::kNoName);
+    EXPECT_EQ(copy->GetName(), CString(CArticle::kNoName));
+    EXPECT_EQ(a.GetName(), CString(L"Frame"));
+}
