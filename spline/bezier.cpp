@@ -95,9 +95,9 @@ double RoughDistance(CDpoint p, const CDline& l) {
 // Whether both controls lie within the box of the ends, all of it at or right of and above 0:
 // the curve then stays in that box, and a point of it rounded half up cannot leave it.
 bool InsideEndBox(const CLpoint& s, const CLpoint& a, const CLpoint& b, const CLpoint& e) {
-    auto inside = [](LONG s, LONG a, LONG b, LONG e) {
-        const LONG lo = std::min(s, e), hi = std::max(s, e);
-        return lo >= 0 && a >= lo && a <= hi && b >= lo && b <= hi;
+    auto inside = [](LONG from, LONG c1, LONG c2, LONG to) {
+        const LONG lo = std::min(from, to), hi = std::max(from, to);
+        return lo >= 0 && c1 >= lo && c1 <= hi && c2 >= lo && c2 <= hi;
     };
     return inside(s.x, a.x, b.x, e.x) && inside(s.y, a.y, b.y, e.y);
 }
