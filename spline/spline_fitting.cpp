@@ -193,26 +193,22 @@ void CalculateBeziers(CSb* points, CBezier* segments, int n) {
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    double* next = scratch.values.data();
-    auto take = [&next](size_t count) {
-        double* at = next;
+    // Carves count entries off the front of a scratch buffer.
+    auto take = [](auto*& next, size_t count) {
+        auto* at = next;
         next += count;
         return at;
     };
+    double* valueAt = scratch.values.data();
     System s;
     for (double** a : {&s.u, &s.gamma, &s.up, &s.low, &s.alpha, &s.beta})
-        *a = take(size_t(L + 1));
-    Pair* nextPair = scratch.pairs.data();
-    auto takePairs = [&nextPair](size_t count) {
-        Pair* at = nextPair;
-        nextPair += count;
-        return at;
-    };
+        *a = take(valueAt, size_t(L + 1));
+    Pair* pairAt = scratch.pairs.data();
     Axis w;
-    w.D = takePairs(size_t(L + 3));
-    w.d = takePairs(size_t(L + 3));
-    w.aux = takePairs(size_t(L + 1));
-    w.b = takePairs(3 * size_t(L) + 1);
+    w.D = take(pairAt, size_t(L + 3));
+    w.d = take(pairAt, size_t(L + 3));
+    w.aux = take(pairAt, size_t(L + 1));
+    w.b = take(pairAt, 3 * size_t(L) + 1);
     CLpoint* controls = scratch.controls.data();
     Parameters(points, L, s);
     Factor(L, s);
