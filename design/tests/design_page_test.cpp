@@ -11,8 +11,6 @@
 #include "pivora/selection_request.h"
 #include "platform/core/mem_file.h"
 #include "platform/windowing/message_box.h"
-#include "spline/spline_item.h"
-#include "vector/vector_article.h"
 #include "vector/vector_style_pb.h"
 
 namespace {
@@ -428,48 +426,6 @@ TEST_F(DesignPageTest, TheStoredDesignEndsWithItsOwnEmptyGroup) {
         CTestDesignPage page;
         EXPECT_NO_THROW(load(page, *bytes));
     }
-}
-
-// The curves of a page are fitted at the end of its load, many at once on several threads:
-// each comes out as the fit of its own points, as if fitted alone when it was read.
-TEST_F(DesignPageTest, EveryOpenedCurveIsTheFitOfItsOwnPoints) {
-    constexpr int kCurves = 9000; // enough to be spread over threads
-    struct Fit {
-        uint64_t segments;
-        CWindow extents;
-    };
-    std::vector<Fit> made;
-    for (int i = 0; i < kCurves; ++i) {
-        auto* s = new CSplineItem;
-        const LONG x = LONG(i % 97) * 400, y = LONG(i / 97) * 400, d = 50 + i % 13 * 20;
-        const DWORD corner = i % 3 == 2 ? CSplineItem::kBreak : CSplineItem::kSmooth;
-        s->Vect(CSb(CSplineItem::kBreak, {x, y}));
-        s->Vect(CSb(corner, {x + d, y + d / 3}));
-        s->Vect(CSb(corner, {x + 2 * d, y - d}));
-        s->Vect(CSb(corner, {x + d, y + 2 * d}));
-        // Every other curve closes on its first point.
-        s->Vect(CSb(CSplineItem::kBreak, i % 2 ? CLpoint(x, y) : CLpoint(x - d, y + d)));
-        s->MakeCurves();
-        made.push_back({s->FingerprintSegments(), s->Extents()});
-        auto* a = new CVectorArticle;
-        a->Item(s);
-        m_page.RootArticle()->AddChild(a);
-    }
-    const std::string path = m_box.Path("home/curves.KDX");
-    ASSERT_TRUE(m_page.OnSaveDocument(CString(path.c_str())));
-    CTestDesignPage opened;
-    opened.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(opened.OnOpenDocument(CString(path.c_str())));
-    int i = 0;
-    for (CTree* t = opened.RootArticle()->GetFirstChild(); t; t = t->GetRsibling(), ++i) {
-        ASSERT_LT(i, kCurves);
-        auto* s = dynamic_cast<CSplineItem*>(static_cast<CArticle*>(t)->GetItem());
-        ASSERT_NE(s, nullptr) << i;
-        EXPECT_EQ(s->FingerprintSegments(), made[size_t(i)].segments) << i;
-        EXPECT_EQ(s->Extents(), made[size_t(i)].extents) << i;
-    }
-    EXPECT_EQ(i, kCurves);
-    opened.OnCloseDocument();
 }
 
 TEST_F(DesignPageTest, OpeningGivesTheParamBlocksAndADamagedFileLosesNothingElse) {

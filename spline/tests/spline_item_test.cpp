@@ -11,6 +11,7 @@
 
 #include "platform/core/dword_array.h"
 #include "platform/core/exceptions.h"
+#include "platform/windowing/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -803,4 +804,57 @@ TEST_F(SplineItemDrawing, RepaintsTheSegmentsRoundTheSelection) {
     ASSERT_EQ(view.areas.size(), 4u);
     EXPECT_EQ(view.areas[0], s->Bezier(2).Extents());
     page->RemoveView(&view);
+}
+
+// Opening ---------------------------------------------------------------------------------------
+
+namespace {
+
+class SplineItemOpened : public AppSettingsTest {
+    platform::MessageBoxResponder m_boxes;
+};
+
+} // namespace
+
+// The curves of a page are fitted at the end of its load, many at once on several threads:
+// each comes out as the fit of its own points, as if fitted alone when it was read.
+TEST_F(SplineItemOpened, EveryOpenedCurveIsTheFitOfItsOwnPoints) {
+    auto page = std::unique_ptr<CJoxPage>(static_cast<CJoxPage*>(CJoxPage::CreateObject()));
+    page->m_bAutoDelete = FALSE;
+    constexpr int kCurves = 9000; // enough to be spread over threads
+    struct Fit {
+        uint64_t segments;
+        CWindow extents;
+    };
+    std::vector<Fit> made;
+    for (int i = 0; i < kCurves; ++i) {
+        auto* s = new CSplineItem;
+        const LONG x = LONG(i % 97) * 400, y = LONG(i / 97) * 400, d = 50 + i % 13 * 20;
+        const DWORD corner = i % 3 == 2 ? CSplineItem::kBreak : CSplineItem::kSmooth;
+        s->Vect(CSb(CSplineItem::kBreak, {x, y}));
+        s->Vect(CSb(corner, {x + d, y + d / 3}));
+        s->Vect(CSb(corner, {x + 2 * d, y - d}));
+        s->Vect(CSb(corner, {x + d, y + 2 * d}));
+        // Every other curve closes on its first point.
+        s->Vect(CSb(CSplineItem::kBreak, i % 2 ? CLpoint(x, y) : CLpoint(x - d, y + d)));
+        s->MakeCurves();
+        made.push_back({s->FingerprintSegments(), s->Extents()});
+        auto* a = new CVectorArticle;
+        a->Item(s);
+        page->RootArticle()->AddChild(a);
+    }
+    const std::string path = m_box.Path("home/curves.KDX");
+    ASSERT_TRUE(page->OnSaveDocument(CString(path.c_str())));
+    auto opened = std::unique_ptr<CJoxPage>(static_cast<CJoxPage*>(CJoxPage::CreateObject()));
+    opened->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(opened->OnOpenDocument(CString(path.c_str())));
+    int i = 0;
+    for (CTree* t = opened->RootArticle()->GetFirstChild(); t; t = t->GetRsibling(), ++i) {
+        ASSERT_LT(i, kCurves);
+        auto* s = dynamic_cast<CSplineItem*>(static_cast<CArticle*>(t)->GetItem());
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->FingerprintSegments(), made[size_t(i)].segments) << i;
+        EXPECT_EQ(s->Extents(), made[size_t(i)].extents) << i;
+    }
+    EXPECT_EQ(i, kCurves);
 }
