@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -41,7 +42,11 @@ uint32_t CDeferredLoad::Defer(Task* task) {
     CDeferredLoad* g = t_gathering;
     if (!g || g->m_finishing || g->m_tasks.size() >= kNone)
         return kNone;
-    g->m_tasks.push_back(task);
+    try {
+        g->m_tasks.push_back(task);
+    } catch (const std::bad_alloc&) {
+        return kNone; // no room to wait: the caller does the work at once, as without a load
+    }
     return uint32_t(g->m_tasks.size() - 1);
 }
 

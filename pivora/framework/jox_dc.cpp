@@ -23,6 +23,13 @@ bool In16Bit(LONG v) {
     return v >= -32768 && v <= 32767;
 }
 
+// Whether a line from cur to p goes down whole, as LineTo would draw it: short, and ending inside
+// the 16-bit range.
+bool WholeLine(const POINT& cur, const POINT& p) {
+    const int64_t dx = std::llabs(int64_t(cur.x) - p.x), dy = std::llabs(int64_t(cur.y) - p.y);
+    return dx <= kPieceLength && dy <= kPieceLength && In16Bit(p.x) && In16Bit(p.y);
+}
+
 // MulDiv's rounding (half away from zero, -1 on a zero divisor or overflow) inline: every
 // point drawn is mapped, and the call through the library costs more than the arithmetic.
 inline int Scale(int number, int numerator, int denominator) {
@@ -247,13 +254,10 @@ void CJoxDC::PolylineTo(const POINT* pts, int count) {
     CPoint cur = CDC::GetCurrentPosition();
     const bool mapped = m_mapMode != 0;
     for (int i = 0; i < count; ++i) {
-        int x = pts[i].x, y = pts[i].y;
-        if (mapped) {
-            x = Scale(x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x;
-            y = Scale(y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y;
-        }
-        const int64_t dx = std::llabs(int64_t(cur.x) - x), dy = std::llabs(int64_t(cur.y) - y);
-        if (dx <= kPieceLength && dy <= kPieceLength && In16Bit(x) && In16Bit(y)) {
+        LONG x = pts[i].x, y = pts[i].y;
+        if (mapped)
+            MapPoint(x, y);
+        if (WholeLine(cur, POINT{x, y})) {
             run[n++] = POINT{x, y};
             cur = CPoint(x, y);
             if (n == kRun) {
@@ -307,10 +311,8 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
     // Mapped as LPtoDP maps, inline: every point of a paint comes through here.
     const bool mapped = m_mapMode != 0;
     auto map = [&](POINT p) {
-        if (mapped) {
-            p.x = Scale(p.x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x;
-            p.y = Scale(p.y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y;
-        }
+        if (mapped)
+            MapPoint(p.x, p.y);
         return p;
     };
     CPoint cur = CDC::GetCurrentPosition();
@@ -330,9 +332,7 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
             i += 2;
         } else {
             // A line LineTo would not draw whole goes alone, as LineTo draws it.
-            const int64_t dx = std::llabs(int64_t(cur.x) - p.x);
-            const int64_t dy = std::llabs(int64_t(cur.y) - p.y);
-            if (dx <= kPieceLength && dy <= kPieceLength && In16Bit(p.x) && In16Bit(p.y)) {
+            if (WholeLine(cur, p)) {
                 dev.push_back(p);
                 kinds.push_back(PT_LINETO);
                 cur = p;
