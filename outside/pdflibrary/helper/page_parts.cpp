@@ -7,6 +7,7 @@
 #include <Annot.h>
 #include <Array.h>
 #include <Gfx.h>
+#include <GfxState.h>
 #include <Page.h>
 #include <Stream.h>
 
@@ -226,6 +227,10 @@ bool DrawPageInParts(const char* path, const PdfSource& source, int pageNum, Eps
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int parts =
         int(std::min<size_t>({size_t(kMaxParts), size_t(cores), content.size() / minPart}));
+
+    // The first drawing state of the process makes the reader's shared colour profiles: made
+    // here, before the parts' threads, two of them never make (and free) them at once.
+    { const GfxState first(72, 72, page->getCropBox(), 0, true); }
 
     // Each part is read in a thread of its own as soon as the scan has passed it; this thread
     // then writes the parts' text in order as it comes.
