@@ -64,7 +64,7 @@ CObject* CSplineItem::CopyObject(CObject* target) {
         if (GetProperty(kKeepOpenBit) == to->GetProperty(kKeepOpenBit) &&
             FlattenedFromPoints(kCopyLevel)) {
             to->m_Beziers.Copy(m_Beziers);
-            to->m_bDerivedFollowsPoints = m_Beziers.Lines();
+            to->m_bDerivedFollowsPoints = m_Beziers.FollowsPoints();
             // A flattening still pending stays pending in the copy too.
             to->m_PktArray.Copy(m_PktArray);
             to->m_bPktsPending = m_bPktsPending;
@@ -163,6 +163,16 @@ CBezierArray* CSplineItem::Bezier() {
     return &m_Beziers.Stored();
 }
 
+void CSplineItem::MoveBack(const CLpoint& by) {
+    // Segments that follow the points stay unstored.
+    CSb* p = m_Points.GetData();
+    for (INT_PTR i = 0; i < m_Points.GetSize(); ++i) {
+        p[i].pt.x -= by.x;
+        p[i].pt.y -= by.y;
+    }
+    m_Beziers.MoveBack(by);
+}
+
 // Closedness -------------------------------------------------------------------------------------
 
 int CSplineItem::IsClosed(int tolerance) {
@@ -186,7 +196,7 @@ int CSplineItem::IsClosedCurve(int tolerance) {
 void CSplineItem::MakeCurves() {
     // Elements still to be flattened are those of the segments about to be replaced.
     SettlePkts();
-    if (m_Beziers.Lines())
+    if (m_Beziers.FollowsPoints())
         m_Beziers.RemoveAll();
     m_bDerivedFollowsPoints = false;
     // A closed curve needs two distinct neighbours on either side of its joint; with fewer than
@@ -195,6 +205,8 @@ void CSplineItem::MakeCurves() {
         MakeClosedCurve();
     else
         MakeBezierArray();
+    if (m_Beziers.ShareEnds())
+        m_bDerivedFollowsPoints = true;
     m_nFitPoints = FingerprintPoints();
     m_nFitSegments = FingerprintSegments();
     m_bFitted = true;
@@ -213,7 +225,7 @@ void CSplineItem::MakeBezierArray() {
         m_bDerivedFollowsPoints = true;
         return;
     }
-    if (m_Beziers.Lines())
+    if (m_Beziers.FollowsPoints())
         m_Beziers.RemoveAll();
     m_Beziers.SetSize(n - 1);
     CalcBezierArray();

@@ -246,6 +246,9 @@ public:
     CBezier* BezierPtr(int i);
     CBezier Bezier(int i);
     CBezierArray* Bezier();
+    // Moves the points and the segments back by `by`, as refitting the moved points would place
+    // the segments (up to the rounding of their control points), without fitting again.
+    void MoveBack(const CLpoint& by);
 
     // Building.
     void MakeClosedCurve();

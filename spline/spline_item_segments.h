@@ -1,13 +1,18 @@
 // CSplineSegments: the segments of a spline item. A path whose inner points are all breaks is
 // straight lines from point to point, and its segments follow from the points: they are not
 // stored (a plot is millions of them, each five times its point) until something asks to change
-// one or to hold one by reference. Reading by value never stores them.
+// one or to hold one by reference. A fit whose segments run from point to point keeps only what
+// the points do not give (control points and kinds), half the bytes of whole segments. Reading by
+// value never stores them.
 #pragma once
 
 #include "spline/bezier.h"
 
 #include "pivora/sb.h"
 #include "platform/core/array.h"
+
+#include <cstdint>
+#include <memory>
 
 using CBezierArray = CArray<CBezier, CBezier&>;
 using CSbArray = CArray<CSb, CSb&>;
@@ -18,15 +23,15 @@ public:
     CSplineSegments(const CSplineSegments&) = delete;
     CSplineSegments& operator=(const CSplineSegments&) = delete;
 
-    INT_PTR GetSize() const { return m_bLines ? m_nLines : m_stored.GetSize(); }
+    INT_PTR GetSize() const { return m_form == Form::kStored ? m_stored.GetSize() : m_nCount; }
     BOOL IsEmpty() const { return GetSize() == 0; }
     // Segment i by value; an index out of range throws as the array does.
     CBezier GetAt(INT_PTR i) const {
-        if (!m_bLines)
+        if (m_form == Form::kStored)
             return m_stored.GetAt(i);
-        if (i < 0 || i >= m_nLines)
+        if (i < 0 || i >= m_nCount)
             AfxThrowInvalidArgException();
-        return Line(i);
+        return m_form == Form::kLines ? Line(i) : Fitted(i);
     }
     CBezier operator[](INT_PTR i) const { return GetAt(i); }
 
@@ -39,19 +44,55 @@ public:
     void InsertAt(INT_PTR i, CBezier& b, INT_PTR count = 1) { Stored().InsertAt(i, b, count); }
     void RemoveAt(INT_PTR i, INT_PTR count = 1) { Stored().RemoveAt(i, count); }
     void RemoveAll() {
-        m_bLines = false;
+        Drop();
         m_stored.RemoveAll();
     }
     void Copy(const CSplineSegments& from);
 
     // The lines between points 0 .. count, not stored.
     void SetLines(INT_PTR count);
+    // Stored segments that run from each point to the next keep only their inner parts; false
+    // (and nothing changes) when they do not.
+    bool ShareEnds();
     // Whether the segments are the points' lines, not stored.
-    bool Lines() const { return m_bLines; }
-    // The segments as an array of their own; lines are stored from the points as they are now.
+    bool Lines() const { return m_form == Form::kLines; }
+    // Whether the segments read the points as they are now (lines, or shared ends).
+    bool FollowsPoints() const { return m_form != Form::kStored; }
+    // Moves the segments' own points back by `by` (ends that follow the points move with them).
+    void MoveBack(const CLpoint& by);
+    // The segments as an array of their own; whatever followed the points is stored from the
+    // points as they are now.
     CBezierArray& Stored();
 
 private:
+    enum class Form : uint8_t { kStored, kLines, kSharedEnds };
+    // What a segment with shared ends keeps of its own.
+    struct Inner {
+        CLpoint control1;
+        CLpoint control2;
+        int16_t type;
+        int16_t curved;
+    };
+
+    void Drop() {
+        m_form = Form::kStored;
+        m_nCount = 0;
+        m_inner.reset();
+    }
+    CBezier Fitted(INT_PTR i) const {
+        if (i + 1 >= m_points.GetSize())
+            AfxThrowInvalidArgException();
+        const CSb* p = m_points.GetData();
+        const Inner& in = m_inner[size_t(i)];
+        CBezier b;
+        b.type = in.type;
+        b.curved = in.curved;
+        b.start = p[i].pt;
+        b.control1 = in.control1;
+        b.control2 = in.control2;
+        b.end = p[i + 1].pt;
+        return b;
+    }
     CBezier Line(INT_PTR i) const {
         if (i + 1 >= m_points.GetSize())
             AfxThrowInvalidArgException();
@@ -66,6 +107,7 @@ private:
 
     const CSbArray& m_points;
     CBezierArray m_stored;
-    bool m_bLines = false;
-    INT_PTR m_nLines = 0;
+    std::unique_ptr<Inner[]> m_inner;
+    INT_PTR m_nCount = 0;
+    Form m_form = Form::kStored;
 };

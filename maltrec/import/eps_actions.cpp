@@ -623,26 +623,13 @@ void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool mov
 }
 
 void CEPSInterpreter::ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift) {
-    const INT_PTR n = item->Vect()->GetSize();
-    CSb* points = item->Vect()->GetData();
-    for (INT_PTR i = 0; i < n; ++i) {
-        points[i].pt.x -= shift.x;
-        points[i].pt.y -= shift.y;
-    }
-    CBezierArray& segments = *item->Bezier();
-    if (segments.GetSize() == n - 1) {
-        // A translation moves the fitted segments exactly as refitting the moved points would
-        // (up to the truncation of control points): no second fit.
-        CBezier* b = segments.GetData();
-        for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
-            for (CLpoint* q : {&b[i].start, &b[i].control1, &b[i].control2, &b[i].end}) {
-                q->x -= shift.x;
-                q->y -= shift.y;
-            }
-        }
-    } else {
+    // A translation moves the fitted segments exactly as refitting the moved points would
+    // (up to the truncation of control points): no second fit, and what follows the points
+    // stays unstored.
+    const bool fitted = item->Segments().GetSize() == item->VectCount() - 1;
+    item->MoveBack(shift);
+    if (!fitted)
         item->MakeCurves();
-    }
     item->MakePktArray(kPktLevel);
     // Measured before the shift only where its box reached past the others: climbing to the
     // root marks the parents, which are measured again at the end anyway.
@@ -661,12 +648,10 @@ void CEPSInterpreter::ShiftArticle(CArticle* a, const CLpoint& shift, bool moves
         return;
     const int n = item->VectCount();
     if (spline) {
-        // A curve item's points are its array.
-        CSb* points = spline->Vect()->GetData();
-        for (int i = 0; i < n; ++i) {
-            points[i].pt.x -= shift.x;
-            points[i].pt.y -= shift.y;
-        }
+        const bool fitted = spline->Segments().GetSize() == n - 1;
+        spline->MoveBack(shift);
+        if (!fitted)
+            spline->MakeCurves();
     } else {
         for (int i = 0; i < n; ++i) {
             CSb p = item->Vect(i);
@@ -674,19 +659,6 @@ void CEPSInterpreter::ShiftArticle(CArticle* a, const CLpoint& shift, bool moves
             p.pt.y -= shift.y;
             item->Vect(p, i);
         }
-    }
-    if (spline && spline->Bezier()->GetSize() == n - 1) {
-        // A translation moves the fitted segments exactly as refitting the moved points would
-        // (up to the truncation of control points): no second fit.
-        CBezierArray& segments = *spline->Bezier();
-        for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
-            CBezier& b = segments[i];
-            for (CLpoint* q : {&b.start, &b.control1, &b.control2, &b.end}) {
-                q->x -= shift.x;
-                q->y -= shift.y;
-            }
-        }
-    } else {
         item->MakeCurves();
     }
     item->MakePktArray(kPktLevel);

@@ -160,7 +160,10 @@ int CEPSInterpreter::ReadFile() {
     const ULONGLONG room = FnImportMemoryRoom();
     switch (platform::ReadWholeFile(m_strPath.GetString(), std::min(kMaxFileSize, room), bytes)) {
     case platform::ReadWholeFileResult::Ok:
-        return ReadBytes(std::move(bytes));
+        if (!ReadBytes(std::move(bytes)))
+            return 0;
+        m_bFileFromPath = true;
+        return 1;
     case platform::ReadWholeFileResult::TooLarge:
         m_strStopReason = room < kMaxFileSize && !IsOverSizeLimit(m_strPath)
                               ? kImportNeedsMemory
@@ -176,6 +179,7 @@ int CEPSInterpreter::ReadBytes(std::vector<BYTE> bytes) {
     if (!m_pPage)
         return 0;
     m_File = std::move(bytes);
+    m_bFileFromPath = false;
     m_nPos = 0;
     return 1;
 }
@@ -525,6 +529,8 @@ int CEPSInterpreter::Run() {
 int CEPSInterpreter::Prepare() {
     if (!m_pPage)
         return kRunFailed;
+    if (m_bFileFromPath && m_File.empty() && !ReadFile())
+        return kRunFailed;
     if (m_clock)
         m_startTime = m_clock();
     m_nPos = 0;
@@ -581,6 +587,9 @@ int CEPSInterpreter::Execute() {
     std::vector<CArticle*> before;
     for (CTree* t = m_pPage->RootArticle()->GetFirstChild(); t; t = t->GetRsibling())
         before.push_back(static_cast<CArticle*>(t));
+    // Everything run is in the tokens now: the file's room goes before the paths are made.
+    if (m_bFileFromPath)
+        std::vector<BYTE>().swap(m_File);
     m_bExecuting = true;
     m_nToken = 0;
     m_Progress.Open(kCreatingVectorData);

@@ -284,6 +284,8 @@ private:
     CDesignPage* m_pPage;
     CString m_strPath;
     std::vector<BYTE> m_File;
+    // Read from the path: dropped once cut into tokens, and read again by another run.
+    bool m_bFileFromPath = false;
     size_t m_nPos = 0;
     int m_nFileType = kTypeUnknown;
     int m_nCreator = kCreatorOther;

@@ -122,6 +122,23 @@ TEST_F(ImportEpsTest, PathsLongerThan256CharactersAreKept) {
     EXPECT_EQ(1, CountArticles(*page));
 }
 
+// The bytes read from the path are dropped once cut into tokens: a second run reads them again,
+// and a file gone by then fails that run with a reason instead of running nothing.
+TEST_F(ImportEpsTest, ASecondRunReadsTheFileAgain) {
+    const fs::path file = m_dir / "again.eps";
+    std::ofstream(file, std::ios::binary) << kDrawing;
+    auto page = NewPage();
+    CEPSInterpreter eps(nullptr, page.get(), CString::FromUtf8(file.string()));
+    ASSERT_EQ(1, eps.ReadFile());
+    EXPECT_EQ(0, eps.Run());
+    EXPECT_EQ(0, eps.Run());
+    EXPECT_EQ(2, CountArticles(*page));
+    fs::remove(file);
+    EXPECT_EQ(CEPSInterpreter::kRunFailed, eps.Run());
+    EXPECT_FALSE(eps.StopReason().IsEmpty());
+    EXPECT_EQ(2, CountArticles(*page));
+}
+
 TEST_F(ImportEpsTest, ReadFileRefusesWithoutPageOrPath) {
     auto page = NewPage();
     EXPECT_EQ(0, CEPSInterpreter(nullptr, nullptr, L"x.eps").ReadFile());

@@ -6,10 +6,18 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
 using Spline = std::unique_ptr<CSplineItem>;
+
+Spline Finished(Spline s) {
+    s->MakeCurves();
+    // Left pending: flattened when first read, from the segments of before the change.
+    s->MakePktArray(CSplineItem::kCopyLevel);
+    return s;
+}
 
 // A path of corners only: its segments are lines that follow the points.
 Spline Corners() {
@@ -17,17 +25,24 @@ Spline Corners() {
     for (const CLpoint p :
          {CLpoint(0, 0), CLpoint(100, 0), CLpoint(100, 100), CLpoint(0, 100), CLpoint(50, 40)})
         s->Vect(CSb(CSplineItem::kBreak, p));
-    s->MakeCurves();
-    // Left pending: flattened when first read, from the segments of before the change.
-    s->MakePktArray(CSplineItem::kCopyLevel);
-    return s;
+    return Finished(std::move(s));
+}
+
+// A closed smooth curve: its fit keeps only the control points, the ends being the points.
+Spline Curve() {
+    auto s = std::make_unique<CSplineItem>();
+    for (const CLpoint p : {CLpoint(0, 0), CLpoint(100, -20), CLpoint(130, 90), CLpoint(40, 120),
+                            CLpoint(-30, 60), CLpoint(0, 0)})
+        s->Vect(CSb(CSplineItem::kSmooth, p));
+    return Finished(std::move(s));
 }
 
 } // namespace
 
-// Segments that follow the points are not stored; whatever changes the points afterwards finds
-// the segments and pending elements that stored segments would have kept.
-TEST(SplineItemSegments, LinesThatFollowThePointsActAsStoredOnes) {
+// Segments that follow the points (lines, or a fit's ends) are not stored whole; whatever changes
+// the points afterwards finds the segments and pending elements that stored segments would have
+// kept.
+TEST(SplineItemSegments, SegmentsThatFollowThePointsActAsStoredOnes) {
     CMat2d shift;
     shift.m6 = 30;
     const struct {
@@ -55,17 +70,29 @@ TEST(SplineItemSegments, LinesThatFollowThePointsActAsStoredOnes) {
              s.InsertElement(2, &p, 1);
          }},
         {"reversed", [](CSplineItem& s) { s.fnReverse(); }},
+        {"moved back",
+         [](CSplineItem& s) {
+             s.MoveBack({-40, 25});
+         }},
+        {"displaced", [](CSplineItem& s) { s.Displace(3, 1); }},
+        {"fitted again", [](CSplineItem& s) { s.MakeCurves(); }},
     };
-    for (const auto& c : cases) {
-        Spline lazy = Corners(), stored = Corners();
-        (void)stored->Bezier(); // asked for as an array: stored from here on
-        c.change(*lazy);
-        c.change(*stored);
-        EXPECT_EQ(stored->FingerprintPoints(), lazy->FingerprintPoints()) << c.what;
-        EXPECT_EQ(stored->FingerprintSegments(), lazy->FingerprintSegments()) << c.what;
-        ASSERT_EQ(stored->Pkt()->GetSize(), lazy->Pkt()->GetSize()) << c.what;
-        EXPECT_EQ(stored->FingerprintElements(), lazy->FingerprintElements()) << c.what;
-        EXPECT_EQ(stored->Extents(), lazy->Extents()) << c.what;
+    for (Spline (*shape)() : {Corners, Curve}) {
+        for (const auto& c : cases) {
+            Spline lazy = shape(), stored = shape();
+            ASSERT_TRUE(lazy->Segments().FollowsPoints());
+            (void)stored->Bezier(); // asked for as an array: stored from here on
+            ASSERT_FALSE(stored->Segments().FollowsPoints());
+            c.change(*lazy);
+            c.change(*stored);
+            const std::string what =
+                std::string(shape == Corners ? "corners, " : "curve, ") + c.what;
+            EXPECT_EQ(stored->FingerprintPoints(), lazy->FingerprintPoints()) << what;
+            EXPECT_EQ(stored->FingerprintSegments(), lazy->FingerprintSegments()) << what;
+            ASSERT_EQ(stored->Pkt()->GetSize(), lazy->Pkt()->GetSize()) << what;
+            EXPECT_EQ(stored->FingerprintElements(), lazy->FingerprintElements()) << what;
+            EXPECT_EQ(stored->Extents(), lazy->Extents()) << what;
+        }
     }
 }
 
@@ -78,4 +105,10 @@ TEST(SplineItemSegments, ACopyFollowsItsOwnPoints) {
     EXPECT_TRUE(copy->Segments().Lines());
     EXPECT_EQ(CLpoint(0, 0), copy->Bezier(0).start);
     EXPECT_EQ(Corners()->FingerprintSegments(), copy->FingerprintSegments());
+
+    Spline curve = Curve();
+    Spline curveCopy(static_cast<CSplineItem*>(curve->CopyObject(nullptr)));
+    curve->Vect(CSb(CSplineItem::kSmooth, {-70, -70}), 1);
+    EXPECT_TRUE(curveCopy->Segments().FollowsPoints());
+    EXPECT_EQ(Curve()->FingerprintSegments(), curveCopy->FingerprintSegments());
 }
