@@ -242,10 +242,16 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     CSbArray& row = *s->Vect();
     row.SetSize(INT_PTR(n + (close ? 1 : 0)));
     CSb* to = row.GetData();
-    for (size_t k = 0; k < n; ++k)
+    DWORD corners = kCorner;
+    for (size_t k = 0; k < n; ++k) {
         to[k] = points[k];
+        corners &= points[k].flags;
+    }
     if (close)
         to[n] = points[0];
+    // A path of corners keeps no segments of its own; a curve keeps one a point.
+    if (!corners)
+        m_nFitBytes += (n + 1) * sizeof(CBezier);
     auto* a = new CVectorArticle;
     a->Item(s);
     s->InvExtents(1);
@@ -501,6 +507,7 @@ void CEPSInterpreter::DiscardMade(const std::vector<CArticle*>& before) {
     m_MadeBoxes.shrink_to_fit();
     m_Appender.Clear();
     m_nMadePaths = 0;
+    m_nFitBytes = 0;
 }
 
 CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before) {

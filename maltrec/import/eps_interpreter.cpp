@@ -595,6 +595,12 @@ int CEPSInterpreter::Execute() {
     // The tokens are spent: their room goes before the fits and the undo records.
     std::vector<int8_t>().swap(m_Tokens);
     std::vector<float>().swap(m_Numbers);
+    // The fits take their room after the run's watch: asked once for all of them.
+    if (!m_bOutOfMemory && !FnImportMemoryAllows(m_nFitBytes)) {
+        m_strStopReason = kImportNeedsMemory;
+        m_bStopped = m_bOutOfMemory = true;
+        r = kRunCancelled;
+    }
     if (m_bOutOfMemory) {
         // Taken out unfitted.
         DiscardMade(before);
@@ -617,6 +623,7 @@ int CEPSInterpreter::MainLoop() {
     // hostile file from asking for a huge block at once; past it the row grows as it goes.
     m_MadeBoxes.reserve(std::min(m_nMakers, kReservedArticles));
     m_nMadePaths = 0;
+    m_nFitBytes = 0;
     DropPath();
     m_pParent = m_pPage->RootArticle();
     m_Appender.Clear();

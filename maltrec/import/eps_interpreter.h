@@ -366,6 +366,8 @@ private:
         bool exact;
     };
     std::vector<MadeBox> m_MadeBoxes;
+    // What the made paths' segments will take once fitted.
+    ULONGLONG m_nFitBytes = 0;
     size_t m_nMadePaths = 0;
     bool m_bFault = false;
     bool m_bStopped = false;

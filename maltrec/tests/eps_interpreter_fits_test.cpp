@@ -3,7 +3,10 @@
 #include "maltrec/import/eps_interpreter.h"
 
 #include "design/design_page.h"
+#include "maltrec/import/import_memory.h"
 #include "spline/spline_item.h"
+
+#include "platform/system/system_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,42 @@ TEST(EpsFits, EveryPathOfARunIsFittedAndMeasuredAfterItsFitHoweverTheRunEnds) {
         const CWindow all = page->RootArticle()->Extents(0);
         EXPECT_EQ(0, all.x1);
         EXPECT_EQ(0, all.y1);
+    }
+}
+
+// The fits take their segments after the run, past its memory watch: the room for them is asked
+// before, and a run without it is taken out like one stopped as it grew.
+TEST(EpsFits, RoomForTheSegmentsIsAskedBeforeTheFits) {
+    constexpr ULONGLONG kTotal = ULONGLONG(1) << 30;
+    const ULONGLONG reserve = FnImportMemoryReserve(kTotal);
+    std::string body;
+    for (int i = 0; i < 100; ++i)
+        body += "0 0 m 10 0 l 20 10 0 20 0 10 c S\n";
+    const std::string text = kHeader + body + "%%EOF\n";
+    // A hundred curves of nine points: the file and the run fit in 20 KB, their segments not.
+    struct Case {
+        const char* name;
+        ULONGLONG room;
+        int result;
+        size_t articles;
+    } cases[] = {
+        {"short of room for the segments", 20000, CEPSInterpreter::kRunCancelled, 0},
+        {"with room", 200000, CEPSInterpreter::kRunOk, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedSystemMemory fake([&] {
+            return std::optional<platform::SystemMemory>({reserve + c.room, kTotal});
+        });
+        std::unique_ptr<CDesignPage> page(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+        page->fnInitParamBlocks();
+        CEPSInterpreter eps(nullptr, page.get(), L"test.eps");
+        ASSERT_EQ(1, eps.ReadBytes(std::vector<BYTE>(text.begin(), text.end())));
+        EXPECT_EQ(c.result, eps.Run());
+        CArticleList list;
+        page->RootArticle()->GetArticleList(&list, nullptr, nullptr);
+        EXPECT_EQ(c.articles, size_t(list.GetCount()));
+        EXPECT_EQ(c.articles == 0, eps.StopReason() == CString(kImportNeedsMemory));
     }
 }
 
