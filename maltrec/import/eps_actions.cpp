@@ -5,6 +5,7 @@
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
 #include "pivora/deferred_load.h"
+#include "pivora/scope_guard.h"
 #include "spline/bezier.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
@@ -549,6 +550,8 @@ void CEPSInterpreter::FitMade() {
             made->box = box;
         }
     };
+    // A fit that throws: the gathering finishes what it holds, and the rest are fitted here.
+    CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
     std::vector<PathFit> fits;
     try {
         fits.reserve(m_MadeBoxes.size());
@@ -571,6 +574,7 @@ void CEPSInterpreter::FitMade() {
         }
         gathering.Finish();
     }
+    fitOnThrow.Dismiss();
     // Exact extents fold into the parents': taken here, in the order made.
     for (MadeBox& m : m_MadeBoxes) {
         if (m.item && m.exact) {
