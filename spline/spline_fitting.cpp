@@ -163,7 +163,7 @@ void OneSegment(const CSb* p, CBezier& g) {
 
 } // namespace
 
-void CalculateBeziers(CSb* points, CBezier* segments, int n) {
+void CalculateBeziers(const CSb* points, CBezier* segments, int n) {
     if (!points || !segments || n < 2)
         return;
     // Runs of two points (a path's corners) are most runs.

@@ -8,4 +8,4 @@
 // Fits n >= 2 points and writes n - 1 cubic segments to segments[0 .. n-2]. Every segment
 // starts and ends exactly on its input points; control points are truncated toward zero.
 // Raises the memory exception when the work arrays cannot be had (nothing is written then).
-void CalculateBeziers(CSb* points, CBezier* segments, int n);
+void CalculateBeziers(const CSb* points, CBezier* segments, int n);

@@ -7,9 +7,12 @@
 #include "platform/core/dword_array.h"
 #include "platform/core/exceptions.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <new>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_SERIAL(CSplineItem, CPointListItem, 0)
 
@@ -252,13 +255,11 @@ void CSplineItem::CalcBezierArray() {
     }
 }
 
-int CSplineItem::MakeBezier(int& next, int first, int last) {
+namespace {
+
+// The segments of the run p[first .. last], written from s[next] on.
+void FitRun(const CSb* p, int first, int last, CBezier* s, int& next) {
     const int c = last - first + 1;
-    if (c < 2 || first < 0 || last >= VectCount() || next < 0 ||
-        next + c - 1 > int(m_Beziers.GetSize()))
-        return 0;
-    CSb* p = m_Points.GetData();
-    CBezier* s = m_Beziers.GetData();
     if (c == 2) {
         CBezier& b = s[next++];
         b.type = CBezier::kLine;
@@ -267,9 +268,9 @@ int CSplineItem::MakeBezier(int& next, int first, int last) {
         b.control1 = p[last].pt;
         b.control2 = p[first].pt;
         b.end = p[last].pt;
-        return 1;
+        return;
     }
-    if (c == 3 && (p[first].flags & kBreak) && (p[last].flags & kBreak)) {
+    if (c == 3 && (p[first].flags & CSplineItem::kBreak) && (p[last].flags & CSplineItem::kBreak)) {
         CPkt whole;
         whole.start = p[first].pt;
         whole.mid = p[first + 1].pt;
@@ -286,10 +287,33 @@ int CSplineItem::MakeBezier(int& next, int first, int last) {
             b.control2 = h.mid;
             b.end = h.end;
         }
-        return 1;
+        return;
     }
     CalculateBeziers(p + first, s + next, c);
     next += c - 1;
+}
+
+// The n - 1 segments of p[0 .. n-1], run by run between breaks.
+void FitRuns(const CSb* p, int n, CBezier* s) {
+    int first = 0;
+    int next = 0;
+    while (first < n - 1) {
+        int last = first + 1;
+        while (last < n - 1 && !(p[last].flags & CSplineItem::kBreak))
+            ++last;
+        FitRun(p, first, last, s, next);
+        first = last;
+    }
+}
+
+} // namespace
+
+int CSplineItem::MakeBezier(int& next, int first, int last) {
+    const int c = last - first + 1;
+    if (c < 2 || first < 0 || last >= VectCount() || next < 0 ||
+        next + c - 1 > int(m_Beziers.GetSize()))
+        return 0;
+    FitRun(m_Points.GetData(), first, last, m_Beziers.GetData(), next);
     return 1;
 }
 
@@ -300,7 +324,52 @@ void CSplineItem::MakeClosedCurve() {
         return;
     }
     // Two points taken cyclically in front (skipping the repeated closing point) and two
-    // behind, so the joint at the first point is fitted like any other.
+    // behind, so the joint at the first point is fitted like any other. The fit runs in
+    // buffers kept from path to path; the item keeps the middle segments.
+    struct Scratch {
+        std::vector<CSb> points;
+        std::vector<CBezier> segments;
+    };
+    static thread_local Scratch scratch;
+    constexpr size_t kKeptScratch = 4096;
+    const size_t wide = size_t(n) + 4;
+    try {
+        if (scratch.points.size() < wide)
+            scratch.points.resize(wide);
+        if (scratch.segments.size() < wide - 1)
+            scratch.segments.resize(wide - 1);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    CSb* p = scratch.points.data();
+    const CSb* from = m_Points.GetData();
+    p[0] = from[n - 3];
+    p[1] = from[n - 2];
+    std::copy(from, from + n, p + 2);
+    p[n + 2] = from[1];
+    p[n + 3] = from[2];
+    bool inner = true;
+    for (size_t i = 1; i + 1 < wide && inner; ++i)
+        inner = (p[i].flags & kBreak) != 0;
+    if (inner) {
+        // Every point a break (never so for a closed curve, whose first point is smooth): the
+        // lines of the widened points, stored.
+        MakeClosedLines();
+        return;
+    }
+    FitRuns(p, int(wide), scratch.segments.data());
+    if (m_Beziers.Lines())
+        m_Beziers.RemoveAll();
+    m_Beziers.SetSize(n - 1);
+    std::copy(scratch.segments.begin() + 2, scratch.segments.begin() + 2 + (n - 1),
+              m_Beziers.GetData());
+    // A very long path does not keep its memory for the paths after it.
+    if (wide > kKeptScratch)
+        scratch = Scratch();
+}
+
+void CSplineItem::MakeClosedLines() {
+    const int n = VectCount();
     CSb before0 = m_Points[n - 3], before1 = m_Points[n - 2];
     CSb after0 = m_Points[1], after1 = m_Points[2];
     CSbArray saved;

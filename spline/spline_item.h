@@ -291,6 +291,8 @@ private:
     CWindow RecalcVectorExtents();
     // The fit left to the end of the load.
     void FinishLoad() override;
+    // MakeClosedCurve of a path whose points are all breaks: the widened points' lines.
+    void MakeClosedLines();
     // Every point but the two ends is a break: the segments are lines between the points.
     bool InnerPointsAreBreaks() const;
     // Runs both passes of the flattening; levels may be null.

@@ -4,6 +4,8 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
+#include "pivora/deferred_load.h"
+#include "pivora/scope_guard.h"
 #include "spline/bezier.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -239,16 +243,21 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     CSbArray& row = *s->Vect();
     row.SetSize(INT_PTR(n + (close ? 1 : 0)));
     CSb* to = row.GetData();
-    for (size_t k = 0; k < n; ++k)
+    DWORD corners = kCorner;
+    for (size_t k = 0; k < n; ++k) {
         to[k] = points[k];
+        corners &= points[k].flags;
+    }
     if (close)
         to[n] = points[0];
+    // A path of corners keeps no segments of its own; a curve keeps one a point.
+    if (!corners)
+        m_nFitBytes += (n + 1) * sizeof(CBezier);
     auto* a = new CVectorArticle;
     a->Item(s);
     s->InvExtents(1);
-    // Fitted once here (the extents need the segments); the shift to the origin moves the
-    // segments, and the elements are flattened when first asked for.
-    s->MakeCurves();
+    // Fitted once, with the run's other paths when it ends (FitMade); the shift to the origin
+    // moves the segments, and the elements are flattened when first asked for.
     // The two line thickness entries saving the value 1 makes, in its order; the row is sized
     // to them alone (a row grown entry by entry keeps room for four).
     CStringArray& effects = a->Effects();
@@ -260,11 +269,7 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     AppendChild(a);
     // The parents are only marked; their extents are the union taken when the run ends.
     a->InvExtents(1);
-    const CWindow box = BoxOfPath(s);
-    if (box.x1 > box.x2)
-        m_MadeBoxes.push_back(MadeBox{a, s, a->Extents(0), true});
-    else
-        m_MadeBoxes.push_back(MadeBox{a, s, box, false});
+    m_MadeBoxes.push_back(MadeBox{a, s, CWindow::EmptyExtent(), false});
     ++m_nMadePaths;
     return a;
 }
@@ -503,6 +508,7 @@ void CEPSInterpreter::DiscardMade(const std::vector<CArticle*>& before) {
     m_MadeBoxes.shrink_to_fit();
     m_Appender.Clear();
     m_nMadePaths = 0;
+    m_nFitBytes = 0;
 }
 
 CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before) {
@@ -524,10 +530,76 @@ CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before
     for (const MadeBox& m : m_MadeBoxes) {
         const bool empty = w.x1 > w.x2 || w.y1 > w.y2;
         if (!m.exact &&
-            (empty || m.box.x1 < w.x1 || m.box.y1 < w.y1 || m.box.x2 > w.x2 || m.box.y2 > w.y2))
+            (empty || m.box.x1 < w.x1 || m.box.y1 < w.y1 || m.box.x2 > w.x2 || m.box.y2 > w.y2)) {
+            RemeasureIfEarly(m.item);
             IncludeExtents(w, m.article->Extents(0));
+        }
     }
     return w;
+}
+
+void CEPSInterpreter::FitMade() {
+    // Each path is fitted and boxed by one task, on any thread: it touches its own item and
+    // entry only, and reads its article's hidden bits.
+    struct PathFit final : CDeferredLoad::Task {
+        MadeBox* made = nullptr;
+        void FinishLoad() override {
+            made->item->MakeCurves();
+            const CWindow box = BoxOfPath(made->item);
+            made->exact = box.x1 > box.x2;
+            made->box = box;
+        }
+    };
+    // A fit that throws: the gathering finishes what it holds, and the rest are fitted here.
+    CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
+    std::vector<PathFit> fits;
+    try {
+        fits.reserve(m_MadeBoxes.size());
+    } catch (const std::bad_alloc&) {
+        // No room to gather them: one after another.
+    }
+    {
+        CDeferredLoad gathering;
+        for (MadeBox& m : m_MadeBoxes) {
+            if (!m.item)
+                continue;
+            if (fits.size() < fits.capacity()) {
+                fits.emplace_back().made = &m;
+                if (CDeferredLoad::Defer(&fits.back()) != CDeferredLoad::kNone)
+                    continue;
+            }
+            PathFit now;
+            now.made = &m;
+            now.FinishLoad();
+        }
+        gathering.Finish();
+    }
+    fitOnThrow.Dismiss();
+    // Exact extents fold into the parents': taken here, in the order made.
+    for (MadeBox& m : m_MadeBoxes) {
+        if (m.item && m.exact) {
+            RemeasureIfEarly(m.item);
+            m.box = m.article->Extents(0);
+        }
+    }
+}
+
+void CEPSInterpreter::FitMadeAfterThrow() noexcept {
+    for (const MadeBox& m : m_MadeBoxes) {
+        if (!m.item)
+            continue;
+        try {
+            m.item->MakeCurves();
+        } catch (...) {
+            // Failing already: the path keeps no segments.
+        }
+    }
+}
+
+void CEPSInterpreter::RemeasureIfEarly(CSplineItem* item) {
+    // Measured before its fit (a paint while the bar moved): its extents are taken again.
+    if (!item->GetInvExtents())
+        item->InvExtents(1);
 }
 
 CWindow CEPSInterpreter::BoxOfPath(CSplineItem* item) {

@@ -2,6 +2,7 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
+#include "pivora/scope_guard.h"
 #include "spline/spline_item.h"
 
 #include "platform/core/decimal_parse.h"
@@ -593,15 +594,29 @@ int CEPSInterpreter::Execute() {
     m_bExecuting = true;
     m_nToken = 0;
     m_Progress.Open(kCreatingVectorData);
-    const int r = MainLoop();
+    int r = kRunOk;
+    {
+        CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
+        r = MainLoop();
+        fitOnThrow.Dismiss();
+    }
     m_Progress.Close();
-    // The tokens are spent: their room goes before the shift adds the undo records.
+    // The tokens are spent: their room goes before the fits and the undo records.
     std::vector<int8_t>().swap(m_Tokens);
     std::vector<float>().swap(m_Numbers);
-    if (m_bOutOfMemory)
+    // The fits take their room after the run's watch: asked once for all of them.
+    if (!m_bOutOfMemory && !FnImportMemoryAllows(m_nFitBytes)) {
+        m_strStopReason = kImportNeedsMemory;
+        m_bStopped = m_bOutOfMemory = true;
+        r = kRunCancelled;
+    }
+    if (m_bOutOfMemory) {
+        // Taken out unfitted.
         DiscardMade(before);
-    else
-        ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
+        return r;
+    }
+    FitMade();
+    ShiftAndWriteUndo(stylesBefore.release(), extentsBefore, before);
     return r;
 }
 
@@ -617,6 +632,7 @@ int CEPSInterpreter::MainLoop() {
     // hostile file from asking for a huge block at once; past it the row grows as it goes.
     m_MadeBoxes.reserve(std::min(m_nMakers, kReservedArticles));
     m_nMadePaths = 0;
+    m_nFitBytes = 0;
     DropPath();
     m_pParent = m_pPage->RootArticle();
     m_Appender.Clear();

@@ -275,6 +275,11 @@ private:
     // A path the run made: its points and segments are moved, its elements left to be
     // flattened when first asked for.
     static void ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift);
+    // Fits the made paths, spread over the processors, and takes their boxes.
+    void FitMade();
+    // A run that throws leaves the paths it made fitted, one after another.
+    void FitMadeAfterThrow() noexcept;
+    static void RemeasureIfEarly(CSplineItem* item);
     // A box the extents of a path's segments lie in; empty when none can be told cheaply.
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
@@ -354,7 +359,8 @@ private:
     CEpsChildAppender m_Appender;
     CEpsColourTable m_ColourTable;
     // The articles the run made, in the order made: paths with their items, each with a box
-    // its extents lie in (or its extents, exact), and groups (no item, an empty box).
+    // its extents lie in (or its extents, exact) once fitted, and groups (no item, an empty
+    // box).
     struct MadeBox {
         CArticle* article;
         CSplineItem* item;
@@ -362,6 +368,8 @@ private:
         bool exact;
     };
     std::vector<MadeBox> m_MadeBoxes;
+    // What the made paths' segments will take once fitted.
+    ULONGLONG m_nFitBytes = 0;
     size_t m_nMadePaths = 0;
     bool m_bFault = false;
     bool m_bStopped = false;
