@@ -47,7 +47,10 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
     const bool unclip = dc->fnGetClip() && fnGetValue(kCutNext, 0);
     if (unclip)
         dc->fnSetClip(0);
-    CArticle::OnDraw(view, dc);
+    // The input was looked at above; the background is processed again as CArticle::OnDraw
+    // would.
+    ProcessBackground(view, dc);
+    DrawContents(view, dc);
     if (unclip)
         dc->fnSetClip(1);
     if (dc->DecLevelCount() < 1) {

@@ -125,8 +125,11 @@ void CArticle::DrawChildren(CJoxView* view, CJoxDC* dc) {
 
 void CArticle::OnDraw(CJoxView* view, CJoxDC* dc) {
     ProcessBackground(view, dc);
-    if (InterruptOnDraw(view, dc))
-        return;
+    if (!InterruptOnDraw(view, dc))
+        DrawContents(view, dc);
+}
+
+void CArticle::DrawContents(CJoxView* view, CJoxDC* dc) {
     const bool childrenFirst = dc->GetDrawOption(0x40) != 0;
     const bool visible = !view || IntersectClipRect(view, dc);
     if (childrenFirst && visible)
