@@ -9,6 +9,7 @@
 #include "spline/spline_item.h"
 #include "vector/item_path.h"
 #include "vector/vector_article.h"
+#include "vector/vector_article_paint.h"
 
 #include <algorithm>
 #include <utility>
@@ -100,8 +101,7 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
     int style = PS_SOLID;
     CVectorArticle* article = GetArticle();
     if (article) {
-        article->GetLineColour(colour);
-        article->GetFillColour(fill);
+        FnPaintColours(article, colour, fill);
         width = article->fnGetPenWidth();
     }
     if (dc->GetDrawOption(kDrawOptionExact)) {

@@ -7,6 +7,7 @@
 #include "pivora/jox_paint_dc.h"
 #include "pivora/screen.h"
 #include "pivora/select.h"
+#include "vector/vector_article_paint.h"
 
 #include <algorithm>
 #include <climits>
@@ -70,7 +71,10 @@ void CDesignView::OnPaint() {
     fnPrepareRenderBackground(&dc);
     CJoxView::OnDraw(&dc);
     dc.SetDrawMode(0);
-    page->OnDraw(this, &dc);
+    {
+        CVectorPaintValues values;
+        page->OnDraw(this, &dc);
+    }
     if (dc.EraseBackground()) {
         DrawGrid(&dc);
         DrawExtents(&dc);
