@@ -33,7 +33,7 @@ int PrintThickenAdj() {
 // The points and types of one run to the context; a path of a few segments stays on the stack.
 class OutlineRun {
 public:
-    void Add(const CLpoint& p, BYTE type) {
+    [[gnu::always_inline]] void Add(const CLpoint& p, BYTE type) {
         if (m_n == kInline && m_heapPts.empty()) {
             m_heapPts.assign(m_pts, m_pts + m_n);
             m_heapTypes.assign(m_types, m_types + m_n);
