@@ -4,6 +4,7 @@
 
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,8 @@ void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF&
         return;
     }
     CItem* item = a->CArticle::GetItem();
-    const StyleKey key{a->GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
+    // The page found without keeping it on the way: that costs more than the colours kept.
+    const StyleKey key{std::as_const(*a).GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
                        item && item->GetProperty(CItem::kNotDrawnBit)};
     auto [it, added] = m_tables->colours.try_emplace(key);
     if (added) {
