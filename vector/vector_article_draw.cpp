@@ -48,9 +48,7 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
     const bool unclip = dc->fnGetClip() && fnGetValue(kCutNext, 0);
     if (unclip)
         dc->fnSetClip(0);
-    // The input was looked at above; the background is processed again as CArticle::OnDraw
-    // would.
-    ProcessBackground(view, dc);
+    // Background and input were seen to above; a second look at either would find nothing new.
     DrawContents(view, dc);
     if (unclip)
         dc->fnSetClip(1);
