@@ -9,6 +9,9 @@
 #include "pivora/select.h"
 #include "vector/vector_article_paint.h"
 
+#include "platform/graphics/surface.h"
+#include "platform/windowing/window.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -90,6 +93,9 @@ void CDesignView::OnPaint() {
             DeferredPaintRegion(nullptr);
     }
     CheckZoomViews(&dc);
+    // The picture is whole when the paint returns: lines still being written are finished.
+    if (auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(m_hWnd)))
+        raster->Flush();
 }
 
 // Zoom -----------------------------------------------------------------------------------------
