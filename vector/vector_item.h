@@ -18,6 +18,8 @@
 #include "platform/core/typed_ptr_list.h"
 #include "platform/core/uint_array.h"
 
+#include <memory>
+
 class CJoxDC;
 class CJoxView;
 class CMat2d;
@@ -76,7 +78,7 @@ public:
     void ReflectedVect(int i, unsigned value);
     // 0 outside the array.
     UINT ReflectedVect(int i) const;
-    CUIntArray& Reflectednesses() { return m_Reflectedness; }
+    CUIntArray& Reflectednesses() { return WritableReflectedness(); }
     double fnDistanceAlongPath(CLpoint& p, int& element);
 
     // Overrides of CItem.
@@ -195,13 +197,27 @@ protected:
     // Does the flattening left pending (the derived item knows how) and clears the mark.
     virtual void BuildPendingPkts();
 
-    CUIntArray m_SelectedElements;
+    // The sorted selection and the reflectedness. Few paths of a design ever have either, so
+    // they live apart, made on the first write; until then both read as empty.
+    struct Marks {
+        CUIntArray selected;
+        CUIntArray reflectedness;
+    };
+    const CUIntArray& Selection() const { return m_pMarks ? m_pMarks->selected : NoMarks(); }
+    CUIntArray& WritableSelection();
+    const CUIntArray& Reflectedness() const {
+        return m_pMarks ? m_pMarks->reflectedness : NoMarks();
+    }
+    CUIntArray& WritableReflectedness();
+    static const CUIntArray& NoMarks();
+
+    // The two small fields first: they fill the end of the item's part.
     WORD m_nDrawLine = 1;
-    CPktArray m_PktArray;
     // Set while the elements are the flattening still to be done of the present segments.
     bool m_bPktsPending = false;
+    std::unique_ptr<Marks> m_pMarks;
+    CPktArray m_PktArray;
     CVectorItem* m_pCompanion = nullptr;
-    CUIntArray m_Reflectedness;
 };
 
 int IsCVectorItem(const CObject* o);
