@@ -1,6 +1,7 @@
 #include "pivora/article.h"
 
 #include "pivora/document/article_fold.h"
+#include "pivora/document/article_rare.h"
 #include "pivora/document/article_walk.h"
 #include "pivora/framework/rand_number.h"
 #include "pivora/mat2d.h"
@@ -64,32 +65,54 @@ CArticle::~CArticle() {
         parent->InvExtents(1);
     delete m_pItem;
     m_pItem = nullptr;
-    delete m_pInfoStr;
-    m_pInfoStr = nullptr;
     RemoveAllTxEffects();
-    m_Effects.RemoveAll();
+    m_pRare.reset();
     m_pSharedEffects.reset();
+}
+
+CArticle::Rare& CArticle::RareMade() {
+    if (!m_pRare)
+        m_pRare = std::make_unique<Rare>();
+    return *m_pRare;
+}
+
+void CArticle::DropIdleRare() {
+    if (m_pRare && m_pRare->HoldsNothing(m_bDefaultName))
+        m_pRare.reset();
+}
+
+const CTxEffectArray& CArticle::NoTxEffects() {
+    static const CTxEffectArray none;
+    return none;
+}
+
+const CTxEffectArray& CArticle::TxEffects() const {
+    return m_pRare ? m_pRare->txEffects : NoTxEffects();
 }
 
 const CString& CArticle::GetName() const {
     static const CString noName(kNoName);
-    return m_bDefaultName ? noName : m_Name;
+    return m_bDefaultName ? noName : m_pRare->name;
 }
 
 void CArticle::SetName(const CString& name) {
     m_bDefaultName = name == kNoName;
-    if (m_bDefaultName)
-        m_Name.Empty();
-    else
-        m_Name = name;
+    if (m_bDefaultName) {
+        if (m_pRare)
+            m_pRare->name.Empty();
+    } else {
+        RareMade().name = name;
+    }
 }
 
 void CArticle::SetName(CString&& name) {
     m_bDefaultName = name == kNoName;
-    if (m_bDefaultName)
-        m_Name.Empty();
-    else
-        m_Name = std::move(name);
+    if (m_bDefaultName) {
+        if (m_pRare)
+            m_pRare->name.Empty();
+    } else {
+        RareMade().name = std::move(name);
+    }
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -384,9 +407,9 @@ void CArticle::fnSetDataStamp(LONG stamp, int deep) {
 }
 
 CString& CArticle::GetInfoStr() {
-    if (!m_pInfoStr)
-        m_pInfoStr = new CString;
-    return *m_pInfoStr;
+    Rare& rare = RareMade();
+    rare.infoMade = true;
+    return rare.info;
 }
 
 // Virtual operations with base behaviour -------------------------------------------------------
@@ -454,23 +477,26 @@ void CArticle::DoTransform(CMat2d& m, int recurse) {
         for (CTree* t = m_pFirstChild; t; t = t->GetRsibling())
             if (auto* a = DynamicDowncast<CArticle>(t))
                 a->DoTransform(m, recurse);
-    if (transformed && !(m_OrientStart == m_OrientEnd)) {
-        m_OrientStart = m * m_OrientStart;
-        m_OrientEnd = m * m_OrientEnd;
+    if (transformed && m_pRare && !(m_pRare->orientStart == m_pRare->orientEnd)) {
+        m_pRare->orientStart = m * m_pRare->orientStart;
+        m_pRare->orientEnd = m * m_pRare->orientEnd;
     }
 }
 
 // Orientation, diagnostics, links ----------------------------------------------------------------
 
 int CArticle::fnGetOrientation(CLpoint& a, CLpoint& b) const {
-    a = m_OrientStart;
-    b = m_OrientEnd;
+    a = m_pRare ? m_pRare->orientStart : CLpoint();
+    b = m_pRare ? m_pRare->orientEnd : CLpoint();
     return a == b ? 0 : 1;
 }
 
 void CArticle::fnSetOrientation(CLpoint a, CLpoint b) {
-    m_OrientStart = a;
-    m_OrientEnd = b;
+    if (!m_pRare && a == CLpoint() && b == CLpoint())
+        return;
+    Rare& rare = RareMade();
+    rare.orientStart = a;
+    rare.orientEnd = b;
 }
 
 void CArticle::fnSetOrientation(int on) {
@@ -481,12 +507,8 @@ void CArticle::fnSetOrientation(int on) {
         a = CLpoint(LONG((int64_t(e.x1) + e.x2) / 2), cy);
         b = CLpoint(e.x2, cy);
     }
-    m_OrientStart = a;
-    m_OrientEnd = b;
-    ForEachDescendant(this, [a, b](CArticle* d) {
-        d->m_OrientStart = a;
-        d->m_OrientEnd = b;
-    });
+    fnSetOrientation(a, b);
+    ForEachDescendant(this, [a, b](CArticle* d) { d->fnSetOrientation(a, b); });
 }
 
 CString CArticle::InfoStr(unsigned int flags) {
@@ -591,21 +613,27 @@ CObject* CArticle::CopyObject(CObject* obj) {
     // Extents set without a mark: a fold of them in a row is stale.
     if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
         parent->m_pFold->open = false;
-    to->m_Name = m_Name;
     to->m_bDefaultName = m_bDefaultName;
     to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
-    delete to->m_pInfoStr;
-    to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
-    to->m_Effects.RemoveAll();
-    to->m_Effects.Append(m_Effects);
     to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
-        if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
-            to->m_TxEffects.Add(e);
-    to->m_OrientStart = m_OrientStart;
-    to->m_OrientEnd = m_OrientEnd;
+    if (!m_pRare) {
+        to->m_pRare.reset();
+        return to;
+    }
+    Rare& rare = to->RareMade();
+    rare.name = m_pRare->name;
+    rare.info = m_pRare->info;
+    rare.infoMade = m_pRare->infoMade;
+    rare.effects.RemoveAll();
+    rare.effects.Append(m_pRare->effects);
+    const CTxEffectArray& effects = m_pRare->txEffects;
+    for (INT_PTR i = 0; i < effects.GetSize(); ++i)
+        if (auto* e = DynamicDowncast<CTxEffect>(effects.GetAt(i)->CopyObject(nullptr)))
+            rare.txEffects.Add(e);
+    rare.orientStart = m_pRare->orientStart;
+    rare.orientEnd = m_pRare->orientEnd;
     return to;
 }
 
@@ -624,13 +652,15 @@ void CArticle::Serialize(CArchive& ar) {
     rec.StoreField(kRecID, uint32_t(m_ID));
     rec.StoreField(kRecTime, m_Time);
     DWORD pos = rec.StartStore(kRecTxEffects);
-    StoreObArray(ar, m_TxEffects);
+    StoreObArray(ar, TxEffects());
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
     StoreStringArray(ar, std::as_const(*this).Effects());
     rec.EndStore(pos);
     rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
-    const int32_t orient[4] = {m_OrientStart.x, m_OrientStart.y, m_OrientEnd.x, m_OrientEnd.y};
+    CLpoint start, end;
+    fnGetOrientation(start, end);
+    const int32_t orient[4] = {start.x, start.y, end.x, end.y};
     rec.StoreRecord(kRecOrientation, reinterpret_cast<const BYTE*>(orient), sizeof orient);
     rec.StoreField(kRecRefCount, uint32_t(m_nRefCount));
     rec.StoreEndRec();
@@ -668,7 +698,7 @@ void CArticle::LoadGroup(CArchive& ar) {
                 // A null reference in the chain is dropped: every effect is applied.
                 for (INT_PTR i = 0; i < loaded.GetSize(); ++i)
                     if (CObject* e = loaded.GetAt(i))
-                        m_TxEffects.Add(static_cast<CTxEffect*>(e));
+                        RareMade().txEffects.Add(static_cast<CTxEffect*>(e));
             });
             return true;
         case kRecEffects:
@@ -681,10 +711,13 @@ void CArticle::LoadGroup(CArchive& ar) {
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
                 m_pSharedEffects.reset();
-                m_Effects.RemoveAll();
-                m_Effects.SetSize(INT_PTR(loaded.size()));
+                if (loaded.empty() && !m_pRare)
+                    return;
+                CStringArray& own = RareMade().effects;
+                own.RemoveAll();
+                own.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
-                    m_Effects[INT_PTR(i)] = std::move(loaded[i]);
+                    own[INT_PTR(i)] = std::move(loaded[i]);
             });
             return true;
         case kRecDataStamp:
@@ -692,10 +725,8 @@ void CArticle::LoadGroup(CArchive& ar) {
             return true;
         case kRecOrientation: {
             int32_t orient[4];
-            if (LoadFixed(rec, len, orient)) {
-                m_OrientStart = CLpoint(orient[0], orient[1]);
-                m_OrientEnd = CLpoint(orient[2], orient[3]);
-            }
+            if (LoadFixed(rec, len, orient))
+                fnSetOrientation(CLpoint(orient[0], orient[1]), CLpoint(orient[2], orient[3]));
             return true;
         }
         case kRecRefCount:

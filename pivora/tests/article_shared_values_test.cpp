@@ -1,6 +1,7 @@
 // Lists of named values held once for many articles, and the default name held by none: each
 // article still reads and writes its own.
 #include "pivora/article.h"
+#include "pivora/tx_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,28 @@ TEST(ArticleSharedValues, TheDefaultNameIsReadAndCopiedLikeAnyOther) {
     copy->SetName(CArticle::kNoName);
     EXPECT_EQ(copy->GetName(), CString(CArticle::kNoName));
     EXPECT_EQ(a.GetName(), CString(L"Frame"));
+}
+
+TEST(ArticleSharedValues, SharingAListKeepsTheArticlesOtherRareParts) {
+    CArticle a;
+    a.SetName(L"");
+    a.fnSetOrientation(CLpoint(1, 2), CLpoint(3, 4));
+    a.AddTxEffect(new CTxEffect);
+    a.fnSaveValue(L".Line Width", 1, 0);
+    a.Effects()[0] = L"2.Line Width";
+    a.InvExtents(1);
+    EXPECT_EQ(a.GetName(), CString(L""));
+    CLpoint start, end;
+    EXPECT_EQ(a.fnGetOrientation(start, end), 1);
+    EXPECT_EQ(end, CLpoint(3, 4));
+    EXPECT_EQ(a.TxEffectCount(), 1);
+    EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 2);
+
+    // A copy of an article without any of them takes them all away.
+    CArticle plain;
+    plain.CopyObject(&a);
+    EXPECT_EQ(a.GetName(), CString(CArticle::kNoName));
+    EXPECT_EQ(a.fnGetOrientation(start, end), 0);
+    EXPECT_EQ(a.TxEffectCount(), 0);
+    EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 0);
 }

@@ -1,0 +1,23 @@
+// The part of an article that few articles have, seen by the article's own sources only.
+#pragma once
+
+#include "pivora/article.h"
+
+struct CArticle::Rare {
+    // Meaningful only while the article's name is not the default one.
+    CString name;
+    // Owned; the article deletes them.
+    CTxEffectArray txEffects;
+    // The article's own writable list of named values.
+    CStringArray effects;
+    CString info;
+    // Set once the diagnostics string has been handed out: it must stay where it is.
+    bool infoMade = false;
+    CLpoint orientStart;
+    CLpoint orientEnd;
+
+    bool HoldsNothing(bool defaultName) const {
+        return defaultName && txEffects.IsEmpty() && effects.IsEmpty() && !infoMade &&
+               orientStart == CLpoint() && orientEnd == CLpoint();
+    }
+};
