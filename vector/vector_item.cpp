@@ -26,9 +26,10 @@ void CVectorItem::InitVectorItem(int n) {
     m_nDrawLine = 1;
     if (n > 0)
         m_PktArray.SetSize(n);
-    if (m_pMarks)
+    if (m_pMarks) {
         m_pMarks->selected.RemoveAll();
-    m_pCompanion = nullptr;
+        m_pMarks->companion = nullptr;
+    }
 }
 
 const CUIntArray& CVectorItem::NoMarks() {
@@ -36,17 +37,25 @@ const CUIntArray& CVectorItem::NoMarks() {
     return none;
 }
 
-CUIntArray& CVectorItem::WritableSelection() {
+CVectorItem::Marks& CVectorItem::MarksMade() {
     if (!m_pMarks) {
         m_pMarks = std::make_unique<Marks>();
         m_pMarks->selected.SetSize(0, kSelectionGrowBy);
     }
-    return m_pMarks->selected;
+    return *m_pMarks;
+}
+
+CUIntArray& CVectorItem::WritableSelection() {
+    return MarksMade().selected;
 }
 
 CUIntArray& CVectorItem::WritableReflectedness() {
-    WritableSelection();
-    return m_pMarks->reflectedness;
+    return MarksMade().reflectedness;
+}
+
+void CVectorItem::fnSetCompanion(CVectorItem* companion) {
+    if (companion || m_pMarks)
+        MarksMade().companion = companion;
 }
 
 CVectorArticle* CVectorItem::GetArticle() const {

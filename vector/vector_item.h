@@ -72,8 +72,8 @@ public:
     void ReindexSelectedElements(int n);
     void TransformSelectedElements(CMat2d* m);
     void AutoPan(CJoxView* view, int element);
-    CVectorItem* fnGetCompanion() const { return m_pCompanion; }
-    void fnSetCompanion(CVectorItem* companion) { m_pCompanion = companion; }
+    CVectorItem* fnGetCompanion() const { return m_pMarks ? m_pMarks->companion : nullptr; }
+    void fnSetCompanion(CVectorItem* companion);
     // Raises the invalid-argument exception outside the array.
     void ReflectedVect(int i, unsigned value);
     // 0 outside the array.
@@ -197,12 +197,14 @@ protected:
     // Does the flattening left pending (the derived item knows how) and clears the mark.
     virtual void BuildPendingPkts();
 
-    // The sorted selection and the reflectedness. Few paths of a design ever have either, so
-    // they live apart, made on the first write; until then both read as empty.
+    // The sorted selection, the reflectedness and the companion. Few paths of a design ever
+    // have any, so they live apart, made on the first write; until then they read as empty.
     struct Marks {
         CUIntArray selected;
         CUIntArray reflectedness;
+        CVectorItem* companion = nullptr;
     };
+    Marks& MarksMade();
     const CUIntArray& Selection() const { return m_pMarks ? m_pMarks->selected : NoMarks(); }
     CUIntArray& WritableSelection();
     const CUIntArray& Reflectedness() const {
@@ -217,7 +219,6 @@ protected:
     bool m_bPktsPending = false;
     std::unique_ptr<Marks> m_pMarks;
     CPktArray m_PktArray;
-    CVectorItem* m_pCompanion = nullptr;
 };
 
 int IsCVectorItem(const CObject* o);
