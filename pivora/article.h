@@ -152,14 +152,14 @@ public:
     int CanShearY() { return CanXform(CItem::kXformShearY); }
     int CanMirrorX() { return CanXform(CItem::kXformMirrorX); }
     int CanMirrorY() { return CanXform(CItem::kXformMirrorY); }
-    int fnGetRefCount() const { return m_nRefCount; }
-    void fnSetRefCount(int n) { m_nRefCount = n; }
+    int fnGetRefCount() const;
+    void fnSetRefCount(int n);
     LONG fnGetDataStamp(int deep);
     void fnSetDataStamp(LONG stamp, int deep);
     static void fnSetRightClickMenu(int id) { m_nRightClickMenu = id; }
     CString& GetInfoStr();
-    const CTime& GetTime() const { return m_Time; }
-    void SetTime(const CTime& t) { m_Time = t; }
+    const CTime& GetTime() const;
+    void SetTime(const CTime& t);
 
     // Extents, cached with an invalid mark that climbs to the root.
     void InvExtents(int on);
@@ -239,8 +239,9 @@ protected:
     friend int IsCVectorArticle(const CObject* o, bool exact);
 
     // The parts few articles have: a name of their own, transform effects, a writable list of
-    // named values, the diagnostics string and the orientation mark. Held apart and made on
-    // the first write, so an imported path does not carry them.
+    // named values, the diagnostics string, the orientation mark, a time, a data stamp, a
+    // reference count and the fold of the children. Held apart and made on the first write, so
+    // an imported path does not carry them.
     struct Rare;
     Rare& RareMade();
     // Frees the rare part once it holds nothing.
@@ -258,13 +259,10 @@ protected:
     DWORD m_dwProperties = 0;
     CWindow m_Extents = CWindow::EmptyExtent();
     CWindow m_FullExtents = CWindow::EmptyExtent();
-    int m_nRefCount = 0;
-    LONG m_nDataStamp = 0;
-    CTime m_Time;
     // The union of the first children's extents, folded in as each is measured in row order;
     // null until the article is marked with children below it.
     struct ChildFold;
-    std::unique_ptr<ChildFold> m_pFold;
+    ChildFold* Fold() const;
     std::shared_ptr<const CStringArray> m_pSharedEffects;
     std::unique_ptr<Rare> m_pRare;
 

@@ -90,6 +90,29 @@ const CTxEffectArray& CArticle::TxEffects() const {
     return m_pRare ? m_pRare->txEffects : NoTxEffects();
 }
 
+CArticle::ChildFold* CArticle::Fold() const {
+    return m_pRare ? m_pRare->fold.get() : nullptr;
+}
+
+const CTime& CArticle::GetTime() const {
+    static const CTime none;
+    return m_pRare ? m_pRare->time : none;
+}
+
+void CArticle::SetTime(const CTime& t) {
+    if (m_pRare || t.GetTime() != 0)
+        RareMade().time = t;
+}
+
+int CArticle::fnGetRefCount() const {
+    return m_pRare ? m_pRare->refCount : 0;
+}
+
+void CArticle::fnSetRefCount(int n) {
+    if (m_pRare || n != 0)
+        RareMade().refCount = n;
+}
+
 const CString& CArticle::GetName() const {
     static const CString noName(kNoName);
     return m_bDefaultName ? noName : m_pRare->name;
@@ -391,8 +414,9 @@ int CArticle::CanXform(int bits) {
 }
 
 LONG CArticle::fnGetDataStamp(int deep) {
-    if (m_nDataStamp != 0 || !deep)
-        return m_nDataStamp;
+    const LONG own = m_pRare ? m_pRare->dataStamp : 0;
+    if (own != 0 || !deep)
+        return own;
     for (CTree* t = m_pFirstChild; t; t = t->GetRsibling())
         if (auto* a = DynamicDowncast<CArticle>(t))
             if (LONG s = a->fnGetDataStamp(deep))
@@ -401,9 +425,13 @@ LONG CArticle::fnGetDataStamp(int deep) {
 }
 
 void CArticle::fnSetDataStamp(LONG stamp, int deep) {
-    m_nDataStamp = stamp;
+    auto set = [stamp](CArticle* a) {
+        if (a->m_pRare || stamp != 0)
+            a->RareMade().dataStamp = stamp;
+    };
+    set(this);
     if (deep)
-        ForEachDescendant(this, [stamp](CArticle* a) { a->m_nDataStamp = stamp; });
+        ForEachDescendant(this, set);
 }
 
 CString& CArticle::GetInfoStr() {
@@ -611,29 +639,31 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
     // Extents set without a mark: a fold of them in a row is stale.
-    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
-        parent->m_pFold->open = false;
+    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->Fold())
+        parent->Fold()->open = false;
     to->m_bDefaultName = m_bDefaultName;
-    to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
     to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
-    if (!m_pRare) {
-        to->m_pRare.reset();
+    if (!m_pRare && !to->m_pRare)
         return to;
-    }
+    // The rare part but the fold, the data stamp and the reference count: those stay the
+    // target's own.
+    const Rare none;
+    const Rare& from = m_pRare ? *m_pRare : none;
     Rare& rare = to->RareMade();
-    rare.name = m_pRare->name;
-    rare.info = m_pRare->info;
-    rare.infoMade = m_pRare->infoMade;
+    rare.name = from.name;
+    rare.info = from.info;
+    rare.infoMade = from.infoMade;
     rare.effects.RemoveAll();
-    rare.effects.Append(m_pRare->effects);
-    const CTxEffectArray& effects = m_pRare->txEffects;
-    for (INT_PTR i = 0; i < effects.GetSize(); ++i)
-        if (auto* e = DynamicDowncast<CTxEffect>(effects.GetAt(i)->CopyObject(nullptr)))
+    rare.effects.Append(from.effects);
+    for (INT_PTR i = 0; i < from.txEffects.GetSize(); ++i)
+        if (auto* e = DynamicDowncast<CTxEffect>(from.txEffects.GetAt(i)->CopyObject(nullptr)))
             rare.txEffects.Add(e);
-    rare.orientStart = m_pRare->orientStart;
-    rare.orientEnd = m_pRare->orientEnd;
+    rare.orientStart = from.orientStart;
+    rare.orientEnd = from.orientEnd;
+    rare.time = from.time;
+    to->DropIdleRare();
     return to;
 }
 
@@ -650,19 +680,19 @@ void CArticle::Serialize(CArchive& ar) {
     rec.StoreField(kRecName, GetName());
     rec.StoreField(kRecProperties, uint32_t(m_dwProperties));
     rec.StoreField(kRecID, uint32_t(m_ID));
-    rec.StoreField(kRecTime, m_Time);
+    rec.StoreField(kRecTime, GetTime());
     DWORD pos = rec.StartStore(kRecTxEffects);
     StoreObArray(ar, TxEffects());
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
     StoreStringArray(ar, std::as_const(*this).Effects());
     rec.EndStore(pos);
-    rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
+    rec.StoreField(kRecDataStamp, uint32_t(fnGetDataStamp(0)));
     CLpoint start, end;
     fnGetOrientation(start, end);
     const int32_t orient[4] = {start.x, start.y, end.x, end.y};
     rec.StoreRecord(kRecOrientation, reinterpret_cast<const BYTE*>(orient), sizeof orient);
-    rec.StoreField(kRecRefCount, uint32_t(m_nRefCount));
+    rec.StoreField(kRecRefCount, uint32_t(fnGetRefCount()));
     rec.StoreEndRec();
 }
 
@@ -687,7 +717,7 @@ void CArticle::LoadGroup(CArchive& ar) {
         case kRecTime: {
             uint32_t seconds = 0;
             if (LoadFixed(rec, len, seconds))
-                m_Time = CTime(int64_t(seconds));
+                SetTime(CTime(int64_t(seconds)));
             return true;
         }
         case kRecTxEffects:
@@ -721,7 +751,8 @@ void CArticle::LoadGroup(CArchive& ar) {
             });
             return true;
         case kRecDataStamp:
-            LoadFixed(rec, len, m_nDataStamp);
+            if (LONG stamp = 0; LoadFixed(rec, len, stamp))
+                fnSetDataStamp(stamp, 0);
             return true;
         case kRecOrientation: {
             int32_t orient[4];
@@ -730,7 +761,8 @@ void CArticle::LoadGroup(CArchive& ar) {
             return true;
         }
         case kRecRefCount:
-            LoadFixed(rec, len, m_nRefCount);
+            if (int count = 0; LoadFixed(rec, len, count))
+                fnSetRefCount(count);
             return true;
         default:
             return false;

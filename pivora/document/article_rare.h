@@ -2,6 +2,9 @@
 #pragma once
 
 #include "pivora/article.h"
+#include "pivora/document/article_fold.h"
+
+#include <memory>
 
 struct CArticle::Rare {
     // Meaningful only while the article's name is not the default one.
@@ -15,9 +18,14 @@ struct CArticle::Rare {
     bool infoMade = false;
     CLpoint orientStart;
     CLpoint orientEnd;
+    CTime time;
+    LONG dataStamp = 0;
+    int refCount = 0;
+    std::unique_ptr<ChildFold> fold;
 
     bool HoldsNothing(bool defaultName) const {
         return defaultName && txEffects.IsEmpty() && effects.IsEmpty() && !infoMade &&
-               orientStart == CLpoint() && orientEnd == CLpoint();
+               orientStart == CLpoint() && orientEnd == CLpoint() && time.GetTime() == 0 &&
+               dataStamp == 0 && refCount == 0 && !fold;
     }
 };

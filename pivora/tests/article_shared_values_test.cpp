@@ -77,6 +77,8 @@ TEST(ArticleSharedValues, SharingAListKeepsTheArticlesOtherRareParts) {
     a.SetName(L"");
     a.fnSetOrientation(CLpoint(1, 2), CLpoint(3, 4));
     a.AddTxEffect(new CTxEffect);
+    a.SetTime(CTime(int64_t(1000)));
+    a.fnSetRefCount(3);
     a.fnSaveValue(L".Line Width", 1, 0);
     a.Effects()[0] = L"2.Line Width";
     a.InvExtents(1);
@@ -86,12 +88,16 @@ TEST(ArticleSharedValues, SharingAListKeepsTheArticlesOtherRareParts) {
     EXPECT_EQ(end, CLpoint(3, 4));
     EXPECT_EQ(a.TxEffectCount(), 1);
     EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 2);
+    EXPECT_EQ(a.GetTime().GetTime(), 1000);
 
-    // A copy of an article without any of them takes them all away.
+    // A copy of an article without any of them takes them all away, but for the count of
+    // references, which is never copied.
     CArticle plain;
     plain.CopyObject(&a);
     EXPECT_EQ(a.GetName(), CString(CArticle::kNoName));
     EXPECT_EQ(a.fnGetOrientation(start, end), 0);
     EXPECT_EQ(a.TxEffectCount(), 0);
     EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 0);
+    EXPECT_EQ(a.GetTime().GetTime(), 0);
+    EXPECT_EQ(a.fnGetRefCount(), 3);
 }
