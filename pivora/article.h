@@ -6,6 +6,7 @@
 
 #include "pivora/geometry_types.h"
 #include "pivora/item.h"
+#include "pivora/shared_string_list.h"
 #include "pivora/tree.h"
 #include "pivora/tx_effect.h"
 #include "platform/core/collections.h"
@@ -263,7 +264,7 @@ protected:
     // null until the article is marked with children below it.
     struct ChildFold;
     ChildFold* Fold() const;
-    std::shared_ptr<const CStringArray> m_pSharedEffects;
+    CSharedStringList m_pSharedEffects;
     std::unique_ptr<Rare> m_pRare;
 
 private:

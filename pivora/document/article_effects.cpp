@@ -76,15 +76,14 @@ public:
         return *pool;
     }
 
-    std::shared_ptr<const CStringArray> Find(const CStringArray& list) {
+    CSharedStringList Find(const CStringArray& list) {
         if (list.GetSize() > kMaxEntries)
-            return nullptr;
+            return {};
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& shared : m_lists)
             if (shared && Same(*shared, list))
                 return shared;
-        auto copy = std::make_shared<CStringArray>();
-        copy->Copy(list);
+        CSharedStringList copy = CSharedStringList::Of(list);
         m_lists[m_next] = copy;
         m_next = (m_next + 1) % kSlots;
         return copy;
@@ -104,7 +103,7 @@ private:
     }
 
     std::mutex m_mutex;
-    std::shared_ptr<const CStringArray> m_lists[kSlots];
+    CSharedStringList m_lists[kSlots];
     int m_next = 0;
 };
 
