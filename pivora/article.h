@@ -166,7 +166,7 @@ public:
     void InvExtents(int on);
     CWindow Extents(unsigned int flags);
     CWindow FullExtents();
-    int GetInvExtents() const { return m_bInvExtents; }
+    int GetInvExtents() const { return m_bInvExtents ? 1 : 0; }
 
     // Orientation mark, diagnostics, links.
     int fnGetOrientation(CLpoint& a, CLpoint& b) const;
@@ -249,23 +249,25 @@ protected:
     void DropIdleRare();
     static const CTxEffectArray& NoTxEffects();
 
-    // The small fields first: they fill the end of the tree node.
-    bool m_bDefaultName = true;
-    // Set while the writable list is handed out.
-    bool m_bEffectsOpen = false;
-    LONG m_ID = 0;
-    CJoxPage* m_pDocument = nullptr;
-    CItem* m_pItem = nullptr;
-    int m_bInvExtents = 1;
-    DWORD m_dwProperties = 0;
-    CWindow m_Extents = CWindow::EmptyExtent();
-    CWindow m_FullExtents = CWindow::EmptyExtent();
     // The union of the first children's extents, folded in as each is measured in row order;
     // null until the article is marked with children below it.
     struct ChildFold;
     ChildFold* Fold() const;
+
+    // The small fields first, to fill the end of the tree node; those of four bytes last, so
+    // that a derived article's own may follow them without a gap.
+    bool m_bDefaultName = true;
+    // Set while the writable list is handed out.
+    bool m_bEffectsOpen = false;
+    bool m_bInvExtents = true;
+    LONG m_ID = 0;
+    CJoxPage* m_pDocument = nullptr;
+    CItem* m_pItem = nullptr;
     CSharedStringList m_pSharedEffects;
     std::unique_ptr<Rare> m_pRare;
+    DWORD m_dwProperties = 0;
+    CWindow m_Extents = CWindow::EmptyExtent();
+    CWindow m_FullExtents = CWindow::EmptyExtent();
 
 private:
     CArticle* HitTestIn(CJoxView* view, CJoxDC& dc, const CPoint& pt, CArticleList* list,

@@ -32,7 +32,7 @@ void Widen(CWindow& w, const CWindow& by) {
 // Extents -----------------------------------------------------------------------------------
 
 void CArticle::InvExtents(int on) {
-    m_bInvExtents = on;
+    m_bInvExtents = on != 0;
     if (m_bEffectsOpen)
         ShareEffects();
     if (!on)
@@ -50,7 +50,7 @@ void CArticle::InvExtents(int on) {
     const CTree* from = this;
     for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
          from = a, a = DynamicDowncast<CArticle>(a->m_pParent)) {
-        a->m_bInvExtents = on;
+        a->m_bInvExtents = on != 0;
         ChildFold* fold = a->Fold();
         if (!fold || fold->IsNext(from))
             continue;
@@ -64,7 +64,7 @@ void CArticle::InvExtents(int on) {
 CWindow CArticle::Extents(unsigned int flags) {
     if (m_bInvExtents) {
         RecalcExtents(flags);
-        m_bInvExtents = 0;
+        m_bInvExtents = false;
         FoldIntoParent();
     }
     return m_Extents;
