@@ -1,7 +1,8 @@
 // CArray: a growable array with bounds-checked access. Elements live in one block; growth is
 // geometric, so a run of Add calls costs amortised constant time whatever grow-by was asked for.
-// Counts are held in 32 bits (an array is in nearly every design object); growth past that
-// raises the memory exception.
+// Counts are held in 32 bits and there is no virtual table (an array is in nearly every
+// design object): growth past that raises the memory exception, and an array is never deleted
+// through a pointer to one of its bases.
 #pragma once
 
 #include "platform/core/exceptions.h"
@@ -21,7 +22,7 @@ public:
     CArray() = default;
     CArray(const CArray&) = delete;
     CArray& operator=(const CArray&) = delete;
-    virtual ~CArray() { Release(); }
+    ~CArray() { Release(); }
 
     INT_PTR GetSize() const { return m_nSize; }
     INT_PTR GetCount() const { return m_nSize; }
