@@ -748,6 +748,8 @@ void CArticle::LoadGroup(CArchive& ar) {
                 own.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
                     own[INT_PTR(i)] = std::move(loaded[i]);
+                // A saved import repeats the same few entries on every path: held once.
+                ShareEffects();
             });
             return true;
         case kRecDataStamp:

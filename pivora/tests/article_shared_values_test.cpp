@@ -3,10 +3,13 @@
 #include "pivora/article.h"
 #include "pivora/tx_effect.h"
 
+#include "archive_round_trip.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,4 +103,18 @@ TEST(ArticleSharedValues, SharingAListKeepsTheArticlesOtherRareParts) {
     EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 0);
     EXPECT_EQ(a.GetTime().GetTime(), 0);
     EXPECT_EQ(a.fnGetRefCount(), 3);
+}
+
+TEST(ArticleSharedValues, LoadedArticlesHoldAnEqualListOnceAndWriteTheirOwn) {
+    CArticle a;
+    a.fnSaveValue(L".Line Width", 1, 0);
+    const std::vector<BYTE> bytes = StoreObject(&a);
+    std::unique_ptr<CArticle> x(LoadObjectAs<CArticle>(bytes));
+    std::unique_ptr<CArticle> y(LoadObjectAs<CArticle>(bytes));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(&Held(*x), &Held(*y));
+    x->fnSaveValue(L".Line Width", 2, 0);
+    EXPECT_EQ(x->fnGetValue(L".Line Width", 0), 2);
+    EXPECT_EQ(y->fnGetValue(L".Line Width", 0), 1);
+    EXPECT_EQ(StoreObject(y.get()), bytes);
 }
