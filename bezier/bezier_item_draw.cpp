@@ -106,8 +106,8 @@ void CBezierItem::DrawSelectedControls(CJoxDC* dc, int first, int end) {
         dc->MoveTo(m_Points[handle].pt.x, m_Points[handle].pt.y);
         dc->LineTo(m_Points[anchor].pt.x, m_Points[anchor].pt.y);
     };
-    for (INT_PTR k = 0; k < m_SelectedElements.GetSize(); ++k) {
-        const int a = int(m_SelectedElements[k]);
+    for (INT_PTR k = 0; k < Selection().GetSize(); ++k) {
+        const int a = int(Selection()[k]);
         if (a < std::max(first, 0) || a >= end || IsHandle(a))
             continue;
         line(a - 1, a);

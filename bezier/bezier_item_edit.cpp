@@ -26,8 +26,8 @@ void CBezierItem::Select(CJoxDC* dc, int i) {
 }
 
 void CBezierItem::DeselectAllControl(CJoxDC* dc) {
-    for (INT_PTR k = m_SelectedElements.GetSize() - 1; k >= 0; --k) {
-        const int e = int(m_SelectedElements[k]);
+    for (INT_PTR k = Selection().GetSize() - 1; k >= 0; --k) {
+        const int e = int(Selection()[k]);
         if (e >= VectCount() || !IsHandle(e))
             continue;
         if (dc)
@@ -40,8 +40,8 @@ void CBezierItem::CurveToggle(bool) {
     const int n = VectCount();
     const bool closed = IsClosed(0) != 0;
     bool changed = false;
-    std::vector<UINT> selected(m_SelectedElements.GetData(),
-                               m_SelectedElements.GetData() + m_SelectedElements.GetSize());
+    std::vector<UINT> selected(Selection().GetData(),
+                               Selection().GetData() + Selection().GetSize());
     for (UINT u : selected) {
         const int i = int(u);
         if (i >= n || IsHandle(i) || (!closed && i == 0))
@@ -87,11 +87,11 @@ void CBezierItem::BalanceControlPoints(int a) {
 }
 
 void CBezierItem::PointDelete() {
-    if (m_SelectedElements.IsEmpty())
+    if (Selection().IsEmpty())
         return;
     bool removed = false;
-    std::vector<UINT> selected(m_SelectedElements.GetData(),
-                               m_SelectedElements.GetData() + m_SelectedElements.GetSize());
+    std::vector<UINT> selected(Selection().GetData(),
+                               Selection().GetData() + Selection().GetSize());
     int gone = -1; // a handle in front that went with the anchor after it
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const int i = int(*it);
@@ -126,9 +126,9 @@ void CBezierItem::PointDelete() {
 
 int CBezierItem::fnCanMoveItemStart() {
     // A query with nothing selected answers no.
-    if (VectCount() <= 3 || !IsClosed(kMoveStartTolerance) || m_SelectedElements.IsEmpty())
+    if (VectCount() <= 3 || !IsClosed(kMoveStartTolerance) || Selection().IsEmpty())
         return 0;
-    const int s = int(m_SelectedElements[0]);
+    const int s = int(Selection()[0]);
     return s < VectCount() && !IsHandle(s) ? 1 : 0;
 }
 
@@ -136,7 +136,7 @@ void CBezierItem::fnDoMoveItemStart() {
     if (!fnCanMoveItemStart())
         return;
     const int n = VectCount();
-    const int s = int(m_SelectedElements[0]);
+    const int s = int(Selection()[0]);
     CSbArray rotated;
     rotated.SetSize(n);
     int k = 0;

@@ -6,6 +6,7 @@
 
 #include "pivora/geometry_types.h"
 #include "pivora/item.h"
+#include "pivora/shared_string_list.h"
 #include "pivora/tree.h"
 #include "pivora/tx_effect.h"
 #include "platform/core/collections.h"
@@ -152,20 +153,20 @@ public:
     int CanShearY() { return CanXform(CItem::kXformShearY); }
     int CanMirrorX() { return CanXform(CItem::kXformMirrorX); }
     int CanMirrorY() { return CanXform(CItem::kXformMirrorY); }
-    int fnGetRefCount() const { return m_nRefCount; }
-    void fnSetRefCount(int n) { m_nRefCount = n; }
+    int fnGetRefCount() const;
+    void fnSetRefCount(int n);
     LONG fnGetDataStamp(int deep);
     void fnSetDataStamp(LONG stamp, int deep);
     static void fnSetRightClickMenu(int id) { m_nRightClickMenu = id; }
     CString& GetInfoStr();
-    const CTime& GetTime() const { return m_Time; }
-    void SetTime(const CTime& t) { m_Time = t; }
+    const CTime& GetTime() const;
+    void SetTime(const CTime& t);
 
     // Extents, cached with an invalid mark that climbs to the root.
     void InvExtents(int on);
     CWindow Extents(unsigned int flags);
     CWindow FullExtents();
-    int GetInvExtents() const { return m_bInvExtents; }
+    int GetInvExtents() const { return m_bInvExtents ? 1 : 0; }
 
     // Orientation mark, diagnostics, links.
     int fnGetOrientation(CLpoint& a, CLpoint& b) const;
@@ -183,7 +184,7 @@ public:
     // shared; the writable list is the article's own, shared again once it is next marked
     // changed (InvExtents) or saved through the calls below.
     CStringArray& Effects();
-    const CStringArray& Effects() const { return m_pSharedEffects ? *m_pSharedEffects : m_Effects; }
+    const CStringArray& Effects() const;
     // Shares the article's own list when it matches a common one.
     void ShareEffects();
     int GetEffect(const CString& name, int* index) const;
@@ -205,9 +206,9 @@ public:
     void fnRenameEffect(const CString& name, const CString& oldValue, const CString& newValue);
 
     // Transform effects, owned, in application order.
-    int TxEffectCount() const { return int(m_TxEffects.GetSize()); }
+    int TxEffectCount() const { return int(TxEffects().GetSize()); }
     // Raises the invalid-argument exception outside 0 .. count - 1.
-    CTxEffect* GetTxEffect(int i) const { return m_TxEffects.GetAt(i); }
+    CTxEffect* GetTxEffect(int i) const { return TxEffects().GetAt(i); }
     void AddTxEffect(CTxEffect* effect);
     void InsertTxEffect(CTxEffect* effect, int at);
     void RemoveTxEffect(int i);
@@ -221,6 +222,7 @@ public:
     CPoint* TxEffectXform(CPoint* pts, int n, int& outN);
 
 protected:
+    const CTxEffectArray& TxEffects() const;
     // Non-zero when the article must be drawn: its device extents meet the clip box.
     int IntersectClipRect(CJoxView* view, CJoxDC* dc);
     // Erases the background under the article, or takes its area out of what the paint erases.
@@ -239,31 +241,35 @@ protected:
     friend int IsCArticle(const CObject* o, bool exact);
     friend int IsCVectorArticle(const CObject* o, bool exact);
 
-    LONG m_ID = 0;
-    CJoxPage* m_pDocument = nullptr;
-    int m_bInvExtents = 1;
-    CWindow m_Extents = CWindow::EmptyExtent();
-    CWindow m_FullExtents = CWindow::EmptyExtent();
-    CItem* m_pItem = nullptr;
-    // Empty while the name is the default one, which every new article has.
-    CString m_Name;
-    bool m_bDefaultName = true;
-    // Set while the writable list is handed out.
-    bool m_bEffectsOpen = false;
-    int m_nRefCount = 0;
-    CTime m_Time;
-    DWORD m_dwProperties = 0;
-    CTxEffectArray m_TxEffects;
+    // The parts few articles have: a name of their own, transform effects, a writable list of
+    // named values, the diagnostics string, the orientation mark, a time, a data stamp, a
+    // reference count and the fold of the children. Held apart and made on the first write, so
+    // an imported path does not carry them.
+    struct Rare;
+    Rare& RareMade();
+    // Frees the rare part once it holds nothing.
+    void DropIdleRare();
+    static const CTxEffectArray& NoTxEffects();
+
     // The union of the first children's extents, folded in as each is measured in row order;
     // null until the article is marked with children below it.
     struct ChildFold;
-    std::unique_ptr<ChildFold> m_pFold;
-    CStringArray m_Effects;
-    std::shared_ptr<const CStringArray> m_pSharedEffects;
-    CString* m_pInfoStr = nullptr;
-    LONG m_nDataStamp = 0;
-    CLpoint m_OrientStart;
-    CLpoint m_OrientEnd;
+    ChildFold* Fold() const;
+
+    // The small fields first, to fill the end of the tree node; those of four bytes last, so
+    // that a derived article's own may follow them without a gap.
+    bool m_bDefaultName = true;
+    // Set while the writable list is handed out.
+    bool m_bEffectsOpen = false;
+    bool m_bInvExtents = true;
+    LONG m_ID = 0;
+    CJoxPage* m_pDocument = nullptr;
+    CItem* m_pItem = nullptr;
+    CSharedStringList m_pSharedEffects;
+    std::unique_ptr<Rare> m_pRare;
+    DWORD m_dwProperties = 0;
+    CWindow m_Extents = CWindow::EmptyExtent();
+    CWindow m_FullExtents = CWindow::EmptyExtent();
 
 private:
     CArticle* HitTestIn(CJoxView* view, CJoxDC& dc, const CPoint& pt, CArticleList* list,

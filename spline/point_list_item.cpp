@@ -131,8 +131,8 @@ int CPointListItem::TransformElement(CMat2d* m, int first, int count) {
 void CPointListItem::DrawSelectedPoints(CJoxDC* dc) {
     const int n = VectCount();
     const bool closed = IsClosed(0) != 0;
-    for (INT_PTR k = 0; k < m_SelectedElements.GetSize(); ++k) {
-        const int e = int(m_SelectedElements[k]);
+    for (INT_PTR k = 0; k < Selection().GetSize(); ++k) {
+        const int e = int(Selection()[k]);
         if (closed && e == n - 1)
             continue;
         DrawSelectedPoint(dc, e);

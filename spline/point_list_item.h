@@ -56,7 +56,8 @@ protected:
     }
     virtual void KeepSegments() { m_bDerivedFollowsPoints = false; }
 
-    CSbArray m_Points;
+    // The mark below may take the end of the array's own room.
+    [[no_unique_address]] CSbArray m_Points;
     // Set while something derived reads the points live (KeepSegments clears it).
     bool m_bDerivedFollowsPoints = false;
 };

@@ -317,18 +317,19 @@ private:
     // Removes the points marked in drop, keeping the order of the rest.
     void Compact(const std::vector<bool>& drop);
 
-    CSplineSegments m_Beziers{m_Points};
+    // The small fields after it may take the end of the segments' own room.
+    [[no_unique_address]] CSplineSegments m_Beziers{m_Points};
     // What MakeCurves fitted from, and what FlattenSegments flattened; level -1 when the
     // elements are not the flattening of a fit.
-    uint64_t m_nFitPoints = 0;
-    uint64_t m_nFitSegments = 0;
     bool m_bFitted = false;
-    // Its place in the load that will fit it, or none.
-    uint32_t m_nDeferredFit = CDeferredLoad::kNone;
-    uint64_t m_nFlatElements = 0;
     int m_nFlatLevel = -1;
     // The level of the flattening left pending (m_bPktsPending).
     int m_nPendingLevel = -1;
+    // Its place in the load that will fit it, or none.
+    uint32_t m_nDeferredFit = CDeferredLoad::kNone;
+    uint64_t m_nFitPoints = 0;
+    uint64_t m_nFitSegments = 0;
+    uint64_t m_nFlatElements = 0;
 };
 
 int IsCSplineItem(const CObject* p);

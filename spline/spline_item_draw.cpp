@@ -183,12 +183,12 @@ void CSplineItem::DrawSelectedPoint(CJoxDC* dc, int i) {
 
 void CSplineItem::UpdateViews(CJoxView* view, long hint) {
     CJoxPage* page = view ? view->GetDocument() : nullptr;
-    if (!page || m_SelectedElements.IsEmpty())
+    if (!page || Selection().IsEmpty())
         return;
     const int n = VectCount();
     const int m = int(m_Beziers.GetSize());
-    int lo = int(m_SelectedElements[0]);
-    int hi = int(m_SelectedElements[m_SelectedElements.GetSize() - 1]);
+    int lo = int(Selection()[0]);
+    int hi = int(Selection()[Selection().GetSize() - 1]);
     for (int k = 0; k < 3 && lo > 0; ++k) {
         --lo;
         if (lo < n && (m_Points[lo].flags & kBreak))

@@ -14,17 +14,17 @@ void CSplineItem::CurveToggle(int i, bool refresh) {
 
 void CSplineItem::CurveToggle(bool) {
     // A copy: the toggles must not see the selection change under them.
-    std::vector<UINT> selected(m_SelectedElements.GetData(),
-                               m_SelectedElements.GetData() + m_SelectedElements.GetSize());
+    std::vector<UINT> selected(Selection().GetData(),
+                               Selection().GetData() + Selection().GetSize());
     for (size_t k = 0; k < selected.size(); ++k)
         CurveToggle(int(selected[k]), k + 1 == selected.size());
 }
 
 void CSplineItem::PointDelete() {
-    if (m_SelectedElements.IsEmpty())
+    if (Selection().IsEmpty())
         return;
-    for (INT_PTR k = m_SelectedElements.GetSize() - 1; k >= 0; --k) {
-        const int e = int(m_SelectedElements[k]);
+    for (INT_PTR k = Selection().GetSize() - 1; k >= 0; --k) {
+        const int e = int(Selection()[k]);
         if (e < VectCount())
             DeleteElement(e, 1);
     }
@@ -53,10 +53,10 @@ void CSplineItem::fnDoMoveItemStart() {
     BeforePointsChange();
     // A query of a path with nothing selected answers nothing rather than reading an index
     // that is not there.
-    if (!fnCanMoveItemStart() || m_SelectedElements.IsEmpty())
+    if (!fnCanMoveItemStart() || Selection().IsEmpty())
         return;
     const int n = VectCount();
-    const int s = int(m_SelectedElements[0]);
+    const int s = int(Selection()[0]);
     if (s <= 0 || s >= n - 1)
         return;
     // Points s .. n-1, then 1 .. s: the old closing point goes and s closes the path.

@@ -390,11 +390,12 @@ bool CVectorItem::ReflectedVect(int i, int& lo, int& hi) {
 
 void CVectorItem::FindReflectednessWrtHitPoint(int hit) {
     if (hit < 0) {
-        m_Reflectedness.RemoveAll();
+        if (m_pMarks)
+            m_pMarks->reflectedness.RemoveAll();
         return;
     }
     const int n = VectCount();
-    m_Reflectedness.SetSize(n);
+    WritableReflectedness().SetSize(n);
     int lo = -1, hi = -1;
     for (int i = 0; i < n; ++i) {
         if (i > hi)
@@ -409,7 +410,7 @@ void CVectorItem::FindReflectednessWrtHitPoint(int hit) {
             value = kReflectMoved;
         else
             value = 2 * hit > s ? kReflectMoved : kReflectMirrored;
-        m_Reflectedness.SetAt(i, value);
+        m_pMarks->reflectedness.SetAt(i, value);
         if (lo >= 0)
             SelectReflection(i, lo + hi - i);
     }

@@ -20,17 +20,42 @@ CVectorItem::CVectorItem(int n) {
     InitVectorItem(n);
 }
 
-CVectorItem::~CVectorItem() {
-    m_SelectedElements.RemoveAll();
-}
+CVectorItem::~CVectorItem() = default;
 
 void CVectorItem::InitVectorItem(int n) {
     m_nDrawLine = 1;
     if (n > 0)
         m_PktArray.SetSize(n);
-    m_SelectedElements.RemoveAll();
-    m_SelectedElements.SetSize(0, kSelectionGrowBy);
-    m_pCompanion = nullptr;
+    if (m_pMarks) {
+        m_pMarks->selected.RemoveAll();
+        m_pMarks->companion = nullptr;
+    }
+}
+
+const CUIntArray& CVectorItem::NoMarks() {
+    static const CUIntArray none;
+    return none;
+}
+
+CVectorItem::Marks& CVectorItem::MarksMade() {
+    if (!m_pMarks) {
+        m_pMarks = std::make_unique<Marks>();
+        m_pMarks->selected.SetSize(0, kSelectionGrowBy);
+    }
+    return *m_pMarks;
+}
+
+CUIntArray& CVectorItem::WritableSelection() {
+    return MarksMade().selected;
+}
+
+CUIntArray& CVectorItem::WritableReflectedness() {
+    return MarksMade().reflectedness;
+}
+
+void CVectorItem::fnSetCompanion(CVectorItem* companion) {
+    if (companion || m_pMarks)
+        MarksMade().companion = companion;
 }
 
 CVectorArticle* CVectorItem::GetArticle() const {
@@ -60,8 +85,9 @@ void CVectorItem::DrawPkts(CJoxDC* dc, int first, int last) {
 }
 
 int CVectorItem::SelectedPosition(int element) const {
-    for (INT_PTR i = 0; i < m_SelectedElements.GetSize(); ++i) {
-        int s = int(m_SelectedElements.GetAt(i));
+    const CUIntArray& selected = Selection();
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i) {
+        int s = int(selected.GetAt(i));
         if (s == element)
             return int(i);
         if (s > element)
@@ -71,24 +97,28 @@ int CVectorItem::SelectedPosition(int element) const {
 }
 
 void CVectorItem::ReindexSelectedElements(int n) {
-    for (INT_PTR i = 0; i < m_SelectedElements.GetSize(); ++i)
-        m_SelectedElements.SetAt(i, UINT(int(m_SelectedElements.GetAt(i)) - n));
+    if (!m_pMarks)
+        return;
+    CUIntArray& selected = m_pMarks->selected;
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i)
+        selected.SetAt(i, UINT(int(selected.GetAt(i)) - n));
 }
 
 void CVectorItem::TransformSelectedElements(CMat2d* m) {
-    for (INT_PTR i = 0; i < m_SelectedElements.GetSize(); ++i)
-        TransformElement(m, int(m_SelectedElements.GetAt(i)), 1);
+    for (INT_PTR i = 0; i < Selection().GetSize(); ++i)
+        TransformElement(m, int(Selection().GetAt(i)), 1);
 }
 
 void CVectorItem::ReflectedVect(int i, unsigned value) {
-    m_Reflectedness.SetAt(i, value);
+    WritableReflectedness().SetAt(i, value);
 }
 
 UINT CVectorItem::ReflectedVect(int i) const {
     // Negative indices are outside the array as much as those past its end.
-    if (i < 0 || i >= m_Reflectedness.GetSize())
+    const CUIntArray& reflectedness = Reflectedness();
+    if (i < 0 || i >= reflectedness.GetSize())
         return 0;
-    return m_Reflectedness.GetAt(i);
+    return reflectedness.GetAt(i);
 }
 
 // Storing ----------------------------------------------------------------------------------------
@@ -121,8 +151,10 @@ CObject* CVectorItem::CopyObject(CObject* target) {
         return CItem::CopyObject(target);
     CItem::CopyObject(to);
     if (to != this) {
-        to->m_SelectedElements.RemoveAll();
-        to->m_SelectedElements.Append(m_SelectedElements);
+        if (to->m_pMarks)
+            to->m_pMarks->selected.RemoveAll();
+        if (!Selection().IsEmpty())
+            to->WritableSelection().Append(Selection());
     }
     return to;
 }
@@ -325,7 +357,7 @@ int CVectorItem::GetDpkt(int i, CDpkt& d) {
 void CVectorItem::FixOldDesigns() {}
 
 void CVectorItem::BuildHitVectorList(CVectorItemList* list) {
-    if (list && !m_SelectedElements.IsEmpty())
+    if (list && !Selection().IsEmpty())
         list->AddTail(this);
 }
 
@@ -334,25 +366,27 @@ void CVectorItem::UpdateViews(CJoxView*, long) {}
 // Selection ---------------------------------------------------------------------------------------
 
 int CVectorItem::NumSelectedPoints() {
-    const int n = int(m_SelectedElements.GetSize());
-    if (n > 1 && IsClosed(0) && m_SelectedElements.GetAt(0) == 0 &&
-        int(m_SelectedElements.GetAt(n - 1)) == ElementCount() - 1)
+    const CUIntArray& selected = Selection();
+    const int n = int(selected.GetSize());
+    if (n > 1 && IsClosed(0) && selected.GetAt(0) == 0 &&
+        int(selected.GetAt(n - 1)) == ElementCount() - 1)
         return n - 1;
     return n;
 }
 
 int CVectorItem::SelectElement(int element) {
     const UINT key = UINT(element);
-    const UINT* first = m_SelectedElements.GetData();
-    const INT_PTR n = m_SelectedElements.GetSize();
+    CUIntArray& selected = WritableSelection();
+    const UINT* first = selected.GetData();
+    const INT_PTR n = selected.GetSize();
     // The selection is kept in ascending order of the signed index.
     const UINT* at = first ? std::lower_bound(first, first + n, key,
                                               [](UINT a, UINT b) { return int(a) < int(b); })
                            : nullptr;
     INT_PTR pos = at ? at - first : 0;
-    if (pos < n && m_SelectedElements.GetAt(pos) == key)
+    if (pos < n && selected.GetAt(pos) == key)
         return 0;
-    m_SelectedElements.InsertAt(pos, key);
+    selected.InsertAt(pos, key);
     return 1;
 }
 
@@ -360,7 +394,7 @@ int CVectorItem::DeselectElement(int element) {
     int pos = SelectedPosition(element);
     if (pos < 0)
         return 0;
-    m_SelectedElements.RemoveAt(pos);
+    m_pMarks->selected.RemoveAt(pos);
     return 1;
 }
 
@@ -368,10 +402,10 @@ int CVectorItem::DeselectElements(int first, int last) {
     if (last == -1)
         last = VectCount() - 1;
     int removed = 0;
-    for (INT_PTR i = m_SelectedElements.GetSize() - 1; i >= 0; --i) {
-        int s = int(m_SelectedElements.GetAt(i));
+    for (INT_PTR i = Selection().GetSize() - 1; i >= 0; --i) {
+        int s = int(Selection().GetAt(i));
         if (s >= first && s <= last) {
-            m_SelectedElements.RemoveAt(i);
+            m_pMarks->selected.RemoveAt(i);
             ++removed;
         }
     }
@@ -379,30 +413,30 @@ int CVectorItem::DeselectElements(int first, int last) {
 }
 
 int CVectorItem::DeselectAllElements() {
-    if (m_SelectedElements.IsEmpty())
+    if (Selection().IsEmpty())
         return 0;
-    m_SelectedElements.RemoveAll();
-    m_SelectedElements.SetSize(0, kSelectionGrowBy);
+    m_pMarks->selected.RemoveAll();
     return 1;
 }
 
 const CUIntArray& CVectorItem::SelectedElements() const {
-    return m_SelectedElements;
+    return Selection();
 }
 
 int CVectorItem::SelectNeighbouringElement(unsigned direction) {
-    const INT_PTR count = m_SelectedElements.GetSize();
+    const CUIntArray& selected = Selection();
+    const INT_PTR count = selected.GetSize();
     const int n = VectCount();
     // Without points there is no neighbour: a stale selection is left as it is.
     if (count == 0 || n <= 0)
         return -1;
     int target;
     if (direction == kNeighbourBack1 || direction == kNeighbourBack2) {
-        target = int(m_SelectedElements.GetAt(0)) - 1;
+        target = int(selected.GetAt(0)) - 1;
         if (target < 0 || target >= n)
             target = n - 1;
     } else if (direction == kNeighbourForward1 || direction == kNeighbourForward2) {
-        target = int(m_SelectedElements.GetAt(count - 1)) + 1;
+        target = int(selected.GetAt(count - 1)) + 1;
         if (target >= n || target < 0)
             target = 0;
     } else {

@@ -18,6 +18,8 @@
 #include "platform/core/typed_ptr_list.h"
 #include "platform/core/uint_array.h"
 
+#include <memory>
+
 class CJoxDC;
 class CJoxView;
 class CMat2d;
@@ -70,13 +72,13 @@ public:
     void ReindexSelectedElements(int n);
     void TransformSelectedElements(CMat2d* m);
     void AutoPan(CJoxView* view, int element);
-    CVectorItem* fnGetCompanion() const { return m_pCompanion; }
-    void fnSetCompanion(CVectorItem* companion) { m_pCompanion = companion; }
+    CVectorItem* fnGetCompanion() const { return m_pMarks ? m_pMarks->companion : nullptr; }
+    void fnSetCompanion(CVectorItem* companion);
     // Raises the invalid-argument exception outside the array.
     void ReflectedVect(int i, unsigned value);
     // 0 outside the array.
     UINT ReflectedVect(int i) const;
-    CUIntArray& Reflectednesses() { return m_Reflectedness; }
+    CUIntArray& Reflectednesses() { return WritableReflectedness(); }
     double fnDistanceAlongPath(CLpoint& p, int& element);
 
     // Overrides of CItem.
@@ -195,13 +197,28 @@ protected:
     // Does the flattening left pending (the derived item knows how) and clears the mark.
     virtual void BuildPendingPkts();
 
-    CUIntArray m_SelectedElements;
+    // The sorted selection, the reflectedness and the companion. Few paths of a design ever
+    // have any, so they live apart, made on the first write; until then they read as empty.
+    struct Marks {
+        CUIntArray selected;
+        CUIntArray reflectedness;
+        CVectorItem* companion = nullptr;
+    };
+    Marks& MarksMade();
+    const CUIntArray& Selection() const { return m_pMarks ? m_pMarks->selected : NoMarks(); }
+    CUIntArray& WritableSelection();
+    const CUIntArray& Reflectedness() const {
+        return m_pMarks ? m_pMarks->reflectedness : NoMarks();
+    }
+    CUIntArray& WritableReflectedness();
+    static const CUIntArray& NoMarks();
+
+    // The two small fields first: they fill the end of the item's part.
     WORD m_nDrawLine = 1;
-    CPktArray m_PktArray;
     // Set while the elements are the flattening still to be done of the present segments.
     bool m_bPktsPending = false;
-    CVectorItem* m_pCompanion = nullptr;
-    CUIntArray m_Reflectedness;
+    std::unique_ptr<Marks> m_pMarks;
+    CPktArray m_PktArray;
 };
 
 int IsCVectorItem(const CObject* o);

@@ -1,6 +1,7 @@
 #include "pivora/article.h"
 
 #include "pivora/document/article_fold.h"
+#include "pivora/document/article_rare.h"
 #include "pivora/document/article_walk.h"
 #include "pivora/framework/rand_number.h"
 #include "pivora/mat2d.h"
@@ -64,32 +65,77 @@ CArticle::~CArticle() {
         parent->InvExtents(1);
     delete m_pItem;
     m_pItem = nullptr;
-    delete m_pInfoStr;
-    m_pInfoStr = nullptr;
     RemoveAllTxEffects();
-    m_Effects.RemoveAll();
+    m_pRare.reset();
     m_pSharedEffects.reset();
+}
+
+CArticle::Rare& CArticle::RareMade() {
+    if (!m_pRare)
+        m_pRare = std::make_unique<Rare>();
+    return *m_pRare;
+}
+
+void CArticle::DropIdleRare() {
+    if (m_pRare && m_pRare->HoldsNothing(m_bDefaultName))
+        m_pRare.reset();
+}
+
+const CTxEffectArray& CArticle::NoTxEffects() {
+    static const CTxEffectArray none;
+    return none;
+}
+
+const CTxEffectArray& CArticle::TxEffects() const {
+    return m_pRare ? m_pRare->txEffects : NoTxEffects();
+}
+
+CArticle::ChildFold* CArticle::Fold() const {
+    return m_pRare ? m_pRare->fold.get() : nullptr;
+}
+
+const CTime& CArticle::GetTime() const {
+    static const CTime none;
+    return m_pRare ? m_pRare->time : none;
+}
+
+void CArticle::SetTime(const CTime& t) {
+    if (m_pRare || t.GetTime() != 0)
+        RareMade().time = t;
+}
+
+int CArticle::fnGetRefCount() const {
+    return m_pRare ? m_pRare->refCount : 0;
+}
+
+void CArticle::fnSetRefCount(int n) {
+    if (m_pRare || n != 0)
+        RareMade().refCount = n;
 }
 
 const CString& CArticle::GetName() const {
     static const CString noName(kNoName);
-    return m_bDefaultName ? noName : m_Name;
+    return m_bDefaultName ? noName : m_pRare->name;
 }
 
 void CArticle::SetName(const CString& name) {
     m_bDefaultName = name == kNoName;
-    if (m_bDefaultName)
-        m_Name.Empty();
-    else
-        m_Name = name;
+    if (m_bDefaultName) {
+        if (m_pRare)
+            m_pRare->name.Empty();
+    } else {
+        RareMade().name = name;
+    }
 }
 
 void CArticle::SetName(CString&& name) {
     m_bDefaultName = name == kNoName;
-    if (m_bDefaultName)
-        m_Name.Empty();
-    else
-        m_Name = std::move(name);
+    if (m_bDefaultName) {
+        if (m_pRare)
+            m_pRare->name.Empty();
+    } else {
+        RareMade().name = std::move(name);
+    }
 }
 
 // Identity and tree -------------------------------------------------------------------------
@@ -368,8 +414,9 @@ int CArticle::CanXform(int bits) {
 }
 
 LONG CArticle::fnGetDataStamp(int deep) {
-    if (m_nDataStamp != 0 || !deep)
-        return m_nDataStamp;
+    const LONG own = m_pRare ? m_pRare->dataStamp : 0;
+    if (own != 0 || !deep)
+        return own;
     for (CTree* t = m_pFirstChild; t; t = t->GetRsibling())
         if (auto* a = DynamicDowncast<CArticle>(t))
             if (LONG s = a->fnGetDataStamp(deep))
@@ -378,15 +425,19 @@ LONG CArticle::fnGetDataStamp(int deep) {
 }
 
 void CArticle::fnSetDataStamp(LONG stamp, int deep) {
-    m_nDataStamp = stamp;
+    auto set = [stamp](CArticle* a) {
+        if (a->m_pRare || stamp != 0)
+            a->RareMade().dataStamp = stamp;
+    };
+    set(this);
     if (deep)
-        ForEachDescendant(this, [stamp](CArticle* a) { a->m_nDataStamp = stamp; });
+        ForEachDescendant(this, set);
 }
 
 CString& CArticle::GetInfoStr() {
-    if (!m_pInfoStr)
-        m_pInfoStr = new CString;
-    return *m_pInfoStr;
+    Rare& rare = RareMade();
+    rare.infoMade = true;
+    return rare.info;
 }
 
 // Virtual operations with base behaviour -------------------------------------------------------
@@ -454,23 +505,26 @@ void CArticle::DoTransform(CMat2d& m, int recurse) {
         for (CTree* t = m_pFirstChild; t; t = t->GetRsibling())
             if (auto* a = DynamicDowncast<CArticle>(t))
                 a->DoTransform(m, recurse);
-    if (transformed && !(m_OrientStart == m_OrientEnd)) {
-        m_OrientStart = m * m_OrientStart;
-        m_OrientEnd = m * m_OrientEnd;
+    if (transformed && m_pRare && !(m_pRare->orientStart == m_pRare->orientEnd)) {
+        m_pRare->orientStart = m * m_pRare->orientStart;
+        m_pRare->orientEnd = m * m_pRare->orientEnd;
     }
 }
 
 // Orientation, diagnostics, links ----------------------------------------------------------------
 
 int CArticle::fnGetOrientation(CLpoint& a, CLpoint& b) const {
-    a = m_OrientStart;
-    b = m_OrientEnd;
+    a = m_pRare ? m_pRare->orientStart : CLpoint();
+    b = m_pRare ? m_pRare->orientEnd : CLpoint();
     return a == b ? 0 : 1;
 }
 
 void CArticle::fnSetOrientation(CLpoint a, CLpoint b) {
-    m_OrientStart = a;
-    m_OrientEnd = b;
+    if (!m_pRare && a == CLpoint() && b == CLpoint())
+        return;
+    Rare& rare = RareMade();
+    rare.orientStart = a;
+    rare.orientEnd = b;
 }
 
 void CArticle::fnSetOrientation(int on) {
@@ -481,12 +535,8 @@ void CArticle::fnSetOrientation(int on) {
         a = CLpoint(LONG((int64_t(e.x1) + e.x2) / 2), cy);
         b = CLpoint(e.x2, cy);
     }
-    m_OrientStart = a;
-    m_OrientEnd = b;
-    ForEachDescendant(this, [a, b](CArticle* d) {
-        d->m_OrientStart = a;
-        d->m_OrientEnd = b;
-    });
+    fnSetOrientation(a, b);
+    ForEachDescendant(this, [a, b](CArticle* d) { d->fnSetOrientation(a, b); });
 }
 
 CString CArticle::InfoStr(unsigned int flags) {
@@ -589,23 +639,31 @@ CObject* CArticle::CopyObject(CObject* obj) {
     to->m_Extents = m_Extents;
     to->m_FullExtents = m_FullExtents;
     // Extents set without a mark: a fold of them in a row is stale.
-    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->m_pFold)
-        parent->m_pFold->open = false;
-    to->m_Name = m_Name;
+    if (auto* parent = DynamicDowncast<CArticle>(to->m_pParent); parent && parent->Fold())
+        parent->Fold()->open = false;
     to->m_bDefaultName = m_bDefaultName;
-    to->m_Time = m_Time;
     to->m_dwProperties = m_dwProperties;
-    delete to->m_pInfoStr;
-    to->m_pInfoStr = m_pInfoStr ? new CString(*m_pInfoStr) : nullptr;
-    to->m_Effects.RemoveAll();
-    to->m_Effects.Append(m_Effects);
     to->m_pSharedEffects = m_pSharedEffects;
     to->RemoveAllTxEffects();
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
-        if (auto* e = DynamicDowncast<CTxEffect>(m_TxEffects.GetAt(i)->CopyObject(nullptr)))
-            to->m_TxEffects.Add(e);
-    to->m_OrientStart = m_OrientStart;
-    to->m_OrientEnd = m_OrientEnd;
+    if (!m_pRare && !to->m_pRare)
+        return to;
+    // The rare part but the fold, the data stamp and the reference count: those stay the
+    // target's own.
+    const Rare none;
+    const Rare& from = m_pRare ? *m_pRare : none;
+    Rare& rare = to->RareMade();
+    rare.name = from.name;
+    rare.info = from.info;
+    rare.infoMade = from.infoMade;
+    rare.effects.RemoveAll();
+    rare.effects.Append(from.effects);
+    for (INT_PTR i = 0; i < from.txEffects.GetSize(); ++i)
+        if (auto* e = DynamicDowncast<CTxEffect>(from.txEffects.GetAt(i)->CopyObject(nullptr)))
+            rare.txEffects.Add(e);
+    rare.orientStart = from.orientStart;
+    rare.orientEnd = from.orientEnd;
+    rare.time = from.time;
+    to->DropIdleRare();
     return to;
 }
 
@@ -622,17 +680,19 @@ void CArticle::Serialize(CArchive& ar) {
     rec.StoreField(kRecName, GetName());
     rec.StoreField(kRecProperties, uint32_t(m_dwProperties));
     rec.StoreField(kRecID, uint32_t(m_ID));
-    rec.StoreField(kRecTime, m_Time);
+    rec.StoreField(kRecTime, GetTime());
     DWORD pos = rec.StartStore(kRecTxEffects);
-    StoreObArray(ar, m_TxEffects);
+    StoreObArray(ar, TxEffects());
     rec.EndStore(pos);
     pos = rec.StartStore(kRecEffects);
     StoreStringArray(ar, std::as_const(*this).Effects());
     rec.EndStore(pos);
-    rec.StoreField(kRecDataStamp, uint32_t(m_nDataStamp));
-    const int32_t orient[4] = {m_OrientStart.x, m_OrientStart.y, m_OrientEnd.x, m_OrientEnd.y};
+    rec.StoreField(kRecDataStamp, uint32_t(fnGetDataStamp(0)));
+    CLpoint start, end;
+    fnGetOrientation(start, end);
+    const int32_t orient[4] = {start.x, start.y, end.x, end.y};
     rec.StoreRecord(kRecOrientation, reinterpret_cast<const BYTE*>(orient), sizeof orient);
-    rec.StoreField(kRecRefCount, uint32_t(m_nRefCount));
+    rec.StoreField(kRecRefCount, uint32_t(fnGetRefCount()));
     rec.StoreEndRec();
 }
 
@@ -657,7 +717,7 @@ void CArticle::LoadGroup(CArchive& ar) {
         case kRecTime: {
             uint32_t seconds = 0;
             if (LoadFixed(rec, len, seconds))
-                m_Time = CTime(int64_t(seconds));
+                SetTime(CTime(int64_t(seconds)));
             return true;
         }
         case kRecTxEffects:
@@ -668,7 +728,7 @@ void CArticle::LoadGroup(CArchive& ar) {
                 // A null reference in the chain is dropped: every effect is applied.
                 for (INT_PTR i = 0; i < loaded.GetSize(); ++i)
                     if (CObject* e = loaded.GetAt(i))
-                        m_TxEffects.Add(static_cast<CTxEffect*>(e));
+                        RareMade().txEffects.Add(static_cast<CTxEffect*>(e));
             });
             return true;
         case kRecEffects:
@@ -681,25 +741,30 @@ void CArticle::LoadGroup(CArchive& ar) {
                 for (DWORD_PTR i = 0; i < count; ++i)
                     loaded.push_back(ar.ReadString());
                 m_pSharedEffects.reset();
-                m_Effects.RemoveAll();
-                m_Effects.SetSize(INT_PTR(loaded.size()));
+                if (loaded.empty() && !m_pRare)
+                    return;
+                CStringArray& own = RareMade().effects;
+                own.RemoveAll();
+                own.SetSize(INT_PTR(loaded.size()));
                 for (size_t i = 0; i < loaded.size(); ++i)
-                    m_Effects[INT_PTR(i)] = std::move(loaded[i]);
+                    own[INT_PTR(i)] = std::move(loaded[i]);
+                // A saved import repeats the same few entries on every path: held once.
+                ShareEffects();
             });
             return true;
         case kRecDataStamp:
-            LoadFixed(rec, len, m_nDataStamp);
+            if (LONG stamp = 0; LoadFixed(rec, len, stamp))
+                fnSetDataStamp(stamp, 0);
             return true;
         case kRecOrientation: {
             int32_t orient[4];
-            if (LoadFixed(rec, len, orient)) {
-                m_OrientStart = CLpoint(orient[0], orient[1]);
-                m_OrientEnd = CLpoint(orient[2], orient[3]);
-            }
+            if (LoadFixed(rec, len, orient))
+                fnSetOrientation(CLpoint(orient[0], orient[1]), CLpoint(orient[2], orient[3]));
             return true;
         }
         case kRecRefCount:
-            LoadFixed(rec, len, m_nRefCount);
+            if (int count = 0; LoadFixed(rec, len, count))
+                fnSetRefCount(count);
             return true;
         default:
             return false;

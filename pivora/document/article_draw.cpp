@@ -151,12 +151,13 @@ void CArticle::DrawContents(CJoxView* view, CJoxDC* dc) {
 }
 
 void CArticle::fnDrawOrientation(CJoxDC* dc) {
-    if (!dc || dc->IsPrinting() || m_OrientStart == m_OrientEnd)
+    CLpoint start, end;
+    if (!dc || dc->IsPrinting() || !fnGetOrientation(start, end))
         return;
     CPen pen(PS_DASH, 0, RGB(0, 0, 0));
     CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(m_OrientStart.x, m_OrientStart.y);
-    dc->LineTo(m_OrientEnd.x, m_OrientEnd.y);
+    dc->MoveTo(start.x, start.y);
+    dc->LineTo(end.x, end.y);
     dc->SelectObject(old);
 }
 

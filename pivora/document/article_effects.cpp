@@ -1,6 +1,7 @@
 // The article's named values (stored as effects) and its transform effects.
 #include "pivora/article.h"
 
+#include "pivora/document/article_rare.h"
 #include "pivora/document/article_walk.h"
 #include "pivora/tx_effect.h"
 
@@ -75,15 +76,14 @@ public:
         return *pool;
     }
 
-    std::shared_ptr<const CStringArray> Find(const CStringArray& list) {
+    CSharedStringList Find(const CStringArray& list) {
         if (list.GetSize() > kMaxEntries)
-            return nullptr;
+            return {};
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& shared : m_lists)
             if (shared && Same(*shared, list))
                 return shared;
-        auto copy = std::make_shared<CStringArray>();
-        copy->Copy(list);
+        CSharedStringList copy = CSharedStringList::Of(list);
         m_lists[m_next] = copy;
         m_next = (m_next + 1) % kSlots;
         return copy;
@@ -103,29 +103,40 @@ private:
     }
 
     std::mutex m_mutex;
-    std::shared_ptr<const CStringArray> m_lists[kSlots];
+    CSharedStringList m_lists[kSlots];
     int m_next = 0;
 };
 
 } // namespace
 
 CStringArray& CArticle::Effects() {
+    CStringArray& own = RareMade().effects;
     if (m_pSharedEffects) {
-        m_Effects.Copy(*m_pSharedEffects);
+        own.Copy(*m_pSharedEffects);
         m_pSharedEffects.reset();
     }
     m_bEffectsOpen = true;
-    return m_Effects;
+    return own;
+}
+
+const CStringArray& CArticle::Effects() const {
+    static const CStringArray none;
+    if (m_pSharedEffects)
+        return *m_pSharedEffects;
+    return m_pRare ? m_pRare->effects : none;
 }
 
 void CArticle::ShareEffects() {
     m_bEffectsOpen = false;
-    if (m_pSharedEffects || m_Effects.IsEmpty())
+    if (m_pSharedEffects || !m_pRare)
         return;
-    if (auto shared = SharedLists::Instance().Find(m_Effects)) {
-        m_pSharedEffects = std::move(shared);
-        m_Effects.RemoveAll();
-    }
+    CStringArray& own = m_pRare->effects;
+    if (!own.IsEmpty())
+        if (auto shared = SharedLists::Instance().Find(own)) {
+            m_pSharedEffects = std::move(shared);
+            own.RemoveAll();
+        }
+    DropIdleRare();
 }
 
 int CArticle::GetEffect(const CString& name, int* index) const {
@@ -303,7 +314,7 @@ void CArticle::fnRenameEffect(const CString& name, const CString& oldValue,
 
 void CArticle::AddTxEffect(CTxEffect* effect) {
     if (effect)
-        m_TxEffects.Add(effect);
+        RareMade().txEffects.Add(effect);
 }
 
 void CArticle::InsertTxEffect(CTxEffect* effect, int at) {
@@ -313,41 +324,47 @@ void CArticle::InsertTxEffect(CTxEffect* effect, int at) {
         at = 0;
     if (at > TxEffectCount())
         at = TxEffectCount();
-    m_TxEffects.InsertAt(at, effect);
+    RareMade().txEffects.InsertAt(at, effect);
 }
 
 void CArticle::RemoveTxEffect(int i) {
     if (i < 0 || i >= TxEffectCount())
         return;
-    CTxEffect* e = m_TxEffects.GetAt(i);
-    m_TxEffects.RemoveAt(i);
+    CTxEffect* e = m_pRare->txEffects.GetAt(i);
+    m_pRare->txEffects.RemoveAt(i);
     delete e;
 }
 
 void CArticle::RemoveAllTxEffects() {
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
-        delete m_TxEffects.GetAt(i);
-    m_TxEffects.RemoveAll();
+    if (!m_pRare)
+        return;
+    CTxEffectArray& effects = m_pRare->txEffects;
+    for (INT_PTR i = 0; i < effects.GetSize(); ++i)
+        delete effects.GetAt(i);
+    effects.RemoveAll();
 }
 
 CArticle* CArticle::TxEffectXform(CArticle* a, int n) {
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
-        a = m_TxEffects.GetAt(i)->Xform(a, n);
+    const CTxEffectArray& effects = TxEffects();
+    for (INT_PTR i = 0; i < effects.GetSize(); ++i)
+        a = effects.GetAt(i)->Xform(a, n);
     return a;
 }
 
 CItem* CArticle::TxEffectXform(CItem* item) {
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i)
-        item = m_TxEffects.GetAt(i)->Xform(item);
+    const CTxEffectArray& effects = TxEffects();
+    for (INT_PTR i = 0; i < effects.GetSize(); ++i)
+        item = effects.GetAt(i)->Xform(item);
     return item;
 }
 
 void CArticle::TxEffectXform(int x, int y, int& outX, int& outY) {
     outX = x;
     outY = y;
-    for (INT_PTR i = 0; i < m_TxEffects.GetSize(); ++i) {
+    const CTxEffectArray& effects = TxEffects();
+    for (INT_PTR i = 0; i < effects.GetSize(); ++i) {
         int nx = outX, ny = outY;
-        m_TxEffects.GetAt(i)->Xform(nx, ny, outX, outY);
+        effects.GetAt(i)->Xform(nx, ny, outX, outY);
     }
 }
 
@@ -379,9 +396,9 @@ template <class P> P* ChainXform(const CTxEffectArray& effects, P* pts, int n, i
 } // namespace
 
 CLpoint* CArticle::TxEffectXform(CLpoint* pts, int n, int& outN) {
-    return ChainXform(m_TxEffects, pts, n, outN);
+    return ChainXform(TxEffects(), pts, n, outN);
 }
 
 CPoint* CArticle::TxEffectXform(CPoint* pts, int n, int& outN) {
-    return ChainXform(m_TxEffects, pts, n, outN);
+    return ChainXform(TxEffects(), pts, n, outN);
 }

@@ -3,6 +3,7 @@
 #include "pivora/article.h"
 
 #include "pivora/document/article_fold.h"
+#include "pivora/document/article_rare.h"
 #include "pivora/item.h"
 
 namespace {
@@ -31,37 +32,39 @@ void Widen(CWindow& w, const CWindow& by) {
 // Extents -----------------------------------------------------------------------------------
 
 void CArticle::InvExtents(int on) {
-    m_bInvExtents = on;
+    m_bInvExtents = on != 0;
     if (m_bEffectsOpen)
         ShareEffects();
     if (!on)
         return;
     // A fold of the children starts afresh unless it still holds.
     if (m_pFirstChild) {
-        if (!m_pFold)
-            m_pFold = std::make_unique<ChildFold>();
-        if (!m_pFold->Holds())
-            m_pFold->Begin();
+        std::unique_ptr<ChildFold>& fold = RareMade().fold;
+        if (!fold)
+            fold = std::make_unique<ChildFold>();
+        if (!fold->Holds())
+            fold->Begin();
     }
     // Each parent's fold stays only when the child changing is the next one it is to take; a
     // change from the first child starts it again (a pass over the row, as a move is).
     const CTree* from = this;
     for (CArticle* a = DynamicDowncast<CArticle>(m_pParent); a;
          from = a, a = DynamicDowncast<CArticle>(a->m_pParent)) {
-        a->m_bInvExtents = on;
-        if (!a->m_pFold || a->m_pFold->IsNext(from))
+        a->m_bInvExtents = on != 0;
+        ChildFold* fold = a->Fold();
+        if (!fold || fold->IsNext(from))
             continue;
         if (from->GetLsibling())
-            a->m_pFold->open = false;
+            fold->open = false;
         else
-            a->m_pFold->Begin();
+            fold->Begin();
     }
 }
 
 CWindow CArticle::Extents(unsigned int flags) {
     if (m_bInvExtents) {
         RecalcExtents(flags);
-        m_bInvExtents = 0;
+        m_bInvExtents = false;
         FoldIntoParent();
     }
     return m_Extents;
@@ -69,11 +72,11 @@ CWindow CArticle::Extents(unsigned int flags) {
 
 void CArticle::FoldIntoParent() {
     auto* parent = DynamicDowncast<CArticle>(m_pParent);
-    if (!parent || !parent->m_pFold)
+    if (!parent || !parent->Fold())
         return;
     // One further along is left for its turn: only one already taken can have changed, and
     // that was marked (InvExtents), which closed the fold.
-    ChildFold& fold = *parent->m_pFold;
+    ChildFold& fold = *parent->Fold();
     if (!fold.Holds() || !fold.IsNext(this))
         return;
     if (IsNonEmpty(m_Extents)) {
@@ -102,10 +105,10 @@ CWindow& CArticle::RecalcExtents(unsigned int flags) {
     // Without an item of its own the children's union is the extents: a fold that reached the
     // last child is that union, taken in the same order.
     const bool onlyChildren = !IsNonEmpty(m_Extents) && !IsNonEmpty(m_FullExtents);
-    if (onlyChildren && m_pFold && m_pFold->Holds() && m_pFold->last &&
-        m_pFold->last == GetLastChild()) {
-        m_Extents = m_pFold->extents;
-        m_FullExtents = m_pFold->full;
+    const ChildFold* fold = Fold();
+    if (onlyChildren && fold && fold->Holds() && fold->last && fold->last == GetLastChild()) {
+        m_Extents = fold->extents;
+        m_FullExtents = fold->full;
         return m_Extents;
     }
     for (CTree* t = m_pFirstChild; t; t = t->GetRsibling()) {

@@ -1,11 +1,15 @@
 // Lists of named values held once for many articles, and the default name held by none: each
 // article still reads and writes its own.
 #include "pivora/article.h"
+#include "pivora/tx_effect.h"
+
+#include "archive_round_trip.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,4 +73,48 @@ TEST(ArticleSharedValues, TheDefaultNameIsReadAndCopiedLikeAnyOther) {
     copy->SetName(CArticle::kNoName);
     EXPECT_EQ(copy->GetName(), CString(CArticle::kNoName));
     EXPECT_EQ(a.GetName(), CString(L"Frame"));
+}
+
+TEST(ArticleSharedValues, SharingAListKeepsTheArticlesOtherRareParts) {
+    CArticle a;
+    a.SetName(L"");
+    a.fnSetOrientation(CLpoint(1, 2), CLpoint(3, 4));
+    a.AddTxEffect(new CTxEffect);
+    a.SetTime(CTime(int64_t(1000)));
+    a.fnSetRefCount(3);
+    a.fnSaveValue(L".Line Width", 1, 0);
+    a.Effects()[0] = L"2.Line Width";
+    a.InvExtents(1);
+    EXPECT_EQ(a.GetName(), CString(L""));
+    CLpoint start, end;
+    EXPECT_EQ(a.fnGetOrientation(start, end), 1);
+    EXPECT_EQ(end, CLpoint(3, 4));
+    EXPECT_EQ(a.TxEffectCount(), 1);
+    EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 2);
+    EXPECT_EQ(a.GetTime().GetTime(), 1000);
+
+    // A copy of an article without any of them takes them all away, but for the count of
+    // references, which is never copied.
+    CArticle plain;
+    plain.CopyObject(&a);
+    EXPECT_EQ(a.GetName(), CString(CArticle::kNoName));
+    EXPECT_EQ(a.fnGetOrientation(start, end), 0);
+    EXPECT_EQ(a.TxEffectCount(), 0);
+    EXPECT_EQ(a.fnGetValue(L".Line Width", 0), 0);
+    EXPECT_EQ(a.GetTime().GetTime(), 0);
+    EXPECT_EQ(a.fnGetRefCount(), 3);
+}
+
+TEST(ArticleSharedValues, LoadedArticlesHoldAnEqualListOnceAndWriteTheirOwn) {
+    CArticle a;
+    a.fnSaveValue(L".Line Width", 1, 0);
+    const std::vector<BYTE> bytes = StoreObject(&a);
+    std::unique_ptr<CArticle> x(LoadObjectAs<CArticle>(bytes));
+    std::unique_ptr<CArticle> y(LoadObjectAs<CArticle>(bytes));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(&Held(*x), &Held(*y));
+    x->fnSaveValue(L".Line Width", 2, 0);
+    EXPECT_EQ(x->fnGetValue(L".Line Width", 0), 2);
+    EXPECT_EQ(y->fnGetValue(L".Line Width", 0), 1);
+    EXPECT_EQ(StoreObject(y.get()), bytes);
 }

@@ -1,5 +1,8 @@
 // CArray: a growable array with bounds-checked access. Elements live in one block; growth is
 // geometric, so a run of Add calls costs amortised constant time whatever grow-by was asked for.
+// Counts are held in 32 bits and there is no virtual table (an array is in nearly every
+// design object): growth past that raises the memory exception, and an array is never deleted
+// through a pointer to one of its bases.
 #pragma once
 
 #include "platform/core/exceptions.h"
@@ -19,7 +22,7 @@ public:
     CArray() = default;
     CArray(const CArray&) = delete;
     CArray& operator=(const CArray&) = delete;
-    virtual ~CArray() { Release(); }
+    ~CArray() { Release(); }
 
     INT_PTR GetSize() const { return m_nSize; }
     INT_PTR GetCount() const { return m_nSize; }
@@ -30,8 +33,10 @@ public:
     void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) {
         if (nNewSize < 0)
             AfxThrowInvalidArgException();
+        if (nNewSize > MaxElements())
+            AfxThrowMemoryException();
         if (nGrowBy >= 0)
-            m_nGrowBy = nGrowBy;
+            m_nGrowBy = Count32(std::min<INT_PTR>(nGrowBy, kMaxCount));
         if (nNewSize == 0) {
             Release();
             return;
@@ -48,7 +53,7 @@ public:
                 ::new (static_cast<void*>(m_pData + m_nSize)) TYPE();
         } else {
             std::destroy(m_pData + nNewSize, m_pData + m_nSize);
-            m_nSize = nNewSize;
+            m_nSize = Count32(nNewSize);
         }
     }
     void FreeExtra() {
@@ -137,11 +142,15 @@ public:
             return;
         std::move(m_pData + nIndex + nCount, m_pData + m_nSize, m_pData + nIndex);
         std::destroy(m_pData + m_nSize - nCount, m_pData + m_nSize);
-        m_nSize -= nCount;
+        m_nSize = Count32(m_nSize - nCount);
     }
 
 protected:
-    static constexpr INT_PTR MaxElements() { return INT_PTR(PTRDIFF_MAX / sizeof(TYPE)); }
+    using Count32 = int32_t;
+    static constexpr INT_PTR kMaxCount = INT32_MAX;
+    static constexpr INT_PTR MaxElements() {
+        return std::min<INT_PTR>(INT_PTR(PTRDIFF_MAX / sizeof(TYPE)), kMaxCount);
+    }
     INT_PTR Checked(INT_PTR nIndex) const {
         if (nIndex < 0 || nIndex >= m_nSize)
             AfxThrowInvalidArgException();
@@ -149,7 +158,7 @@ protected:
     }
     // Makes room for nCount elements at nIndex, for the caller to assign.
     void OpenGap(INT_PTR nIndex, INT_PTR nCount) {
-        if (nCount > MaxElements() - std::max(nIndex, m_nSize))
+        if (nCount > MaxElements() - std::max<INT_PTR>(nIndex, m_nSize))
             AfxThrowMemoryException();
         if (nIndex >= m_nSize) {
             SetSize(nIndex + nCount);
@@ -174,7 +183,7 @@ protected:
         if (m_pData)
             alloc.deallocate(m_pData, size_t(m_nMaxSize));
         m_pData = data;
-        m_nMaxSize = capacity;
+        m_nMaxSize = Count32(capacity);
     }
     void Release() {
         std::destroy(m_pData, m_pData + m_nSize);
@@ -185,7 +194,7 @@ protected:
     }
 
     TYPE* m_pData = nullptr;
-    INT_PTR m_nSize = 0;
-    INT_PTR m_nMaxSize = 0;
-    INT_PTR m_nGrowBy = -1;
+    Count32 m_nSize = 0;
+    Count32 m_nMaxSize = 0;
+    Count32 m_nGrowBy = -1;
 };

@@ -457,6 +457,17 @@ TEST(CArrayTest, ImpossibleSizesRaiseMemoryErrors) {
     EXPECT_EQ(a[1], 2);
 }
 
+TEST(CArrayTest, CountsPastThirtyTwoBitsRaiseMemoryErrorsAndLeaveTheArray) {
+    CByteArray a;
+    a.Add(7);
+    const INT_PTR past = INT_PTR(INT32_MAX) + 1;
+    EXPECT_THROW(a.SetSize(past), CMemoryException);
+    EXPECT_THROW(a.SetAtGrow(past - 1, 0), CMemoryException);
+    EXPECT_THROW(a.InsertAt(0, 0, past - 1), CMemoryException);
+    EXPECT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(a[0], 7);
+}
+
 TEST(CFixedArraysTest, ThinInstancesKeepTheirElementTypes) {
     CUIntArray u;
     u.Add(0xFFFFFFFFu);

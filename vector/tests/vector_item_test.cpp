@@ -78,6 +78,15 @@ TEST_F(VectorItemTest, CopyKeepsTheSelectionAndGivesDrawLineOne) {
     EXPECT_EQ(Selection(*copy), (std::vector<int>{0, 2}));
 }
 
+TEST_F(VectorItemTest, CopyOfAnUnselectedItemEmptiesTheTargetsSelection) {
+    CPolyTestItem source({{0, 0}, {10, 0}});
+    CPolyTestItem target({{0, 0}, {10, 0}});
+    target.SelectElement(1);
+    source.CopyObject(&target);
+    EXPECT_TRUE(Selection(target).empty());
+    EXPECT_TRUE(Selection(source).empty());
+}
+
 // ---- Selection ----
 
 TEST_F(VectorItemTest, SelectionStaysSortedWithoutDuplicates) {
