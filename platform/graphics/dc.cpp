@@ -5,12 +5,20 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 std::map<HDC, std::unique_ptr<CDC>>& TempDCs() {
     static std::map<HDC, std::unique_ptr<CDC>> map;
     return map;
+}
+
+// Wrappers whose context was released before the idle: kept until then, as their holders may
+// still have them, but never shown for a new context given the released one's address.
+std::vector<std::unique_ptr<CDC>>& RetiredDCs() {
+    static std::vector<std::unique_ptr<CDC>> retired;
+    return retired;
 }
 
 } // namespace
@@ -78,8 +86,12 @@ CDC* CDC::FromHandle(HDC hdc) {
         return nullptr;
     auto& m = TempDCs();
     auto it = m.find(hdc);
-    if (it != m.end())
-        return it->second.get();
+    if (it != m.end()) {
+        if (it->second->m_hDC == hdc)
+            return it->second.get();
+        RetiredDCs().push_back(std::move(it->second));
+        m.erase(it);
+    }
     auto dc = std::make_unique<CDC>();
     dc->m_hDC = dc->m_hAttribDC = hdc;
     CDC* raw = dc.get();
@@ -91,6 +103,7 @@ void CDC::DeleteTempMap() {
     for (auto& [h, dc] : TempDCs())
         dc->Detach();
     TempDCs().clear();
+    RetiredDCs().clear();
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ obj) {
