@@ -230,6 +230,8 @@ protected:
     // Whether the paint must stop for pending input; what is left goes to the view's deferred
     // paint region.
     bool InterruptOnDraw(CJoxView* view, CJoxDC* dc);
+    // What OnDraw draws once the background is done and no input stops it: item and children.
+    void DrawContents(CJoxView* view, CJoxDC* dc);
     CArticle* HitTest(CJoxView* view, const CPoint& pt, CArticleList* list, int* index);
     virtual int NeedBackgroundErase() const { return 1; }
     virtual CWindow& RecalcExtents(unsigned int flags);

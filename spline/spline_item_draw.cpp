@@ -9,6 +9,7 @@
 #include "spline/spline_item.h"
 #include "vector/item_path.h"
 #include "vector/vector_article.h"
+#include "vector/vector_article_paint.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,43 +30,62 @@ int PrintThickenAdj() {
     return g_printThickenAdj;
 }
 
+// The points and types of one run to the context; a path of a few segments stays on the stack.
+class OutlineRun {
+public:
+    [[gnu::always_inline]] void Add(const CLpoint& p, BYTE type) {
+        if (m_n == kInline && m_heapPts.empty()) {
+            m_heapPts.assign(m_pts, m_pts + m_n);
+            m_heapTypes.assign(m_types, m_types + m_n);
+        }
+        const POINT pt{LONG(p.x), LONG(p.y)};
+        if (m_heapPts.empty()) {
+            m_pts[m_n] = pt;
+            m_types[m_n] = type;
+        } else {
+            m_heapPts.push_back(pt);
+            m_heapTypes.push_back(type);
+        }
+        ++m_n;
+    }
+    void Flush(CJoxDC* dc) {
+        if (m_n)
+            dc->PolyDraw(m_heapPts.empty() ? m_pts : m_heapPts.data(),
+                         m_heapTypes.empty() ? m_types : m_heapTypes.data(), m_n);
+        m_n = 0;
+        m_heapPts.clear();
+        m_heapTypes.clear();
+    }
+
+private:
+    static constexpr int kInline = 64;
+    POINT m_pts[kInline];
+    BYTE m_types[kInline];
+    int m_n = 0;
+    std::vector<POINT> m_heapPts;
+    std::vector<BYTE> m_heapTypes;
+};
+
 // The segments from the first one's start in one call to the context: a design paints
 // thousands of short paths, and a call per segment cost more than its lines. An arc draws
 // itself. The segments are only read, so a path of corners keeps them unstored.
 void DrawOutline(CJoxDC* dc, const CSplineSegments& segments) {
-    struct Outline {
-        std::vector<POINT> pts;
-        std::vector<BYTE> types;
-    };
-    static thread_local Outline kept;
-    Outline& o = kept;
-    o.pts.clear();
-    o.types.clear();
-    auto add = [&o](const CLpoint& p, BYTE type) {
-        o.pts.push_back(POINT{LONG(p.x), LONG(p.y)});
-        o.types.push_back(type);
-    };
-    auto flush = [&o, dc] {
-        if (!o.pts.empty())
-            dc->PolyDraw(o.pts.data(), o.types.data(), int(o.pts.size()));
-        o.pts.clear();
-        o.types.clear();
-    };
-    add(segments[0].start, PT_MOVETO);
+    OutlineRun run;
+    run.Add(segments[0].start, PT_MOVETO);
     for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
         CBezier b = segments[i];
         if (b.type == CBezier::kCubic && b.curved == 1) {
-            add(b.control1, PT_BEZIERTO);
-            add(b.control2, PT_BEZIERTO);
-            add(b.end, PT_BEZIERTO);
+            run.Add(b.control1, PT_BEZIERTO);
+            run.Add(b.control2, PT_BEZIERTO);
+            run.Add(b.end, PT_BEZIERTO);
         } else if (b.type == CBezier::kCubic || b.type == CBezier::kLine) {
-            add(b.end, PT_LINETO);
+            run.Add(b.end, PT_LINETO);
         } else if (b.type == CBezier::kArc) {
-            flush();
+            run.Flush(dc);
             b.Draw(dc, false);
         }
     }
-    flush();
+    run.Flush(dc);
 }
 
 } // namespace
@@ -81,8 +101,7 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
     int style = PS_SOLID;
     CVectorArticle* article = GetArticle();
     if (article) {
-        article->GetLineColour(colour);
-        article->GetFillColour(fill);
+        FnPaintColours(article, colour, fill);
         width = article->fnGetPenWidth();
     }
     if (dc->GetDrawOption(kDrawOptionExact)) {

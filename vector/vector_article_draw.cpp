@@ -4,6 +4,7 @@
 #include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "vector/vector_article.h"
+#include "vector/vector_article_paint.h"
 #include "vector/vector_item.h"
 #include "vector/vector_style_pb.h"
 
@@ -29,7 +30,7 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
         return;
     const int oldDrawMode = dc->GetDrawMode();
     VECTOR_PROPERTIES_TYPE props;
-    GetVectorProperties(this, &props);
+    FnPaintVectorProperties(this, &props);
     const bool fill = props.nFillOn && QvGetSetAppParam(CVectorArticle::kAutoFillMode,
                                                         CVectorArticle::kAutoFillModeDefault);
     if (props.nDashOn) {
@@ -47,7 +48,8 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
     const bool unclip = dc->fnGetClip() && fnGetValue(kCutNext, 0);
     if (unclip)
         dc->fnSetClip(0);
-    CArticle::OnDraw(view, dc);
+    // Background and input were seen to above; a second look at either would find nothing new.
+    DrawContents(view, dc);
     if (unclip)
         dc->fnSetClip(1);
     if (dc->DecLevelCount() < 1) {

@@ -7,6 +7,10 @@
 #include "pivora/jox_paint_dc.h"
 #include "pivora/screen.h"
 #include "pivora/select.h"
+#include "vector/vector_article_paint.h"
+
+#include "platform/graphics/surface.h"
+#include "platform/windowing/window.h"
 
 #include <algorithm>
 #include <climits>
@@ -70,7 +74,10 @@ void CDesignView::OnPaint() {
     fnPrepareRenderBackground(&dc);
     CJoxView::OnDraw(&dc);
     dc.SetDrawMode(0);
-    page->OnDraw(this, &dc);
+    {
+        CVectorPaintValues values;
+        page->OnDraw(this, &dc);
+    }
     if (dc.EraseBackground()) {
         DrawGrid(&dc);
         DrawExtents(&dc);
@@ -86,6 +93,9 @@ void CDesignView::OnPaint() {
             DeferredPaintRegion(nullptr);
     }
     CheckZoomViews(&dc);
+    // The picture is whole when the paint returns: lines still being written are finished.
+    if (auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(m_hWnd)))
+        raster->Flush();
 }
 
 // Zoom -----------------------------------------------------------------------------------------

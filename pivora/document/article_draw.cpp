@@ -125,10 +125,14 @@ void CArticle::DrawChildren(CJoxView* view, CJoxDC* dc) {
 
 void CArticle::OnDraw(CJoxView* view, CJoxDC* dc) {
     ProcessBackground(view, dc);
-    if (InterruptOnDraw(view, dc))
-        return;
+    if (!InterruptOnDraw(view, dc))
+        DrawContents(view, dc);
+}
+
+void CArticle::DrawContents(CJoxView* view, CJoxDC* dc) {
     const bool childrenFirst = dc->GetDrawOption(0x40) != 0;
-    const bool visible = !view || IntersectClipRect(view, dc);
+    // Only children need the article's own test: a path of its own is tested as an item.
+    const bool visible = m_pFirstChild && (!view || IntersectClipRect(view, dc));
     if (childrenFirst && visible)
         DrawChildren(view, dc);
     if (m_pItem && !m_pItem->GetProperty(CItem::kNotDrawnBit)) {

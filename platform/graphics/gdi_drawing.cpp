@@ -286,11 +286,15 @@ BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
     std::vector<BYTE>& kinds = kept.types;
     dev.resize(size_t(count) + 1);
     kinds.resize(size_t(count) + 1);
-    dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
-    kinds[0] = PT_MOVETO;
+    // Written through plain pointers: through the vectors, every point looked the buffer up
+    // again.
+    POINT* const out = dev.data();
+    BYTE* const outTypes = kinds.data();
+    out[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
+    outTypes[0] = PT_MOVETO;
     for (int i = 0; i < count; ++i) {
-        dev[size_t(i) + 1] = ToDevice(dc, pts[i].x, pts[i].y);
-        kinds[size_t(i) + 1] = types[i];
+        out[i + 1] = ToDevice(dc, pts[i].x, pts[i].y);
+        outTypes[i + 1] = types[i];
     }
     dc->a.cur = pts[count - 1];
     GdiCall c{GdiOp::PolyDraw};

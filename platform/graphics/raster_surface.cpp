@@ -1,5 +1,6 @@
 // The raster surface on QImage / QPainter: antialiasing off, flat caps (the last pixel of a line
 // is not drawn, so joined XOR segments share their vertex once), raster operations for the pen.
+#include "platform/graphics/direct_lines.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/raster_text.h"
 #include "platform/graphics/surface.h"
@@ -192,6 +193,7 @@ struct RasterSurface::Impl {
     }
 
     QPainter& P() {
+        FinishLines();
         if (!painter) {
             clipKnown = false;
             fontSet = false;
@@ -204,68 +206,53 @@ struct RasterSurface::Impl {
             painterOwner = nullptr;
             // Beginning to paint may give the image pixels of its own.
             owner = nullptr;
-            directBits = const_cast<uchar*>(image.constBits());
+            target.bits = const_cast<uchar*>(image.constBits());
         }
         return *painter;
     }
 
     // One-pixel solid lines in copy or XOR mode, wholly inside the image and the clip, are
-    // written straight into the pixels with the painter's own stepping (26.6 fixed point,
-    // 16.16 increments, the end with the larger coordinate left out): a painter call per
-    // short line costs several times the line.
+    // written straight into the pixels with the painter's own stepping: a painter call per
+    // short line costs several times the line. Whole calls of such lines are queued, and
+    // written before anything else touches the pixels.
     bool directLines = true;
-    bool direct = false;    // the current state may write lines straight into the pixels
-    bool directXor = false; // XOR rather than copy
-    uint32_t directColour = 0;
+    bool direct = false; // the current state may write lines straight into the pixels
+    detail::DirectTarget target;
+    // Only an image of the surface's own: pixels of someone else's may be read behind its back.
+    bool queueable = true;
+    detail::DirectLineQueue queue;
 
-    int directLeft = 0, directTop = 0, directRight = -1, directBottom = -1; // inclusive
-    uchar* directBits = nullptr;
-    qsizetype directStride = 0;
+    void FinishLines() {
+        if (!queue.Empty() || queued)
+            queue.Finish();
+        queued = false;
+    }
+    bool queued = false;
 
-    bool DirectSegment(POINT a, POINT b) {
-        if (a.x < directLeft || a.x > directRight || a.y < directTop || a.y > directBottom ||
-            b.x < directLeft || b.x > directRight || b.y < directTop || b.y > directBottom)
+    bool DirectSegment(POINT a, POINT b) { return detail::DirectSegment(target, a, b); }
+
+    // Types that make a run of lines or curves read as PolyDraw's.
+    std::vector<BYTE> runTypes;
+    const BYTE* RunTypes(int count, BYTE type) {
+        runTypes.assign(size_t(std::max(count, 1)), type);
+        runTypes[0] = PT_MOVETO;
+        return runTypes.data();
+    }
+
+    // Queues the call when every point of it can be written directly.
+    bool Queue(const POINT* pts, const BYTE* types, int count) {
+        if (!direct || !queueable || count < 2)
             return false;
-        // The painter sets no pixel for a line without length with this pen; a design seen
-        // whole flattens into many.
-        if (a.x == b.x && a.y == b.y)
-            return true;
-        uchar* const bits = directBits;
-        const qsizetype stride = directStride;
-        auto plot = [&](int x, int y) {
-            auto* px = reinterpret_cast<uint32_t*>(bits + y * stride) + x;
-            *px = directXor ? *px ^ directColour : directColour;
-        };
-        StepLine(a.x, a.y, b.x, b.y, plot);
+        for (int i = 0; i < count; ++i)
+            if (!target.Contains(pts[i]))
+                return false;
+        queue.Add(target, pts, types, count);
+        queued = true;
         return true;
     }
 
-    template <class Plot> static void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
-        int64_t x1 = int64_t(xa) * 64, y1 = int64_t(ya) * 64, x2 = int64_t(xb) * 64,
-                y2 = int64_t(yb) * 64;
-        const int64_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-        if (dx < dy) {
-            if (y1 > y2)
-                std::swap(x1, x2), std::swap(y1, y2);
-            const int64_t inc = (x2 - x1) * 65536 / (y2 - y1);
-            int64_t x = x1 * 1024, y = (y1 + 32) >> 6;
-            const int64_t ys = (y2 + 32) >> 6;
-            x += ((y * 64) + (inc > 0 ? 32 : 0) - y1) * inc >> 6;
-            for (; y < ys; ++y, x += inc)
-                plot(int(x >> 16), int(y));
-        } else {
-            if (x1 > x2)
-                std::swap(x1, x2), std::swap(y1, y2);
-            const int64_t inc = (y2 - y1) * 65536 / (x2 - x1);
-            int64_t y = y1 * 1024, x = (x1 + 32) >> 6;
-            const int64_t xs = (x2 + 32) >> 6;
-            y += ((x * 64) + (inc > 0 ? 32 : 0) - x1) * inc >> 6;
-            for (; x < xs; ++x, y += inc)
-                plot(int(x), int(y >> 16));
-        }
-    }
-
     void End() {
+        FinishLines();
         painter.reset();
         owner = nullptr;
         painterOwner = nullptr;
@@ -292,21 +279,21 @@ struct RasterSurface::Impl {
         direct = directLines && thinSolid && !flip && image.format() == QImage::Format_RGB32 &&
                  (s.rop == R2_COPYPEN || s.rop == R2_XORPEN) && (!s.clip || s.clip->size() == 1);
         if (direct) {
-            directXor = s.rop == R2_XORPEN;
+            target.xorMode = s.rop == R2_XORPEN;
             const COLORREF c = s.penColour;
             const uint32_t rgb =
                 uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | uint32_t(GetBValue(c));
-            directColour = directXor ? rgb : 0xFF000000u | rgb;
-            directBits = const_cast<uchar*>(image.constBits());
-            directStride = image.bytesPerLine();
-            directLeft = 0, directTop = 0;
-            directRight = image.width() - 1, directBottom = image.height() - 1;
+            target.colour = target.xorMode ? rgb : 0xFF000000u | rgb;
+            target.bits = const_cast<uchar*>(image.constBits());
+            target.stride = image.bytesPerLine();
+            target.left = 0, target.top = 0;
+            target.right = image.width() - 1, target.bottom = image.height() - 1;
             if (s.clip) {
                 const RECT& r = s.clip->front();
-                directLeft = std::max(directLeft, Clamp(r.left, kAreaLimit));
-                directTop = std::max(directTop, Clamp(r.top, kAreaLimit));
-                directRight = std::min(directRight, Clamp(r.right, kAreaLimit) - 1);
-                directBottom = std::min(directBottom, Clamp(r.bottom, kAreaLimit) - 1);
+                target.left = std::max(target.left, Clamp(r.left, kAreaLimit));
+                target.top = std::max(target.top, Clamp(r.top, kAreaLimit));
+                target.right = std::min(target.right, Clamp(r.right, kAreaLimit) - 1);
+                target.bottom = std::min(target.bottom, Clamp(r.bottom, kAreaLimit) - 1);
             }
         }
     }
@@ -502,6 +489,7 @@ RasterSurface::RasterSurface(void* bits, int width, int height, int bitsPerPixel
     m_impl->image = QImage(static_cast<uchar*>(bits), width, height, stride,
                            bitsPerPixel == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
     m_impl->flip = bottomUp;
+    m_impl->queueable = false;
 }
 
 RasterSurface::~RasterSurface() = default;
@@ -588,20 +576,27 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         return;
     switch (c.op) {
     case GdiOp::LineTo:
-        m.Segment(s, c.pts[0], c.pts[1]);
-        return;
     case GdiOp::Polyline:
     case GdiOp::PolylineTo:
+        if (c.count < 2 || m.Queue(c.pts, m.RunTypes(c.count, PT_LINETO), c.count))
+            return;
+        m.FinishLines();
         for (int i = 1; i < c.count; ++i)
             m.Segment(s, c.pts[i - 1], c.pts[i]);
         return;
     // Lines and curves need the painter only for the lines that cannot be written directly.
     case GdiOp::PolyBezier:
     case GdiOp::PolyBezierTo:
+        if (c.count >= 4 && m.Queue(c.pts, m.RunTypes(c.count, PT_BEZIERTO), c.count))
+            return;
+        m.FinishLines();
         for (int i = 1; i + 2 < c.count; i += 3)
             m.Curve(s, c.pts[i - 1], c.pts + i);
         return;
     case GdiOp::PolyDraw:
+        if (m.Queue(c.pts, c.types, c.count))
+            return;
+        m.FinishLines();
         for (int i = 1; i < c.count;) {
             if (c.types[i] == PT_BEZIERTO && i + 2 < c.count) {
                 m.Curve(s, c.pts[i - 1], c.pts + i);

@@ -143,6 +143,60 @@ TEST(RasterSurface, DirectLinesMatchThePainterLineByLine) {
     }
 }
 
+// Lines written straight into the pixels are queued, long runs of them written by another
+// thread: whatever comes next (a fill over them, a pixel read, more lines in XOR) meets them
+// all, as it meets the painter's lines drawn one by one.
+TEST(RasterSurface, QueuedLinesAreInThePixelsBeforeAnythingElseMeetsThem) {
+    const int w = 200, h = 150;
+    struct Case {
+        const char* name;
+        int rop;
+        int fillEvery; // a fill over the lines after this many paths; 0 none
+        int readEvery; // a pixel read after this many paths; 0 none
+    } cases[] = {{"copy, long runs", R2_COPYPEN, 0, 0},
+                 {"xor, long runs", R2_XORPEN, 0, 0},
+                 {"copy, fills between", R2_COPYPEN, 997, 0},
+                 {"xor, reads between", R2_XORPEN, 0, 1499}};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels[2];
+        std::vector<COLORREF> reads[2];
+        for (int direct = 0; direct < 2; ++direct) {
+            RasterSurface s(w, h);
+            s.SetDirectLines(direct != 0);
+            HDC dc = platform::CreateSurfaceDC(&s);
+            Pattern(dc, w, h);
+            SetROP2(dc, c.rop);
+            std::mt19937 rng(11);
+            std::uniform_int_distribution<int> x(0, w - 40), y(0, h - 40), d(1, 39), col(0, 255);
+            HBRUSH fill = CreateSolidBrush(RGB(30, 160, 60));
+            // Enough short paths of a line and a curve for several runs handed to the worker.
+            for (int i = 0; i < 8000; ++i) {
+                HPEN pen = CreatePen(PS_SOLID, 0, RGB(col(rng), col(rng), col(rng)));
+                HGDIOBJ old = SelectObject(dc, pen);
+                const int px = x(rng), py = y(rng), pw = d(rng), ph = d(rng);
+                const POINT pts[4] = {
+                    {px + pw, py}, {px + pw, py + ph / 3}, {px + pw / 2, py + ph}, {px, py + ph}};
+                const BYTE types[4] = {PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO};
+                MoveToEx(dc, px, py, nullptr);
+                PolyDraw(dc, pts, types, 4);
+                SelectObject(dc, old);
+                DeleteObject(pen);
+                if (c.fillEvery && i % c.fillEvery == 0) {
+                    RECT r{px, py, px + pw, py + ph / 2};
+                    FillRect(dc, &r, fill);
+                }
+                if (c.readEvery && i % c.readEvery == 0)
+                    reads[direct].push_back(GetPixel(dc, px + pw, py + 1));
+            }
+            DeleteObject(fill);
+            DeleteDC(dc);
+            pixels[direct] = s.Pixels();
+        }
+        EXPECT_EQ(pixels[1], pixels[0]) << c.name;
+        EXPECT_EQ(reads[1], reads[0]) << c.name;
+    }
+}
+
 TEST(RasterSurface, XorOverWhiteAndFlatCaps) {
     RasterSurface s(20, 10);
     HDC dc = platform::CreateSurfaceDC(&s);

@@ -1,0 +1,208 @@
+#include "platform/graphics/direct_lines.h"
+
+#include "platform/system/processors.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform::detail {
+
+namespace {
+
+template <class Plot> void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
+    int64_t x1 = int64_t(xa) * 64, y1 = int64_t(ya) * 64, x2 = int64_t(xb) * 64,
+            y2 = int64_t(yb) * 64;
+    const int64_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx < dy) {
+        if (y1 > y2)
+            std::swap(x1, x2), std::swap(y1, y2);
+        const int64_t inc = (x2 - x1) * 65536 / (y2 - y1);
+        int64_t x = x1 * 1024, y = (y1 + 32) >> 6;
+        const int64_t ys = (y2 + 32) >> 6;
+        x += ((y * 64) + (inc > 0 ? 32 : 0) - y1) * inc >> 6;
+        for (; y < ys; ++y, x += inc)
+            plot(int(x >> 16), int(y));
+    } else {
+        if (x1 > x2)
+            std::swap(x1, x2), std::swap(y1, y2);
+        const int64_t inc = (y2 - y1) * 65536 / (x2 - x1);
+        int64_t y = y1 * 1024, x = (x1 + 32) >> 6;
+        const int64_t xs = (x2 + 32) >> 6;
+        y += ((x * 64) + (inc > 0 ? 32 : 0) - x1) * inc >> 6;
+        for (; x < xs; ++x, y += inc)
+            plot(int(x), int(y >> 16));
+    }
+}
+
+// Runs handed over at once, and how many may wait before the one adding waits too.
+constexpr size_t kHandOverPoints = 32768;
+constexpr size_t kMaxWaiting = 4;
+
+} // namespace
+
+bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
+    if (!t.Contains(a) || !t.Contains(b))
+        return false;
+    // The painter sets no pixel for a line without length with this pen; a design seen
+    // whole flattens into many.
+    if (a.x == b.x && a.y == b.y)
+        return true;
+    uint8_t* const bits = t.bits;
+    const std::ptrdiff_t stride = t.stride;
+    const uint32_t colour = t.colour;
+    if (t.xorMode)
+        StepLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+            reinterpret_cast<uint32_t*>(bits + y * stride)[x] ^= colour;
+        });
+    else
+        StepLine(a.x, a.y, b.x, b.y,
+                 [&](int x, int y) { reinterpret_cast<uint32_t*>(bits + y * stride)[x] = colour; });
+    return true;
+}
+
+void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
+    struct Ctx {
+        const DirectTarget* t;
+        POINT last;
+    };
+    for (int i = 1; i < count;) {
+        if (types[i] == PT_BEZIERTO && i + 2 < count) {
+            Ctx ctx{&t, pts[i - 1]};
+            FlattenBezier(
+                pts[i - 1], pts[i], pts[i + 1], pts[i + 2],
+                [](void* x, POINT pt) {
+                    auto* k = static_cast<Ctx*>(x);
+                    DirectSegment(*k->t, k->last, pt);
+                    k->last = pt;
+                },
+                &ctx);
+            i += 3;
+        } else {
+            if (types[i] == PT_LINETO)
+                DirectSegment(t, pts[i - 1], pts[i]);
+            ++i;
+        }
+    }
+}
+
+void DirectLineQueue::Batch::Run() const {
+    for (const Entry& e : entries)
+        DirectRun(e.target, pts.data() + e.first, types.data() + e.first, e.count);
+}
+
+void DirectLineQueue::Batch::Clear() {
+    entries.clear();
+    pts.clear();
+    types.clear();
+}
+
+// One thread for every surface, started when first needed and kept to the end of the process
+// (a surface may be a static that outlives the others).
+class DirectLineWorker {
+public:
+    static DirectLineWorker* Get() {
+        static DirectLineWorker* worker =
+            platform::UsableProcessors() > 1 ? new DirectLineWorker : nullptr;
+        return worker;
+    }
+
+    void Hand(std::unique_ptr<DirectLineQueue::Batch> batch) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
+        ++batch->owner->m_handed;
+        m_waiting.push_back(std::move(batch));
+        m_work.notify_one();
+    }
+
+    void WaitFor(DirectLineQueue* q) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [q] { return q->m_done == q->m_handed; });
+    }
+
+    // A cleared batch to fill, its storage kept from an earlier one where there is one.
+    std::unique_ptr<DirectLineQueue::Batch> Spare() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spare.empty())
+            return std::make_unique<DirectLineQueue::Batch>();
+        auto b = std::move(m_spare.back());
+        m_spare.pop_back();
+        return b;
+    }
+
+private:
+    DirectLineWorker() : m_thread([this] { Loop(); }) { m_thread.detach(); }
+
+    void Loop() {
+        for (;;) {
+            std::unique_ptr<DirectLineQueue::Batch> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_work.wait(lock, [this] { return !m_waiting.empty(); });
+                batch = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            batch->Run();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++batch->owner->m_done;
+            batch->owner = nullptr;
+            batch->Clear();
+            if (m_spare.size() < kMaxWaiting)
+                m_spare.push_back(std::move(batch));
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_done;
+    std::deque<std::unique_ptr<DirectLineQueue::Batch>> m_waiting;
+    std::vector<std::unique_ptr<DirectLineQueue::Batch>> m_spare;
+    std::thread m_thread;
+};
+
+DirectLineQueue::DirectLineQueue() = default;
+
+DirectLineQueue::~DirectLineQueue() {
+    Finish();
+}
+
+void DirectLineQueue::Add(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
+    if (count < 2)
+        return;
+    if (!m_filling)
+        m_filling = std::make_unique<Batch>();
+    Batch& b = *m_filling;
+    b.entries.push_back(Entry{t, uint32_t(b.pts.size()), count});
+    b.pts.insert(b.pts.end(), pts, pts + count);
+    b.types.insert(b.types.end(), types, types + count);
+    if (b.pts.size() >= kHandOverPoints)
+        HandOver();
+}
+
+void DirectLineQueue::HandOver() {
+    DirectLineWorker* worker = DirectLineWorker::Get();
+    if (!worker) {
+        m_filling->Run();
+        m_filling->Clear();
+        return;
+    }
+    auto next = worker->Spare();
+    m_filling->owner = this;
+    worker->Hand(std::exchange(m_filling, std::move(next)));
+}
+
+void DirectLineQueue::Finish() {
+    if (m_handed)
+        if (DirectLineWorker* worker = DirectLineWorker::Get())
+            worker->WaitFor(this);
+    // What is left is short: written here rather than waiting for a thread to wake.
+    if (!Empty()) {
+        m_filling->Run();
+        m_filling->Clear();
+    }
+}
+
+} // namespace platform::detail

@@ -1,0 +1,110 @@
+#include "vector/vector_article_paint.h"
+
+#include "pivora/item.h"
+
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+CVectorPaintValues* g_active = nullptr;
+
+// A list held once for many articles: the article's own list lies inside the article.
+bool IsSharedList(const CArticle* a, const CStringArray* list) {
+    const auto at = reinterpret_cast<uintptr_t>(list);
+    const auto begin = reinterpret_cast<uintptr_t>(a);
+    return at < begin || at >= begin + sizeof(CArticle);
+}
+
+struct StyleKey {
+    CJoxPage* page;
+    int line;
+    int fill;
+    bool notDrawn;
+    bool operator==(const StyleKey&) const = default;
+};
+
+struct StyleKeyHash {
+    size_t operator()(const StyleKey& k) const noexcept {
+        const uint64_t v = (uint64_t(uint32_t(k.line)) << 32 | uint32_t(k.fill)) ^
+                           (reinterpret_cast<uintptr_t>(k.page) << 1) ^ uint64_t(k.notDrawn);
+        return size_t(v * 0x9E3779B97F4A7C15ull >> 7);
+    }
+};
+
+} // namespace
+
+struct CVectorPaintValues::Tables {
+    std::unordered_map<const CStringArray*, VECTOR_PROPERTIES_TYPE> properties;
+    struct Colours {
+        COLORREF line, fill;
+    };
+    std::unordered_map<StyleKey, Colours, StyleKeyHash> colours;
+};
+
+CVectorPaintValues::CVectorPaintValues()
+    : m_tables(std::make_unique<Tables>()), m_pPrevious(g_active) {
+    g_active = this;
+}
+
+CVectorPaintValues::~CVectorPaintValues() {
+    g_active = m_pPrevious;
+}
+
+CVectorPaintValues* CVectorPaintValues::Active() {
+    return g_active;
+}
+
+void CVectorPaintValues::GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {
+    // Read through the const view: the writable one would take the article off its shared list.
+    const CStringArray* list = &static_cast<const CArticle*>(a)->Effects();
+    if (!IsSharedList(a, list)) {
+        CVectorArticle::GetVectorProperties(a, props);
+        return;
+    }
+    auto [it, added] = m_tables->properties.try_emplace(list);
+    if (added)
+        CVectorArticle::GetVectorProperties(a, &it->second);
+    *props = it->second;
+    // The style index is the article's own, not the list's.
+    a->GetPaletteIndex(props->nLinePaletteIndex);
+}
+
+void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF& fill) {
+    // Only the class whose colours follow from its style indices alone.
+    if (typeid(*a) != typeid(CVectorArticle)) {
+        a->GetLineColour(line);
+        a->GetFillColour(fill);
+        return;
+    }
+    CItem* item = a->CArticle::GetItem();
+    // The page found without keeping it on the way: that costs more than the colours kept.
+    const StyleKey key{std::as_const(*a).GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
+                       item && item->GetProperty(CItem::kNotDrawnBit)};
+    auto [it, added] = m_tables->colours.try_emplace(key);
+    if (added) {
+        a->GetLineColour(it->second.line);
+        a->GetFillColour(it->second.fill);
+    }
+    line = it->second.line;
+    fill = it->second.fill;
+}
+
+void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {
+    if (CVectorPaintValues* v = CVectorPaintValues::Active(); v && a && props)
+        v->GetVectorProperties(a, props);
+    else
+        CVectorArticle::GetVectorProperties(a, props);
+}
+
+void FnPaintColours(CVectorArticle* a, COLORREF& line, COLORREF& fill) {
+    if (CVectorPaintValues* v = CVectorPaintValues::Active(); v && a) {
+        v->GetColours(a, line, fill);
+        return;
+    }
+    if (a) {
+        a->GetLineColour(line);
+        a->GetFillColour(fill);
+    }
+}
