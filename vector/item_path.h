@@ -5,10 +5,12 @@
 
 #include "pivora/app_params.h"
 #include "pivora/jox_dc.h"
+#include "pivora/jox_paint_dc.h"
 #include "vector/vector_article.h"
 
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 
 // A name for FnDrawValue, measured while compiling.
 consteval std::wstring_view FnDrawName(const wchar_t* name) {
@@ -47,18 +49,33 @@ void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLOR
         brush = &*ownBrush;
     if (!pen || !brush)
         return;
+    auto inPath = [&] {
+        if (dc->IncLevelCount() < 2)
+            dc->BeginPath();
+        draw();
+        if (dc->DecLevelCount() < 1) {
+            dc->EndPath();
+            if (QvGetSetAppParam(CVectorArticle::kAutoFillMode,
+                                 CVectorArticle::kAutoFillModeDefault))
+                dc->StrokeAndFillPath();
+            else
+                dc->StrokePath();
+        }
+    };
+    // A paint context selects as the device does: by handle, without finding the wrappers of
+    // the objects it gives back, which cost more than a short path's lines. Other contexts
+    // may keep or refuse a selection of their own.
+    if (typeid(*dc) == typeid(CJoxPaintDC)) {
+        const HGDIOBJ oldPen = dc->CDC::SelectObject(HGDIOBJ(pen->m_hObject));
+        const HGDIOBJ oldBrush = dc->CDC::SelectObject(HGDIOBJ(brush->m_hObject));
+        inPath();
+        dc->CDC::SelectObject(oldPen);
+        dc->CDC::SelectObject(oldBrush);
+        return;
+    }
     CPen* oldPen = dc->SelectObject(pen);
     CBrush* oldBrush = dc->SelectObject(brush);
-    if (dc->IncLevelCount() < 2)
-        dc->BeginPath();
-    draw();
-    if (dc->DecLevelCount() < 1) {
-        dc->EndPath();
-        if (QvGetSetAppParam(CVectorArticle::kAutoFillMode, CVectorArticle::kAutoFillModeDefault))
-            dc->StrokeAndFillPath();
-        else
-            dc->StrokePath();
-    }
+    inPath();
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
 }
