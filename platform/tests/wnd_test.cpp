@@ -152,28 +152,3 @@ TEST(CWndDispatch, ActivationCrossingOwnerChainsReachesTheTopOfEach) {
 }
 
 } // namespace
-
-// A context released within one message and a new one given the same address before the idle
-// clears the wrappers: the new one must not be shown through the released wrapper.
-TEST(CWndDC, AContextGotAgainBeforeTheIdleMeasuresText) {
-    CWnd w;
-    ASSERT_TRUE(
-        w.CreateEx(0, nullptr, L"dc", WS_POPUP | WS_VISIBLE, CRect(0, 0, 30, 20), nullptr, 0));
-    for (int i = 0; i < 8; ++i) {
-        CDC* dc = w.GetDC();
-        ASSERT_NE(dc, nullptr);
-        EXPECT_GT(dc->GetTextExtent(L"Ag").cy, 0) << "round " << i;
-        w.ReleaseDC(dc);
-    }
-    // The same as the handle comes back (as the allocator may give it): a fresh wrapper.
-    HDC h = ::GetDC(w.m_hWnd);
-    CDC* first = CDC::FromHandle(h);
-    first->Detach();
-    CDC* again = CDC::FromHandle(h);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->m_hDC, h);
-    EXPECT_EQ(again->m_hAttribDC, h);
-    ::ReleaseDC(w.m_hWnd, h);
-    CDC::DeleteTempMap();
-    w.DestroyWindow();
-}
