@@ -48,6 +48,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
             ULONGLONG length = m_file->GetLength();
             ULONGLONG position = m_file->GetPosition();
             m_fileLength = length >= position ? length - position : 0;
+            m_loadStart = position;
         } catch (const CFileException&) {
             m_fileLength = 0;
         }
@@ -61,6 +62,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
                 m_in = bytes.data() + at;
                 m_bufPos = 0;
                 m_bufEnd = bytes.size() - at;
+                m_loadTaken = m_bufEnd;
                 m_fileLength = 0;
                 m_file->Seek(0, CFile::end);
             }
@@ -133,6 +135,7 @@ void CArchive::FillBuffer() {
     m_in = m_buffer.data();
     UINT got = want ? m_file->Read(m_buffer.data(), want) : 0;
     m_fileLength -= got;
+    m_loadTaken += got;
     m_bufPos = 0;
     m_bufEnd = got;
 }
@@ -176,7 +179,7 @@ void CArchive::Skip(ULONGLONG count) {
 ULONGLONG CArchive::GetPosition() const {
     if (IsStoring())
         return m_file->GetPosition() + m_bufPos;
-    return m_file->GetPosition() - (m_bufEnd - m_bufPos);
+    return m_loadStart + m_loadTaken - (m_bufEnd - m_bufPos);
 }
 
 bool CArchive::PatchBuffered(ULONGLONG pos, const void* bytes, UINT count) {

@@ -200,6 +200,10 @@ private:
     size_t m_bufPos = 0; // loading: next byte; storing: bytes held
     size_t m_bufEnd = 0; // loading: bytes in the buffer
     ULONGLONG m_fileLength = 0;
+    // Loading: where the file stood at the start and what has been taken from it since, so
+    // the position is known without asking the file (a system call for one on disk).
+    ULONGLONG m_loadStart = 0;
+    ULONGLONG m_loadTaken = 0;
     int m_depth = 0;
     UINT m_schema = 0xFFFFFFFF;
 

@@ -29,6 +29,9 @@ constexpr ULONGLONG kMaxDocumentBytes = 1ull << 30;
 ULONGLONG g_maxDocumentBytes = kMaxDocumentBytes;
 // The buffer of a save: a record's length is patched in it unless the record began before it.
 constexpr int kSaveBufferBytes = 1 << 20;
+// The buffer of an open: large enough that a design's file is read in few calls, small enough
+// to stay in the cache the parsing uses.
+constexpr int kOpenBufferBytes = 256 << 10;
 
 std::function<void(platform::ReplaceStep)>& SaveHook() {
     static std::function<void(platform::ReplaceStep)> hook;
@@ -186,29 +189,37 @@ BOOL CDocument::OnOpenDocument(const wchar_t* path) {
         struct stat st;
         if (::fstat(file->GetDescriptor(), &st) != 0 || !S_ISREG(st.st_mode))
             throw std::runtime_error("This is not a regular file; only files hold designs.");
-        // Read whole into memory: readers ask the stream position for every record, which
-        // on a disk file is a system call each time.
-        // Nothing this size is a document; refuse it before filling the memory, and count what
-        // is read as well, since some files report no size at all.
+        // Nothing this size is a document; refuse it before filling the memory. The archive
+        // reads no further than the length found here, whatever the file grows to meanwhile.
         const ULONGLONG expected = file->GetLength();
         if (expected > g_maxDocumentBytes)
             AfxThrowArchiveException(CArchiveException::genericException, path);
-        // Room for the whole file at once: growing by doubling copied a big design twice over.
-        CMemFile image(
-            UINT(std::min<ULONGLONG>(std::max<ULONGLONG>(expected, 64 * 1024), 0xFFFFFFFFu)));
-        std::vector<BYTE> chunk(256 * 1024);
-        ULONGLONG total = 0;
-        for (UINT got; (got = file->Read(chunk.data(), UINT(chunk.size()))) > 0;) {
-            total += got;
-            if (total > g_maxDocumentBytes)
-                AfxThrowArchiveException(CArchiveException::genericException, path);
-            image.Write(chunk.data(), got);
+        auto load = [&](CFile* from, int bufferBytes) {
+            CArchive ar(from, CArchive::load | CArchive::bNoFlushOnDelete, bufferBytes);
+            ar.m_pDocument = this;
+            Serialize(ar);
+            ar.Close();
+        };
+        if (expected > 0) {
+            // Read through the archive's own buffer, which counts the position itself: a copy
+            // of the whole file first took fresh memory page by page, a cost that grew faster
+            // than the design.
+            load(file, kOpenBufferBytes);
+        } else {
+            // Some files report no size at all: read whole, counting what comes against the
+            // limit.
+            CMemFile image(64 * 1024);
+            std::vector<BYTE> chunk(256 * 1024);
+            ULONGLONG total = 0;
+            for (UINT got; (got = file->Read(chunk.data(), UINT(chunk.size()))) > 0;) {
+                total += got;
+                if (total > g_maxDocumentBytes)
+                    AfxThrowArchiveException(CArchiveException::genericException, path);
+                image.Write(chunk.data(), got);
+            }
+            image.SeekToBegin();
+            load(&image, 4096);
         }
-        image.SeekToBegin();
-        CArchive ar(&image, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
     } catch (const std::exception& e) {
         ReleaseFile(file, TRUE);
         // Nothing half-loaded stays behind.

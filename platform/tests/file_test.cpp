@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,4 +111,36 @@ TEST(FileWriterIo, PatchesBehindTheBufferAndGoesOnAtTheEnd) {
     CFileWriter failing(readOnly, CString::FromUtf8(path));
     EXPECT_THROW(failing.Write("x", 1), CFileException);
     ::close(readOnly);
+}
+
+// An archive reading a file on disk counts the position itself: it must agree, across its
+// buffer's refills and from a file not read from its start, with the same bytes in memory.
+TEST(FileIo, AnArchiveOnDiskKnowsItsPositionAsOneInMemory) {
+    TempFolder dir;
+    const CString name = CString(dir.path) + L"/values.bin";
+    std::vector<BYTE> bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.push_back(BYTE(i * 7));
+    {
+        CFile f(name, CFile::modeCreate | CFile::modeWrite);
+        f.Write(bytes.data(), UINT(bytes.size()));
+    }
+    CFile disk;
+    ASSERT_TRUE(disk.Open(name, CFile::modeRead));
+    disk.Seek(3, CFile::begin);
+    CMemFile memory(bytes.data(), UINT(bytes.size()));
+    memory.Seek(3, CFile::begin);
+    CArchive fromDisk(&disk, CArchive::load, 64), fromMemory(&memory, CArchive::load, 64);
+    EXPECT_EQ(fromDisk.GetPosition(), 3u);
+    for (const UINT take : {1u, 2u, 60u, 61u, 5u, 200u, 4u}) {
+        BYTE a[256], b[256];
+        ASSERT_EQ(fromDisk.Read(a, take), take);
+        ASSERT_EQ(fromMemory.Read(b, take), take);
+        EXPECT_EQ(std::vector<BYTE>(a, a + take), std::vector<BYTE>(b, b + take));
+        EXPECT_EQ(fromDisk.GetPosition(), fromMemory.GetPosition()) << "after " << take;
+    }
+    fromDisk.Skip(300);
+    fromMemory.Skip(300);
+    EXPECT_EQ(fromDisk.GetPosition(), fromMemory.GetPosition());
+    EXPECT_EQ(fromDisk.GetPosition(), 3u + 333u + 300u);
 }
