@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,13 @@ std::map<HGDIOBJ, CGdiObject*>& Permanent() {
 std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temporary() {
     static std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> map;
     return map;
+}
+
+// Wrappers of objects gone before the idle, their address since given to an object of another
+// kind: kept until then, as whoever was handed one may still give it back.
+std::vector<std::unique_ptr<CGdiObject>>& Retired() {
+    static std::vector<std::unique_ptr<CGdiObject>> retired;
+    return retired;
 }
 
 } // namespace
@@ -84,6 +92,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ obj) {
         if (t->second->GetObjectType() == type)
             return t->second.get();
         t->second->m_hObject = nullptr;
+        Retired().push_back(std::move(t->second));
         temps.erase(t);
     }
     std::unique_ptr<CGdiObject> w;
@@ -122,6 +131,7 @@ void CGdiObject::DeleteTempMap() {
     for (auto& [h, w] : Temporary())
         w->m_hObject = nullptr;
     Temporary().clear();
+    Retired().clear();
 }
 
 BOOL CFont::CreatePointFont(int pointSize, const wchar_t* face, void*) {

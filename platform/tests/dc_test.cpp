@@ -150,4 +150,17 @@ TEST(CWndDC, AContextGotAgainBeforeTheIdleMeasuresText) {
     w.DestroyWindow();
 }
 
+// A wrapper handed out stays readable until the idle even when its handle is shown anew.
+TEST(CDCObjects, ATemporaryWrapperReplacedBeforeTheIdleStaysValid) {
+    HGDIOBJ pen = ::CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    CGdiObject* first = CGdiObject::FromHandle(pen);
+    first->Detach();
+    CGdiObject* again = CGdiObject::FromHandle(pen);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_hObject, pen);
+    EXPECT_EQ(first->m_hObject, nullptr); // still a live object, not freed memory
+    CGdiObject::DeleteTempMap();
+    ::DeleteObject(pen);
+}
+
 } // namespace
