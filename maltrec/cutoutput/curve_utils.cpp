@@ -145,12 +145,15 @@ void SecondPass(CArticle* group, int flags, PathInfos& infos) {
 void FnReplaceBezierCircles(CDesignPage* page) {
     if (!page || !page->RootArticle())
         return;
+    // Only articles holding a Bezier item are listed: an import of many thousand paths holds
+    // few or none, and a list of every article cost more than the rest of the pass.
     CArticleList list;
-    page->RootArticle()->GetArticleList(&list, nullptr);
+    page->RootArticle()->GetArticleList(
+        &list,
+        [](CObject* o, void*) { return IsCBezierItem(static_cast<CArticle*>(o)->GetItem()); },
+        nullptr);
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         CArticle* a = list.GetNext(pos);
-        if (!IsCBezierItem(a->GetItem()))
-            continue;
         auto* b = static_cast<CBezierItem*>(a->GetItem());
         if (!b->IsClosed(kClosedTolerance) || b->VectCount() != kCirclePoints)
             continue;
