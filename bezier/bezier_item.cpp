@@ -6,6 +6,7 @@
 #include "spline/spline_item.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +17,22 @@ CBezierItem::CBezierItem() : CPointListItem(0) {}
 CBezierItem::CBezierItem(int n) : CPointListItem(n) {}
 
 CBezierItem::~CBezierItem() = default;
+
+namespace {
+std::atomic<long> g_alive{0};
+} // namespace
+
+CBezierItem::Census::Census() {
+    g_alive.fetch_add(1, std::memory_order_relaxed);
+}
+CBezierItem::Census::Census(const Census&) : Census() {}
+CBezierItem::Census::~Census() {
+    g_alive.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool CBezierItem::AnyAlive() {
+    return g_alive.load(std::memory_order_relaxed) > 0;
+}
 
 void CBezierItem::InitBezierItem(int n) {
     InitPoints(n);

@@ -28,6 +28,9 @@ public:
     CBezierItem();
     explicit CBezierItem(int n);
     ~CBezierItem() override;
+    // Whether any Bezier item is alive: a pass looking for them over a page of many thousand
+    // paths skips the walk when none is.
+    static bool AnyAlive();
 
     void InitBezierItem(int n);
     CPoint Point(int i);
@@ -88,8 +91,15 @@ protected:
     CWindow RecalcExtents() override;
     // The flattened path follows from the points when it is next asked for.
     void OnPointsLoaded() override;
-
 private:
+    struct Census {
+        Census();
+        Census(const Census&);
+        Census& operator=(const Census&) = default;
+        ~Census();
+    };
+    [[no_unique_address]] Census m_census;
+
     CWindow RecalcVectorExtents();
     bool IsHandle(int i) const { return m_Points[i].flags == kHandle; }
     // The segment that starts at anchor i and the index where the next one starts. A curve

@@ -553,3 +553,16 @@ TEST_F(CurvedDesign, RepaintRequestsNameTheOldAndNewAreas) {
     EXPECT_EQ(view.areas.size(), 2u);
     page->RemoveView(&view);
 }
+
+// The count of live items is what lets a page without any skip the search for circles: made
+// and copied items count, and none is left once each is gone.
+TEST(BezierItemCensus, CopiesAndDeletionsAreCounted) {
+    ASSERT_FALSE(CBezierItem::AnyAlive()) << "an item of another test left alive";
+    auto* made = new CBezierItem(3);
+    EXPECT_TRUE(CBezierItem::AnyAlive());
+    CBezierItem* copy = made->Copy(0);
+    delete made;
+    EXPECT_TRUE(CBezierItem::AnyAlive()) << "the copy is still alive";
+    delete copy;
+    EXPECT_FALSE(CBezierItem::AnyAlive());
+}

@@ -143,7 +143,7 @@ void SecondPass(CArticle* group, int flags, PathInfos& infos) {
 } // namespace
 
 void FnReplaceBezierCircles(CDesignPage* page) {
-    if (!page || !page->RootArticle())
+    if (!page || !page->RootArticle() || !CBezierItem::AnyAlive())
         return;
     // Only articles holding a Bezier item are listed: an import of many thousand paths holds
     // few or none, and a list of every article cost more than the rest of the pass.
