@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -22,6 +23,11 @@ std::unordered_map<HWND, CWnd*>& Permanent() {
 std::unordered_map<HWND, std::unique_ptr<CWnd>>& Temporary() {
     static std::unordered_map<HWND, std::unique_ptr<CWnd>> m;
     return m;
+}
+
+std::vector<std::unique_ptr<CWnd>>& RetiredWnds() {
+    static std::vector<std::unique_ptr<CWnd>> retired;
+    return retired;
 }
 
 CWnd*& MainWnd() {
@@ -83,8 +89,13 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
         return w;
     auto& temps = Temporary();
     auto it = temps.find(hwnd);
-    if (it != temps.end())
-        return it->second.get();
+    if (it != temps.end()) {
+        if (it->second->m_hWnd == hwnd)
+            return it->second.get();
+        // Detached before the idle: kept for whoever holds it, never shown for the handle.
+        RetiredWnds().push_back(std::move(it->second));
+        temps.erase(it);
+    }
     auto w = std::make_unique<CWnd>();
     w->m_hWnd = hwnd;
     CWnd* raw = w.get();
@@ -96,6 +107,7 @@ void CWnd::DeleteTempMap() {
     for (auto& [h, w] : Temporary())
         w->m_hWnd = nullptr;
     Temporary().clear();
+    RetiredWnds().clear();
 }
 
 CWnd* CWnd::GetSafeOwner(CWnd* parent, HWND* topLevel) {

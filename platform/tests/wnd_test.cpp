@@ -151,4 +151,20 @@ TEST(CWndDispatch, ActivationCrossingOwnerChainsReachesTheTopOfEach) {
     other.DestroyWindow();
 }
 
+// A temporary window wrapper detached before the idle is not shown again for its handle.
+TEST(CWndDispatch, ATemporaryWrapperDetachedBeforeTheIdleIsNotShownAgain) {
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, L"plain", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND h = w.Detach(); // no permanent wrapper: FromHandle makes a temporary one
+    CWnd* first = CWnd::FromHandle(h);
+    ASSERT_NE(first, nullptr);
+    first->Detach();
+    CWnd* again = CWnd::FromHandle(h);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_hWnd, h);
+    EXPECT_EQ(first->m_hWnd, nullptr); // still readable
+    CWnd::DeleteTempMap();
+    ::DestroyWindow(h);
+}
+
 } // namespace
