@@ -186,6 +186,52 @@ TEST(Lines, PolylineToIsOneCallFromTheCurrentPosition) {
     DeleteDC(dc);
 }
 
+TEST(Lines, PolyDrawTakesWholeCurvesOnlyAndDrawsNothingOfACallThatIsNot) {
+    const POINT pts[] = {{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}};
+    struct Case {
+        const char* name;
+        std::vector<BYTE> types;
+        bool ok;
+    } cases[] = {
+        {"move, line, curve", {PT_MOVETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO}, true},
+        {"a curve cut short at the end",
+         {PT_LINETO, PT_LINETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO},
+         false},
+        {"a curve cut short by a line",
+         {PT_BEZIERTO, PT_BEZIERTO, PT_LINETO, PT_LINETO, PT_LINETO},
+         false},
+        {"an unknown type after good ones", {PT_LINETO, PT_MOVETO, PT_LINETO, PT_LINETO, 9}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool path : {false, true}) {
+            platform::RecordingSurface surface;
+            HDC dc = platform::CreateSurfaceDC(&surface);
+            SetViewportOrgEx(dc, 100, 0, nullptr);
+            MoveToEx(dc, 1, 2, nullptr);
+            if (path)
+                BeginPath(dc);
+            surface.Clear();
+            EXPECT_EQ(PolyDraw(dc, pts, c.types.data(), 5), c.ok ? TRUE : FALSE) << c.name;
+            POINT at{};
+            GetCurrentPositionEx(dc, &at);
+            EXPECT_EQ(at.x, c.ok ? 11 : 1) << c.name;
+            if (!path) {
+                EXPECT_EQ(surface.Calls().empty(), !c.ok) << c.name << "\n" << surface.Dump();
+                if (c.ok) {
+                    // From the current position, every point moved by the viewport origin.
+                    ASSERT_EQ(surface.Count(platform::GdiOp::PolyBezierTo), 1) << surface.Dump();
+                    const auto curve = surface.Calls(platform::GdiOp::PolyBezierTo)[0];
+                    ASSERT_EQ(curve.pts.size(), 4u);
+                    EXPECT_EQ(curve.pts[0].x, 105);
+                    EXPECT_EQ(curve.pts[3].x, 111);
+                    EXPECT_EQ(curve.pts[3].y, 12);
+                }
+            }
+            DeleteDC(dc);
+        }
+    }
+}
+
 TEST(Objects, DeletingASelectedPenIsDeferredUntilItIsDeselected) {
     platform::RecordingSurface surface;
     HDC dc = platform::CreateSurfaceDC(&surface);
