@@ -247,6 +247,33 @@ TEST(Objects, DeletingASelectedPenIsDeferredUntilItIsDeselected) {
     DeleteDC(dc);
 }
 
+TEST(Objects, AnObjectSelectedAndDeletedIsGoneWhateverTookItsPlace) {
+    platform::RecordingSurface surface;
+    HDC dc = platform::CreateSurfaceDC(&surface);
+    HPEN kept = CreatePen(PS_SOLID, 1, RGB(9, 9, 9));
+    // Many pens, each selected (so known live) and deleted; new ones may reuse the addresses.
+    for (int i = 0; i < 2000; ++i) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(i % 256, 0, 0));
+        HGDIOBJ old = SelectObject(dc, pen);
+        ASSERT_NE(old, nullptr);
+        SelectObject(dc, kept);
+        SelectObject(dc, old);
+        ASSERT_TRUE(DeleteObject(pen));
+        ASSERT_EQ(GetObjectType(pen), 0u) << i;
+        ASSERT_EQ(SelectObject(dc, pen), nullptr) << i;
+        ASSERT_EQ(GetObjectType(kept), OBJ_PEN) << i;
+    }
+    // A brush made where a freed pen may have been is a brush, and selects as one.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    EXPECT_NE(oldBrush, nullptr);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    DeleteObject(kept);
+    DeleteDC(dc);
+}
+
 TEST(Objects, StockObjectsAreSharedAndNeverDeleted) {
     HGDIOBJ black = GetStockObject(BLACK_PEN);
     EXPECT_EQ(black, GetStockObject(BLACK_PEN));
