@@ -244,32 +244,28 @@ BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
     return TRUE;
 }
 
-// Whether the type at i begins a whole run of three curve points.
-static bool CurveAt(const BYTE* types, int i, int count) {
-    return types[i] == PT_BEZIERTO && i + 2 < count && types[i + 1] == PT_BEZIERTO &&
-           types[i + 2] == PT_BEZIERTO;
-}
-
 // Whether every curve point comes in a whole run of three and no other type is used.
 static bool WellFormed(const BYTE* types, int count) {
     for (int i = 0; i < count;) {
-        if (types[i] == PT_MOVETO || types[i] == PT_LINETO)
+        if (types[i] == PT_MOVETO || types[i] == PT_LINETO) {
             ++i;
-        else if (CurveAt(types, i, count))
+        } else if (types[i] == PT_BEZIERTO && i + 2 < count && types[i + 1] == PT_BEZIERTO &&
+                   types[i + 2] == PT_BEZIERTO) {
             i += 3;
-        else
+        } else {
             return false;
+        }
     }
     return true;
 }
 
 BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
     DcImpl* dc = Dc(hdc);
-    if (!dc || !pts || !types || count < 0)
+    if (!dc || !pts || !types || count < 0 || !WellFormed(types, count))
         return FALSE;
+    if (count == 0)
+        return TRUE;
     if (dc->path.open) {
-        if (!WellFormed(types, count))
-            return FALSE;
         for (int i = 0; i < count; i += types[i] == PT_BEZIERTO ? 3 : 1) {
             if (types[i] == PT_MOVETO)
                 MoveToEx(hdc, pts[i].x, pts[i].y, nullptr);
@@ -280,8 +276,6 @@ BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
         }
         return TRUE;
     }
-    if (count == 0)
-        return TRUE;
     // A path's whole outline in one call: the surface steps it as the separate calls would.
     struct Run {
         std::vector<POINT> pts;
@@ -290,33 +284,22 @@ BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
     static thread_local Run kept;
     std::vector<POINT>& dev = kept.pts;
     std::vector<BYTE>& kinds = kept.types;
-    if (dev.size() < size_t(count) + 1) {
-        dev.resize(size_t(count) + 1);
-        kinds.resize(size_t(count) + 1);
-    }
+    dev.resize(size_t(count) + 1);
+    kinds.resize(size_t(count) + 1);
     // Written through plain pointers: through the vectors, every point looked the buffer up
-    // again. The types are checked as they are copied: a call that is not well formed draws
-    // nothing.
+    // again.
     POINT* const out = dev.data();
     BYTE* const outTypes = kinds.data();
-    const POINT win = dc->a.winOrg, vp = dc->a.vpOrg;
     out[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
     outTypes[0] = PT_MOVETO;
-    for (int i = 0; i < count;) {
-        const int n = types[i] == PT_MOVETO || types[i] == PT_LINETO ? 1
-                      : CurveAt(types, i, count)                     ? 3
-                                                                     : 0;
-        if (n == 0)
-            return FALSE;
-        for (const int end = i + n; i < end; ++i) {
-            out[i + 1] = POINT{pts[i].x - win.x + vp.x, pts[i].y - win.y + vp.y};
-            outTypes[i + 1] = types[i];
-        }
+    for (int i = 0; i < count; ++i) {
+        out[i + 1] = ToDevice(dc, pts[i].x, pts[i].y);
+        outTypes[i + 1] = types[i];
     }
     dc->a.cur = pts[count - 1];
     GdiCall c{GdiOp::PolyDraw};
-    c.pts = out;
-    c.types = outTypes;
+    c.pts = dev.data();
+    c.types = kinds.data();
     c.count = count + 1;
     Emit(dc, c);
     return TRUE;
