@@ -41,25 +41,42 @@ CJoxDC::~CJoxDC() = default;
 
 CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
     const PenKey key{style, width, colour};
-    if (auto it = m_keptPens.find(key); it != m_keptPens.end())
-        return it->second.get();
-    if (m_keptPens.size() >= kMaxKept)
-        return nullptr;
-    auto pen = std::make_unique<CPen>();
-    if (!pen->CreatePen(style, width, colour))
-        return nullptr;
-    return m_keptPens.emplace(key, std::move(pen)).first->second.get();
+    // Articles side by side often share a pen: the last one is known without the hash.
+    if (m_lastPen && key == m_lastPenKey)
+        return m_lastPen;
+    CPen* found = nullptr;
+    if (auto it = m_keptPens.find(key); it != m_keptPens.end()) {
+        found = it->second.get();
+    } else {
+        if (m_keptPens.size() >= kMaxKept)
+            return nullptr;
+        auto pen = std::make_unique<CPen>();
+        if (!pen->CreatePen(style, width, colour))
+            return nullptr;
+        found = m_keptPens.emplace(key, std::move(pen)).first->second.get();
+    }
+    m_lastPenKey = key;
+    m_lastPen = found;
+    return found;
 }
 
 CBrush* CJoxDC::KeptBrush(COLORREF colour) {
-    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end())
-        return it->second.get();
-    if (m_keptBrushes.size() >= kMaxKept)
-        return nullptr;
-    auto brush = std::make_unique<CBrush>();
-    if (!brush->CreateSolidBrush(colour))
-        return nullptr;
-    return m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
+    if (m_lastBrush && colour == m_lastBrushColour)
+        return m_lastBrush;
+    CBrush* found = nullptr;
+    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end()) {
+        found = it->second.get();
+    } else {
+        if (m_keptBrushes.size() >= kMaxKept)
+            return nullptr;
+        auto brush = std::make_unique<CBrush>();
+        if (!brush->CreateSolidBrush(colour))
+            return nullptr;
+        found = m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
+    }
+    m_lastBrushColour = colour;
+    m_lastBrush = found;
+    return found;
 }
 
 // Mapping ---------------------------------------------------------------------------------------

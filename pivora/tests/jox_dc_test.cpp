@@ -364,6 +364,40 @@ TEST(JoxDCPicture, WritesAPngOfASmallDrawing) {
     EXPECT_EQ(s.Pixel(base.x, base.y), RGB(0, 0, 200));
 }
 
+TEST(JoxDCKept, PensAndBrushesAreOnePerKeyWhateverCameBetween) {
+    RecordingSurface s;
+    SurfaceDC dc(s);
+    struct PenCase {
+        int style, width;
+        COLORREF colour;
+    };
+    const PenCase pens[] = {{PS_SOLID, 0, RGB(1, 2, 3)}, {PS_SOLID, 0, RGB(1, 2, 4)},
+                            {PS_DASH, 0, RGB(1, 2, 3)},  {PS_SOLID, 2, RGB(1, 2, 3)},
+                            {PS_SOLID, 0, RGB(1, 2, 3)}, {PS_DASH, 0, RGB(1, 2, 3)}};
+    std::vector<CPen*> got;
+    for (const PenCase& p : pens) {
+        got.push_back(dc.KeptPen(p.style, p.width, p.colour));
+        ASSERT_NE(got.back(), nullptr);
+        EXPECT_EQ(dc.KeptPen(p.style, p.width, p.colour), got.back()); // asked again at once
+        LOGPEN lp{};
+        ASSERT_TRUE(got.back()->GetLogPen(&lp));
+        EXPECT_EQ(lp.lopnColor, p.colour);
+        EXPECT_EQ(int(lp.lopnStyle), p.style);
+    }
+    EXPECT_EQ(got[4], got[0]);
+    EXPECT_EQ(got[5], got[2]);
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t k = i + 1; k < 4; ++k)
+            EXPECT_NE(got[i], got[k]) << i << " " << k;
+    CBrush* red = dc.KeptBrush(RGB(255, 0, 0));
+    CBrush* blue = dc.KeptBrush(RGB(0, 0, 255));
+    ASSERT_NE(red, nullptr);
+    EXPECT_NE(blue, red);
+    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
+    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
+    EXPECT_EQ(dc.KeptBrush(RGB(0, 0, 255)), blue);
+}
+
 // A path of moves, short and long lines, lines beyond 16 bits and a curve, drawn three ways.
 struct PathStep {
     BYTE type;
