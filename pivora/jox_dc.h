@@ -219,7 +219,7 @@ private:
 // A path given move by move to a context, drawn as PolyDraw draws the same points and types. On
 // a plain context each point is mapped as it comes, into the run handed to the device; a context
 // that draws its own lines gets the points through PolyDraw. Flush before anything else is drawn
-// through the context while the outline lives.
+// through the context while the outline lives; the mapping is taken once, at the start.
 class CJoxDC::Outline {
 public:
     explicit Outline(CJoxDC* dc);

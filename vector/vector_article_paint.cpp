@@ -41,6 +41,10 @@ struct CVectorPaintValues::Tables {
         COLORREF line, fill;
     };
     std::unordered_map<StyleKey, Colours, StyleKeyHash> colours;
+    // The colours found last, and for what: articles side by side often share their styles.
+    // Entries stay where they are while the table grows.
+    StyleKey lastKey{};
+    const Colours* last = nullptr;
 };
 
 CVectorPaintValues::CVectorPaintValues()
@@ -82,13 +86,18 @@ void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF&
     // The page found without keeping it on the way: that costs more than the colours kept.
     const StyleKey key{std::as_const(*a).GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
                        item && item->GetProperty(CItem::kNotDrawnBit)};
-    auto [it, added] = m_tables->colours.try_emplace(key);
-    if (added) {
-        a->GetLineColour(it->second.line);
-        a->GetFillColour(it->second.fill);
+    Tables& t = *m_tables;
+    if (!t.last || !(key == t.lastKey)) {
+        auto [it, added] = t.colours.try_emplace(key);
+        if (added) {
+            a->GetLineColour(it->second.line);
+            a->GetFillColour(it->second.fill);
+        }
+        t.lastKey = key;
+        t.last = &it->second;
     }
-    line = it->second.line;
-    fill = it->second.fill;
+    line = t.last->line;
+    fill = t.last->fill;
 }
 
 void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {
