@@ -37,6 +37,9 @@ struct StyleKeyHash {
 
 struct CVectorPaintValues::Tables {
     std::unordered_map<const CStringArray*, VECTOR_PROPERTIES_TYPE> properties;
+    // As the colours below: the list found last and its properties.
+    const CStringArray* lastList = nullptr;
+    const VECTOR_PROPERTIES_TYPE* lastProperties = nullptr;
     struct Colours {
         COLORREF line, fill;
     };
@@ -67,10 +70,15 @@ void CVectorPaintValues::GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIE
         CVectorArticle::GetVectorProperties(a, props);
         return;
     }
-    auto [it, added] = m_tables->properties.try_emplace(list);
-    if (added)
-        CVectorArticle::GetVectorProperties(a, &it->second);
-    *props = it->second;
+    Tables& t = *m_tables;
+    if (list != t.lastList || !t.lastProperties) {
+        auto [it, added] = t.properties.try_emplace(list);
+        if (added)
+            CVectorArticle::GetVectorProperties(a, &it->second);
+        t.lastList = list;
+        t.lastProperties = &it->second;
+    }
+    *props = *t.lastProperties;
     // The style index is the article's own, not the list's.
     a->GetPaletteIndex(props->nLinePaletteIndex);
 }
