@@ -8,6 +8,7 @@
 #include "platform/graphics/dc.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -217,31 +218,36 @@ private:
 };
 
 // A path given move by move to a context, drawn as PolyDraw draws the same points and types. On
-// a plain context each point is mapped as it comes, into the run handed to the device; a context
-// that draws its own lines gets the points through PolyDraw. Flush before anything else is drawn
-// through the context while the outline lives; the mapping is taken once, at the start.
+// a plain context each point is mapped as it comes, into the run handed to the device at a flush;
+// a context that draws its own lines gets the points through PolyDraw. Flush before anything else
+// is drawn through the context while the outline lives; the mapping is taken once, at the start.
 class CJoxDC::Outline {
 public:
     explicit Outline(CJoxDC* dc);
     Outline(const Outline&) = delete;
     Outline& operator=(const Outline&) = delete;
-    ~Outline() { Flush(); }
+    // The rest is drawn, unless an exception ends the outline: then none of what was given since
+    // the last flush is.
+    ~Outline() {
+        if (std::uncaught_exceptions() == m_uncaught)
+            Flush();
+    }
 
     void MoveTo(POINT p) {
         Room(1);
         Put(Device(p), PT_MOVETO);
-        m_cur = m_pts[m_n - 1];
-        m_curKnown = true;
     }
-    void LineTo(POINT p);
+    void LineTo(POINT p) {
+        Room(1);
+        Put(Device(p), PT_LINETO);
+    }
     void CurveTo(POINT c1, POINT c2, POINT end) {
         Room(3);
         Put(Device(c1), PT_BEZIERTO);
         Put(Device(c2), PT_BEZIERTO);
         Put(Device(end), PT_BEZIERTO);
-        m_cur = m_pts[m_n - 1];
-        m_curKnown = true;
     }
+    // Hands what was given so far on to the device.
     void Flush();
 
 private:
@@ -273,7 +279,5 @@ private:
     BYTE* m_types = nullptr;
     int m_n = 0;
     int m_capacity = 0;
-    // The device position the next line starts from; read from the context when not known.
-    POINT m_cur{0, 0};
-    bool m_curKnown = false;
+    const int m_uncaught = std::uncaught_exceptions();
 };

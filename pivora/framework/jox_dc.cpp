@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CJoxDC, CDC)
@@ -347,41 +348,33 @@ void CJoxDC::Outline::Grow(int needed) {
     m_capacity = int(pts.size());
 }
 
-void CJoxDC::Outline::LineTo(POINT logical) {
-    Room(1);
+void CJoxDC::Outline::Flush() {
+    const int n = std::exchange(m_n, 0);
+    // The buffers are looked up again for the next point: a PolyDraw in between may grow them.
+    m_capacity = 0;
+    if (n == 0)
+        return;
     if (!m_plain) {
-        Put(logical, PT_LINETO);
+        m_dc->PolyDraw(m_pts, m_types, n);
         return;
     }
-    const POINT p = Device(logical);
-    if (!m_curKnown) {
-        m_cur = m_dc->CDC::GetCurrentPosition();
-        m_curKnown = true;
+    // A line LineTo would not draw whole goes alone, as LineTo draws it; the rest go in runs.
+    POINT cur = m_dc->CDC::GetCurrentPosition();
+    int from = 0;
+    for (int i = 0; i < n; ++i) {
+        const POINT p = m_pts[i];
+        if (m_types[i] == PT_LINETO && !WholeLine(cur, p)) {
+            if (i > from)
+                m_dc->CDC::PolyDraw(m_pts + from, m_types + from, i - from);
+            m_dc->DeviceLineTo(p.x, p.y);
+            cur = m_dc->CDC::GetCurrentPosition();
+            from = i + 1;
+        } else {
+            cur = p;
+        }
     }
-    // A line LineTo would not draw whole goes alone, as LineTo draws it.
-    if (WholeLine(m_cur, p)) {
-        Put(p, PT_LINETO);
-        m_cur = p;
-    } else {
-        Flush();
-        m_dc->DeviceLineTo(p.x, p.y);
-        m_cur = m_dc->CDC::GetCurrentPosition();
-        m_curKnown = true;
-    }
-}
-
-void CJoxDC::Outline::Flush() {
-    if (m_n) {
-        if (m_plain)
-            m_dc->CDC::PolyDraw(m_pts, m_types, m_n);
-        else
-            m_dc->PolyDraw(m_pts, m_types, m_n);
-    }
-    m_n = 0;
-    // Anything may be drawn before the next point: the position is read again, and the buffers
-    // looked up again in case a PolyDraw in between grew them.
-    m_curKnown = false;
-    m_capacity = 0;
+    if (n > from)
+        m_dc->CDC::PolyDraw(m_pts + from, m_types + from, n - from);
 }
 
 int CJoxDC::DeviceLineTo(int x, int y) {

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -498,6 +499,24 @@ TEST(JoxDCPolyDraw, PolyDrawAndOutlineDrawWhatTheSeparateCallsDraw) {
             EXPECT_EQ(gotPixels.Pixels(), callPixels.Pixels()) << m.name;
         }
     }
+}
+
+TEST(JoxDCPolyDraw, AnOutlineEndedByAnExceptionDrawsNothingSinceItsLastFlush) {
+    RecordingSurface s;
+    SurfaceDC dc(s);
+    try {
+        CJoxDC::Outline outline(&dc);
+        outline.MoveTo(POINT{1, 2});
+        outline.LineTo(POINT{3, 4});
+        outline.Flush();
+        // A line long enough to go in pieces goes only at a flush too.
+        outline.LineTo(POINT{30000, 4});
+        outline.LineTo(POINT{5, 6});
+        throw std::runtime_error("segments out of range");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(s.Count(GdiOp::LineTo), 1) << s.Dump();
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(3, 4));
 }
 
 TEST(JoxDCPolyDraw, AnOutlineGoesThroughALineToOfTheContextsOwn) {
