@@ -4,9 +4,11 @@
 #pragma once
 
 #include "pivora/geometry_types.h"
+#include "pivora/scale_divide.h"
 #include "platform/graphics/dc.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +81,7 @@ public:
     // MoveTo, LineTo and PolyBezierTo would draw them, handed to the device in one call unless
     // a derived context draws its own.
     void PolyDraw(const POINT* pts, const BYTE* types, int count);
+    class Outline;
     virtual BOOL PolyBezier(const POINT* pts, int count);
     virtual BOOL PolyBezierTo(const POINT* pts, int count);
     virtual CGdiObject* SelectObject(CGdiObject* obj);
@@ -183,15 +186,98 @@ private:
     };
     std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_keptPens;
     std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_keptBrushes;
-    // The device points and types of the run PolyDraw hands on, kept for the next.
+    // The kept pen and brush handed out last (kept ones live as long as the context).
+    PenKey m_lastPenKey{0, 0, 0};
+    CPen* m_lastPen = nullptr;
+    COLORREF m_lastBrushColour = 0;
+    CBrush* m_lastBrush = nullptr;
+    // The device points and types of the run an outline hands on, kept for the next.
     std::vector<POINT> m_runPoints;
     std::vector<BYTE> m_runTypes;
+    // The scales of the mapping and the extents they were made for: made again when these change.
+    struct Scales {
+        CSize viewportExt{0, 0};
+        CSize windowExt{0, 0};
+        CScaleDivide x, y;
+    };
+    mutable Scales m_scales;
     // PlainLineTo's answer once asked (-1 before): the type never changes after construction.
     mutable signed char m_plainLineTo = -1;
 
+    const Scales& CurrentScales() const {
+        if (m_scales.viewportExt != m_viewportExt || m_scales.windowExt != m_windowExt)
+            RefreshScales();
+        return m_scales;
+    }
+    void RefreshScales() const;
     void MapPoint(LONG& x, LONG& y) const;
     // LineTo after the mapping, in device units.
     int DeviceLineTo(int x, int y);
     // Whether LineTo is this class's own, so that runs of lines may bypass it.
     bool PlainLineTo() const;
+};
+
+// A path given move by move to a context, drawn as PolyDraw draws the same points and types. On
+// a plain context each point is mapped as it comes, into the run handed to the device at a flush;
+// a context that draws its own lines gets the points through PolyDraw. Flush before anything else
+// is drawn through the context while the outline lives; the mapping is taken once, at the start.
+class CJoxDC::Outline {
+public:
+    explicit Outline(CJoxDC* dc);
+    Outline(const Outline&) = delete;
+    Outline& operator=(const Outline&) = delete;
+    // The rest is drawn, unless an exception ends the outline: then none of what was given since
+    // the last flush is.
+    ~Outline() {
+        if (std::uncaught_exceptions() == m_uncaught)
+            Flush();
+    }
+
+    void MoveTo(POINT p) {
+        Room(1);
+        Put(Device(p), PT_MOVETO);
+    }
+    void LineTo(POINT p) {
+        Room(1);
+        Put(Device(p), PT_LINETO);
+    }
+    void CurveTo(POINT c1, POINT c2, POINT end) {
+        Room(3);
+        Put(Device(c1), PT_BEZIERTO);
+        Put(Device(c2), PT_BEZIERTO);
+        Put(Device(end), PT_BEZIERTO);
+    }
+    // Hands what was given so far on to the device.
+    void Flush();
+
+private:
+    POINT Device(POINT p) const {
+        if (m_scales)
+            return POINT{m_scales->x(p.x) + m_origin.x, m_scales->y(p.y) + m_origin.y};
+        return p;
+    }
+    void Room(int n) {
+        if (m_n + n > m_capacity)
+            Grow(m_n + n);
+    }
+    void Put(POINT p, BYTE type) {
+        m_pts[m_n] = p;
+        m_types[m_n] = type;
+        ++m_n;
+    }
+    void Grow(int needed);
+
+    CJoxDC* m_dc;
+    // Null when the mapping is off or the context is not plain (its points are kept as given).
+    const Scales* m_scales = nullptr;
+    POINT m_origin{0, 0};
+    bool m_plain;
+    // The run: the context's own buffers when plain, else these.
+    std::vector<POINT> m_logicalPts;
+    std::vector<BYTE> m_logicalTypes;
+    POINT* m_pts = nullptr;
+    BYTE* m_types = nullptr;
+    int m_n = 0;
+    int m_capacity = 0;
+    const int m_uncaught = std::uncaught_exceptions();
 };

@@ -30,62 +30,27 @@ int PrintThickenAdj() {
     return g_printThickenAdj;
 }
 
-// The points and types of one run to the context; a path of a few segments stays on the stack.
-class OutlineRun {
-public:
-    [[gnu::always_inline]] void Add(const CLpoint& p, BYTE type) {
-        if (m_n == kInline && m_heapPts.empty()) {
-            m_heapPts.assign(m_pts, m_pts + m_n);
-            m_heapTypes.assign(m_types, m_types + m_n);
-        }
-        const POINT pt{LONG(p.x), LONG(p.y)};
-        if (m_heapPts.empty()) {
-            m_pts[m_n] = pt;
-            m_types[m_n] = type;
-        } else {
-            m_heapPts.push_back(pt);
-            m_heapTypes.push_back(type);
-        }
-        ++m_n;
-    }
-    void Flush(CJoxDC* dc) {
-        if (m_n)
-            dc->PolyDraw(m_heapPts.empty() ? m_pts : m_heapPts.data(),
-                         m_heapTypes.empty() ? m_types : m_heapTypes.data(), m_n);
-        m_n = 0;
-        m_heapPts.clear();
-        m_heapTypes.clear();
-    }
+POINT Pt(const CLpoint& p) {
+    return POINT{LONG(p.x), LONG(p.y)};
+}
 
-private:
-    static constexpr int kInline = 64;
-    POINT m_pts[kInline];
-    BYTE m_types[kInline];
-    int m_n = 0;
-    std::vector<POINT> m_heapPts;
-    std::vector<BYTE> m_heapTypes;
-};
-
-// The segments from the first one's start in one call to the context: a design paints
+// The segments from the first one's start as one outline of the context: a design paints
 // thousands of short paths, and a call per segment cost more than its lines. An arc draws
 // itself. The segments are only read, so a path of corners keeps them unstored.
 void DrawOutline(CJoxDC* dc, const CSplineSegments& segments) {
-    OutlineRun run;
-    run.Add(segments[0].start, PT_MOVETO);
+    CJoxDC::Outline outline(dc);
+    outline.MoveTo(Pt(segments[0].start));
     for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
         CBezier b = segments[i];
         if (b.type == CBezier::kCubic && b.curved == 1) {
-            run.Add(b.control1, PT_BEZIERTO);
-            run.Add(b.control2, PT_BEZIERTO);
-            run.Add(b.end, PT_BEZIERTO);
+            outline.CurveTo(Pt(b.control1), Pt(b.control2), Pt(b.end));
         } else if (b.type == CBezier::kCubic || b.type == CBezier::kLine) {
-            run.Add(b.end, PT_LINETO);
+            outline.LineTo(Pt(b.end));
         } else if (b.type == CBezier::kArc) {
-            run.Flush(dc);
+            outline.Flush();
             b.Draw(dc, false);
         }
     }
-    run.Flush(dc);
 }
 
 } // namespace

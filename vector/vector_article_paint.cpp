@@ -37,10 +37,17 @@ struct StyleKeyHash {
 
 struct CVectorPaintValues::Tables {
     std::unordered_map<const CStringArray*, VECTOR_PROPERTIES_TYPE> properties;
+    // As the colours below: the list found last and its properties.
+    const CStringArray* lastList = nullptr;
+    const VECTOR_PROPERTIES_TYPE* lastProperties = nullptr;
     struct Colours {
         COLORREF line, fill;
     };
     std::unordered_map<StyleKey, Colours, StyleKeyHash> colours;
+    // The colours found last, and for what: articles side by side often share their styles.
+    // Entries stay where they are while the table grows.
+    StyleKey lastKey{};
+    const Colours* last = nullptr;
 };
 
 CVectorPaintValues::CVectorPaintValues()
@@ -63,10 +70,15 @@ void CVectorPaintValues::GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIE
         CVectorArticle::GetVectorProperties(a, props);
         return;
     }
-    auto [it, added] = m_tables->properties.try_emplace(list);
-    if (added)
-        CVectorArticle::GetVectorProperties(a, &it->second);
-    *props = it->second;
+    Tables& t = *m_tables;
+    if (list != t.lastList || !t.lastProperties) {
+        auto [it, added] = t.properties.try_emplace(list);
+        if (added)
+            CVectorArticle::GetVectorProperties(a, &it->second);
+        t.lastList = list;
+        t.lastProperties = &it->second;
+    }
+    *props = *t.lastProperties;
     // The style index is the article's own, not the list's.
     a->GetPaletteIndex(props->nLinePaletteIndex);
 }
@@ -82,13 +94,18 @@ void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF&
     // The page found without keeping it on the way: that costs more than the colours kept.
     const StyleKey key{std::as_const(*a).GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
                        item && item->GetProperty(CItem::kNotDrawnBit)};
-    auto [it, added] = m_tables->colours.try_emplace(key);
-    if (added) {
-        a->GetLineColour(it->second.line);
-        a->GetFillColour(it->second.fill);
+    Tables& t = *m_tables;
+    if (!t.last || !(key == t.lastKey)) {
+        auto [it, added] = t.colours.try_emplace(key);
+        if (added) {
+            a->GetLineColour(it->second.line);
+            a->GetFillColour(it->second.fill);
+        }
+        t.lastKey = key;
+        t.last = &it->second;
     }
-    line = it->second.line;
-    fill = it->second.fill;
+    line = t.last->line;
+    fill = t.last->fill;
 }
 
 void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CJoxDC, CDC)
@@ -30,18 +31,6 @@ bool WholeLine(const POINT& cur, const POINT& p) {
     return dx <= kPieceLength && dy <= kPieceLength && In16Bit(p.x) && In16Bit(p.y);
 }
 
-// MulDiv's rounding (half away from zero, -1 on a zero divisor or overflow) inline: every
-// point drawn is mapped, and the call through the library costs more than the arithmetic.
-inline int Scale(int number, int numerator, int denominator) {
-    if (denominator == 0)
-        return -1;
-    const int64_t product = int64_t(number) * numerator;
-    const int64_t divisor = denominator < 0 ? -int64_t(denominator) : int64_t(denominator);
-    int64_t q = ((product < 0 ? -product : product) + divisor / 2) / divisor;
-    q = (product < 0) != (denominator < 0) ? -q : q;
-    return q > INT32_MAX || q < INT32_MIN ? -1 : int(q);
-}
-
 } // namespace
 
 CJoxDC::CJoxDC() = default;
@@ -53,25 +42,42 @@ CJoxDC::~CJoxDC() = default;
 
 CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
     const PenKey key{style, width, colour};
-    if (auto it = m_keptPens.find(key); it != m_keptPens.end())
-        return it->second.get();
-    if (m_keptPens.size() >= kMaxKept)
-        return nullptr;
-    auto pen = std::make_unique<CPen>();
-    if (!pen->CreatePen(style, width, colour))
-        return nullptr;
-    return m_keptPens.emplace(key, std::move(pen)).first->second.get();
+    // Articles side by side often share a pen: the last one is known without the hash.
+    if (m_lastPen && key == m_lastPenKey)
+        return m_lastPen;
+    CPen* found = nullptr;
+    if (auto it = m_keptPens.find(key); it != m_keptPens.end()) {
+        found = it->second.get();
+    } else {
+        if (m_keptPens.size() >= kMaxKept)
+            return nullptr;
+        auto pen = std::make_unique<CPen>();
+        if (!pen->CreatePen(style, width, colour))
+            return nullptr;
+        found = m_keptPens.emplace(key, std::move(pen)).first->second.get();
+    }
+    m_lastPenKey = key;
+    m_lastPen = found;
+    return found;
 }
 
 CBrush* CJoxDC::KeptBrush(COLORREF colour) {
-    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end())
-        return it->second.get();
-    if (m_keptBrushes.size() >= kMaxKept)
-        return nullptr;
-    auto brush = std::make_unique<CBrush>();
-    if (!brush->CreateSolidBrush(colour))
-        return nullptr;
-    return m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
+    if (m_lastBrush && colour == m_lastBrushColour)
+        return m_lastBrush;
+    CBrush* found = nullptr;
+    if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end()) {
+        found = it->second.get();
+    } else {
+        if (m_keptBrushes.size() >= kMaxKept)
+            return nullptr;
+        auto brush = std::make_unique<CBrush>();
+        if (!brush->CreateSolidBrush(colour))
+            return nullptr;
+        found = m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
+    }
+    m_lastBrushColour = colour;
+    m_lastBrush = found;
+    return found;
 }
 
 // Mapping ---------------------------------------------------------------------------------------
@@ -99,9 +105,17 @@ CSize CJoxDC::SetWindowExt(int cx, int cy) {
     return m_windowExt;
 }
 
+void CJoxDC::RefreshScales() const {
+    m_scales.viewportExt = m_viewportExt;
+    m_scales.windowExt = m_windowExt;
+    m_scales.x = CScaleDivide(m_viewportExt.cx, m_windowExt.cx);
+    m_scales.y = CScaleDivide(m_viewportExt.cy, m_windowExt.cy);
+}
+
 void CJoxDC::MapPoint(LONG& x, LONG& y) const {
-    x = Scale(x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x;
-    y = Scale(y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y;
+    const Scales& s = CurrentScales();
+    x = s.x(x) + m_viewportOrg.x;
+    y = s.y(y) + m_viewportOrg.y;
 }
 
 void CJoxDC::LPtoDP(POINT* pts, int count) const {
@@ -298,52 +312,69 @@ void CJoxDC::PolyDraw(const POINT* pts, const BYTE* types, int count) {
         }
         return;
     }
-    std::vector<POINT>& dev = m_runPoints;
-    std::vector<BYTE>& kinds = m_runTypes;
-    dev.clear();
-    kinds.clear();
-    auto flush = [&] {
-        if (!dev.empty())
-            CDC::PolyDraw(dev.data(), kinds.data(), int(dev.size()));
-        dev.clear();
-        kinds.clear();
-    };
-    // Mapped as LPtoDP maps, inline: every point of a paint comes through here.
-    const bool mapped = m_mapMode != 0;
-    auto map = [&](POINT p) {
-        if (mapped)
-            MapPoint(p.x, p.y);
-        return p;
-    };
-    CPoint cur = CDC::GetCurrentPosition();
+    Outline outline(this);
     for (int i = 0; i < count; ++i) {
-        const POINT p = map(pts[i]);
         if (types[i] == PT_MOVETO) {
-            dev.push_back(p);
-            kinds.push_back(PT_MOVETO);
-            cur = p;
+            outline.MoveTo(pts[i]);
         } else if (curve(i)) {
-            const POINT q[3] = {p, map(pts[i + 1]), map(pts[i + 2])};
-            for (const POINT& k : q) {
-                dev.push_back(k);
-                kinds.push_back(PT_BEZIERTO);
-            }
-            cur = q[2];
+            outline.CurveTo(pts[i], pts[i + 1], pts[i + 2]);
             i += 2;
         } else {
-            // A line LineTo would not draw whole goes alone, as LineTo draws it.
-            if (WholeLine(cur, p)) {
-                dev.push_back(p);
-                kinds.push_back(PT_LINETO);
-                cur = p;
-            } else {
-                flush();
-                DeviceLineTo(p.x, p.y);
-                cur = CDC::GetCurrentPosition();
-            }
+            outline.LineTo(pts[i]);
         }
     }
-    flush();
+}
+
+// Outlines -----------------------------------------------------------------------------------
+
+CJoxDC::Outline::Outline(CJoxDC* dc) : m_dc(dc), m_plain(dc->PlainLineTo()) {
+    // Mapped as LPtoDP maps, with the scales made once: every point of a paint comes through here.
+    if (m_plain && dc->m_mapMode != 0) {
+        m_scales = &dc->CurrentScales();
+        m_origin = dc->m_viewportOrg;
+    }
+}
+
+void CJoxDC::Outline::Grow(int needed) {
+    std::vector<POINT>& pts = m_plain ? m_dc->m_runPoints : m_logicalPts;
+    std::vector<BYTE>& types = m_plain ? m_dc->m_runTypes : m_logicalTypes;
+    if (pts.size() < size_t(needed)) {
+        const size_t size = std::max({size_t(needed), pts.size() * 2, size_t(64)});
+        pts.resize(size);
+        types.resize(size);
+    }
+    m_pts = pts.data();
+    m_types = types.data();
+    m_capacity = int(pts.size());
+}
+
+void CJoxDC::Outline::Flush() {
+    const int n = std::exchange(m_n, 0);
+    // The buffers are looked up again for the next point: a PolyDraw in between may grow them.
+    m_capacity = 0;
+    if (n == 0)
+        return;
+    if (!m_plain) {
+        m_dc->PolyDraw(m_pts, m_types, n);
+        return;
+    }
+    // A line LineTo would not draw whole goes alone, as LineTo draws it; the rest go in runs.
+    POINT cur = m_dc->CDC::GetCurrentPosition();
+    int from = 0;
+    for (int i = 0; i < n; ++i) {
+        const POINT p = m_pts[i];
+        if (m_types[i] == PT_LINETO && !WholeLine(cur, p)) {
+            if (i > from)
+                m_dc->CDC::PolyDraw(m_pts + from, m_types + from, i - from);
+            m_dc->DeviceLineTo(p.x, p.y);
+            cur = m_dc->CDC::GetCurrentPosition();
+            from = i + 1;
+        } else {
+            cur = p;
+        }
+    }
+    if (n > from)
+        m_dc->CDC::PolyDraw(m_pts + from, m_types + from, n - from);
 }
 
 int CJoxDC::DeviceLineTo(int x, int y) {

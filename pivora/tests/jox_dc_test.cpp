@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -361,6 +363,181 @@ TEST(JoxDCPicture, WritesAPngOfASmallDrawing) {
     CPoint base(50000, 10000);
     dc.LPtoDP(base);
     EXPECT_EQ(s.Pixel(base.x, base.y), RGB(0, 0, 200));
+}
+
+TEST(JoxDCKept, PensAndBrushesAreOnePerKeyWhateverCameBetween) {
+    RecordingSurface s;
+    SurfaceDC dc(s);
+    struct PenCase {
+        int style, width;
+        COLORREF colour;
+    };
+    const PenCase pens[] = {{PS_SOLID, 0, RGB(1, 2, 3)}, {PS_SOLID, 0, RGB(1, 2, 4)},
+                            {PS_DASH, 0, RGB(1, 2, 3)},  {PS_SOLID, 2, RGB(1, 2, 3)},
+                            {PS_SOLID, 0, RGB(1, 2, 3)}, {PS_DASH, 0, RGB(1, 2, 3)}};
+    std::vector<CPen*> got;
+    for (const PenCase& p : pens) {
+        got.push_back(dc.KeptPen(p.style, p.width, p.colour));
+        ASSERT_NE(got.back(), nullptr);
+        EXPECT_EQ(dc.KeptPen(p.style, p.width, p.colour), got.back()); // asked again at once
+        LOGPEN lp{};
+        ASSERT_TRUE(got.back()->GetLogPen(&lp));
+        EXPECT_EQ(lp.lopnColor, p.colour);
+        EXPECT_EQ(int(lp.lopnStyle), p.style);
+    }
+    EXPECT_EQ(got[4], got[0]);
+    EXPECT_EQ(got[5], got[2]);
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t k = i + 1; k < 4; ++k)
+            EXPECT_NE(got[i], got[k]) << i << " " << k;
+    CBrush* red = dc.KeptBrush(RGB(255, 0, 0));
+    CBrush* blue = dc.KeptBrush(RGB(0, 0, 255));
+    ASSERT_NE(red, nullptr);
+    EXPECT_NE(blue, red);
+    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
+    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
+    EXPECT_EQ(dc.KeptBrush(RGB(0, 0, 255)), blue);
+}
+
+// A path of moves, short and long lines, lines beyond 16 bits and a curve, drawn three ways.
+struct PathStep {
+    BYTE type;
+    POINT pts[3];
+};
+const PathStep kPath[] = {
+    {PT_MOVETO, {{1000, 1000}}},
+    {PT_LINETO, {{1500, 1200}}},
+    {PT_BEZIERTO, {{1800, 1300}, {2100, -400}, {2500, 900}}},
+    {PT_LINETO, {{90000, -3000}}},
+    {PT_LINETO, {{90010, -3000}}},
+    {PT_LINETO, {{900000, 0}}},
+    {PT_LINETO, {{910000, 0}}},
+    {PT_MOVETO, {{-400, 900}}},
+    {PT_BEZIERTO, {{-300, 950}, {-200, 1000}, {-100, 900}}},
+    {PT_LINETO, {{200, 300}}},
+};
+
+enum class PathWay { kCalls, kPolyDraw, kOutline };
+
+CPoint DrawPath(CJoxDC& dc, PathWay way) {
+    std::vector<POINT> pts;
+    std::vector<BYTE> types;
+    CJoxDC::Outline* outline = nullptr;
+    std::optional<CJoxDC::Outline> kept;
+    if (way == PathWay::kOutline)
+        outline = &kept.emplace(&dc);
+    for (const PathStep& s : kPath) {
+        const int n = s.type == PT_BEZIERTO ? 3 : 1;
+        if (way == PathWay::kPolyDraw) {
+            pts.insert(pts.end(), s.pts, s.pts + n);
+            types.insert(types.end(), size_t(n), s.type);
+        } else if (outline) {
+            if (s.type == PT_MOVETO)
+                outline->MoveTo(s.pts[0]);
+            else if (s.type == PT_LINETO)
+                outline->LineTo(s.pts[0]);
+            else
+                outline->CurveTo(s.pts[0], s.pts[1], s.pts[2]);
+        } else if (s.type == PT_MOVETO) {
+            dc.MoveTo(s.pts[0]);
+        } else if (s.type == PT_LINETO) {
+            dc.LineTo(s.pts[0]);
+        } else {
+            dc.PolyBezierTo(s.pts, 3);
+        }
+    }
+    if (way == PathWay::kPolyDraw)
+        dc.PolyDraw(pts.data(), types.data(), int(pts.size()));
+    kept.reset();
+    return dc.GetCurrentPosition();
+}
+
+TEST(JoxDCPolyDraw, PolyDrawAndOutlineDrawWhatTheSeparateCallsDraw) {
+    struct Mapping {
+        const char* name;
+        int mode;
+        CSize window, viewport;
+        CPoint origin;
+    };
+    const Mapping mappings[] = {
+        {"off", 0, {1, 1}, {1, 1}, {0, 0}},
+        {"1:10", 1, {10000, 10000}, {1000, 1000}, {40, 30}},
+        {"flipped 1:7", 1, {7000, 7000}, {1000, -1000}, {-25, 180}},
+        {"3:1", 1, {1000, 1000}, {3000, 3000}, {7, 9}},
+    };
+    for (const Mapping& m : mappings) {
+        auto setUp = [&](CJoxDC& dc) {
+            dc.SetMapMode(m.mode);
+            dc.SetWindowExt(m.window.cx, m.window.cy);
+            dc.SetViewportExt(m.viewport.cx, m.viewport.cy);
+            dc.SetViewportOrg(m.origin.x, m.origin.y);
+            dc.MoveTo(3, 4);
+        };
+        RecordingSurface calls;
+        RasterSurface callPixels(300, 300);
+        SurfaceDC a(calls), b(callPixels);
+        setUp(a), setUp(b);
+        const CPoint end = DrawPath(a, PathWay::kCalls);
+        DrawPath(b, PathWay::kCalls);
+        for (PathWay way : {PathWay::kPolyDraw, PathWay::kOutline}) {
+            RecordingSurface got;
+            RasterSurface gotPixels(300, 300);
+            SurfaceDC c(got), d(gotPixels);
+            setUp(c), setUp(d);
+            EXPECT_EQ(DrawPath(c, way), end) << m.name;
+            DrawPath(d, way);
+            ASSERT_EQ(got.Calls().size(), calls.Calls().size()) << m.name << "\n" << got.Dump();
+            for (size_t i = 0; i < got.Calls().size(); ++i) {
+                const auto &x = got.Calls()[i], &y = calls.Calls()[i];
+                EXPECT_EQ(x.op, y.op) << m.name << " call " << i;
+                ASSERT_EQ(x.pts.size(), y.pts.size()) << m.name << " call " << i;
+                for (size_t k = 0; k < x.pts.size(); ++k)
+                    EXPECT_TRUE(x.pts[k].x == y.pts[k].x && x.pts[k].y == y.pts[k].y)
+                        << m.name << " call " << i << " point " << k << "\n"
+                        << got.Dump();
+            }
+            EXPECT_EQ(gotPixels.Pixels(), callPixels.Pixels()) << m.name;
+        }
+    }
+}
+
+TEST(JoxDCPolyDraw, AnOutlineEndedByAnExceptionDrawsNothingSinceItsLastFlush) {
+    RecordingSurface s;
+    SurfaceDC dc(s);
+    try {
+        CJoxDC::Outline outline(&dc);
+        outline.MoveTo(POINT{1, 2});
+        outline.LineTo(POINT{3, 4});
+        outline.Flush();
+        // A line long enough to go in pieces goes only at a flush too.
+        outline.LineTo(POINT{30000, 4});
+        outline.LineTo(POINT{5, 6});
+        throw std::runtime_error("segments out of range");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(s.Count(GdiOp::LineTo), 1) << s.Dump();
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(3, 4));
+}
+
+TEST(JoxDCPolyDraw, AnOutlineGoesThroughALineToOfTheContextsOwn) {
+    struct Counting : CJoxDC {
+        int lines = 0;
+        int LineTo(int x, int y) override { return ++lines, CJoxDC::LineTo(x, y); }
+    };
+    RecordingSurface s;
+    Counting dc;
+    dc.Attach(platform::CreateSurfaceDC(&s));
+    {
+        CJoxDC::Outline outline(&dc);
+        outline.MoveTo(POINT{1, 2});
+        outline.LineTo(POINT{3, 4});
+        outline.CurveTo(POINT{5, 6}, POINT{7, 8}, POINT{9, 10});
+        outline.LineTo(POINT{11, 12});
+    }
+    EXPECT_EQ(dc.lines, 2);
+    EXPECT_EQ(s.Count(GdiOp::LineTo), 2);
+    EXPECT_EQ(s.Count(GdiOp::PolyBezierTo), 1);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(11, 12));
 }
 
 } // namespace

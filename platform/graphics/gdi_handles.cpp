@@ -3,6 +3,7 @@
 
 #include "platform/graphics/gdi_internal.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <unordered_set>
@@ -23,6 +24,16 @@ namespace {
 // The context looked up last: drawing calls come in long runs on one context, and the set
 // lookup costs more than a short line.
 const DcImpl* g_recentDc = nullptr;
+
+// Objects found live lately, one for each slot of a hash of the address: a paint selects a few
+// pens and brushes again and again, and the set lookup costs more than the selection. An object
+// leaves its slot when it is freed.
+constexpr size_t kRecentObjects = 256;
+const GdiObjectImpl* g_recentObjects[kRecentObjects] = {};
+
+const GdiObjectImpl*& RecentSlot(const GdiObjectImpl* obj) {
+    return g_recentObjects[(reinterpret_cast<uintptr_t>(obj) >> 4) % kRecentObjects];
+}
 } // namespace
 
 void ForgetDC(const DcImpl* dc) {
@@ -41,6 +52,8 @@ RegionImpl* Rgn(HRGN h) {
 }
 
 void FreeObject(GdiObjectImpl* obj) {
+    if (const GdiObjectImpl*& slot = RecentSlot(obj); slot == obj)
+        slot = nullptr;
     LiveObjects().erase(obj);
     delete obj;
 }
@@ -71,7 +84,15 @@ void Touch(DcImpl* dc) {
 }
 
 bool IsLiveObject(HGDIOBJ obj) {
-    return obj && LiveObjects().count(obj);
+    if (!obj)
+        return false;
+    const GdiObjectImpl*& slot = RecentSlot(obj);
+    if (slot == obj)
+        return true;
+    if (!LiveObjects().count(obj))
+        return false;
+    slot = obj;
+    return true;
 }
 bool IsLiveDC(HDC hdc) {
     return hdc && LiveDCs().count(hdc);

@@ -115,7 +115,7 @@ template <class T> T* Track(T* obj) {
 }
 
 template <class T> T* As(HGDIOBJ h, DWORD type) {
-    if (!h || !LiveObjects().count(h) || h->type != type)
+    if (!IsLiveObject(h) || h->type != type)
         return nullptr;
     return static_cast<T*>(h);
 }

@@ -186,6 +186,52 @@ TEST(Lines, PolylineToIsOneCallFromTheCurrentPosition) {
     DeleteDC(dc);
 }
 
+TEST(Lines, PolyDrawTakesWholeCurvesOnlyAndDrawsNothingOfACallThatIsNot) {
+    const POINT pts[] = {{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}};
+    struct Case {
+        const char* name;
+        std::vector<BYTE> types;
+        bool ok;
+    } cases[] = {
+        {"move, line, curve", {PT_MOVETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO}, true},
+        {"a curve cut short at the end",
+         {PT_LINETO, PT_LINETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO},
+         false},
+        {"a curve cut short by a line",
+         {PT_BEZIERTO, PT_BEZIERTO, PT_LINETO, PT_LINETO, PT_LINETO},
+         false},
+        {"an unknown type after good ones", {PT_LINETO, PT_MOVETO, PT_LINETO, PT_LINETO, 9}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool path : {false, true}) {
+            platform::RecordingSurface surface;
+            HDC dc = platform::CreateSurfaceDC(&surface);
+            SetViewportOrgEx(dc, 100, 0, nullptr);
+            MoveToEx(dc, 1, 2, nullptr);
+            if (path)
+                BeginPath(dc);
+            surface.Clear();
+            EXPECT_EQ(PolyDraw(dc, pts, c.types.data(), 5), c.ok ? TRUE : FALSE) << c.name;
+            POINT at{};
+            GetCurrentPositionEx(dc, &at);
+            EXPECT_EQ(at.x, c.ok ? 11 : 1) << c.name;
+            if (!path) {
+                EXPECT_EQ(surface.Calls().empty(), !c.ok) << c.name << "\n" << surface.Dump();
+                if (c.ok) {
+                    // From the current position, every point moved by the viewport origin.
+                    ASSERT_EQ(surface.Count(platform::GdiOp::PolyBezierTo), 1) << surface.Dump();
+                    const auto curve = surface.Calls(platform::GdiOp::PolyBezierTo)[0];
+                    ASSERT_EQ(curve.pts.size(), 4u);
+                    EXPECT_EQ(curve.pts[0].x, 105);
+                    EXPECT_EQ(curve.pts[3].x, 111);
+                    EXPECT_EQ(curve.pts[3].y, 12);
+                }
+            }
+            DeleteDC(dc);
+        }
+    }
+}
+
 TEST(Objects, DeletingASelectedPenIsDeferredUntilItIsDeselected) {
     platform::RecordingSurface surface;
     HDC dc = platform::CreateSurfaceDC(&surface);
@@ -198,6 +244,33 @@ TEST(Objects, DeletingASelectedPenIsDeferredUntilItIsDeselected) {
     SelectObject(dc, old);
     EXPECT_EQ(GetObjectType(pen), 0u);
     EXPECT_FALSE(DeleteObject(pen)); // a second delete is refused, not a double free
+    DeleteDC(dc);
+}
+
+TEST(Objects, AnObjectSelectedAndDeletedIsGoneWhateverTookItsPlace) {
+    platform::RecordingSurface surface;
+    HDC dc = platform::CreateSurfaceDC(&surface);
+    HPEN kept = CreatePen(PS_SOLID, 1, RGB(9, 9, 9));
+    // Many pens, each selected (so known live) and deleted; new ones may reuse the addresses.
+    for (int i = 0; i < 2000; ++i) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(i % 256, 0, 0));
+        HGDIOBJ old = SelectObject(dc, pen);
+        ASSERT_NE(old, nullptr);
+        SelectObject(dc, kept);
+        SelectObject(dc, old);
+        ASSERT_TRUE(DeleteObject(pen));
+        ASSERT_EQ(GetObjectType(pen), 0u) << i;
+        ASSERT_EQ(SelectObject(dc, pen), nullptr) << i;
+        ASSERT_EQ(GetObjectType(kept), OBJ_PEN) << i;
+    }
+    // A brush made where a freed pen may have been is a brush, and selects as one.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    EXPECT_NE(oldBrush, nullptr);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    DeleteObject(kept);
     DeleteDC(dc);
 }
 

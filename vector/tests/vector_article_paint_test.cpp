@@ -73,6 +73,7 @@ TEST_F(VectorPaintValuesTest, KeptValuesAreTheArticlesOwnAndLastOnlyForOnePaint)
         {"same list, style 2", Add(new CVectorArticle, 2, -1, 3)},
         {"other list, style 1", Add(new CVectorArticle, 1, -1, 7)},
         {"no values, own fill", Add(new CVectorArticle, 1, 3, 0)},
+        {"the styles of the one before", Add(new CVectorArticle, 1, 3, 7)},
         {"colours of its own", Add(new CRedArticle, 1, -1, 3)},
     };
     // The two first articles hold one list.
