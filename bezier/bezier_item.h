@@ -91,7 +91,9 @@ protected:
     CWindow RecalcExtents() override;
     // The flattened path follows from the points when it is next asked for.
     void OnPointsLoaded() override;
+
 private:
+    // Counts the items alive for AnyAlive, copies included.
     struct Census {
         Census();
         Census(const Census&);
