@@ -17,6 +17,12 @@ using platform::RecordingSurface;
 
 namespace {
 
+// A context with a LineTo of its own, counting the lines it is given.
+struct Counting : CJoxDC {
+    int lines = 0;
+    int LineTo(int x, int y) override { return ++lines, CJoxDC::LineTo(x, y); }
+};
+
 // A CJoxDC drawing on a surface the test owns.
 struct SurfaceDC : CJoxDC {
     explicit SurfaceDC(platform::Surface& s) { Attach(platform::CreateSurfaceDC(&s)); }
@@ -223,10 +229,6 @@ TEST(JoxDCLineTo, PolylineToDrawsTheLinesOfLineToInRuns) {
 }
 
 TEST(JoxDCLineTo, PolylineToGoesThroughALineToOfTheContextsOwn) {
-    struct Counting : CJoxDC {
-        int lines = 0;
-        int LineTo(int x, int y) override { return ++lines, CJoxDC::LineTo(x, y); }
-    };
     RecordingSurface s;
     Counting dc;
     dc.Attach(platform::CreateSurfaceDC(&s));
@@ -520,10 +522,6 @@ TEST(JoxDCPolyDraw, AnOutlineEndedByAnExceptionDrawsNothingSinceItsLastFlush) {
 }
 
 TEST(JoxDCPolyDraw, AnOutlineGoesThroughALineToOfTheContextsOwn) {
-    struct Counting : CJoxDC {
-        int lines = 0;
-        int LineTo(int x, int y) override { return ++lines, CJoxDC::LineTo(x, y); }
-    };
     RecordingSurface s;
     Counting dc;
     dc.Attach(platform::CreateSurfaceDC(&s));
