@@ -176,8 +176,12 @@ void DirectLineQueue::Add(const DirectTarget& t, const POINT* pts, const BYTE* t
         m_filling = std::make_unique<Batch>();
     Batch& b = *m_filling;
     b.entries.push_back(Entry{t, uint32_t(b.pts.size()), count});
-    b.pts.insert(b.pts.end(), pts, pts + count);
-    b.types.insert(b.types.end(), types, types + count);
+    // Element by element: for runs this short the library's wide copy cost as much again in
+    // the drawing code after it (measured), while the loop costs a few cycles a point.
+    for (int i = 0; i < count; ++i) {
+        b.pts.push_back(pts[i]);
+        b.types.push_back(types[i]);
+    }
     if (b.pts.size() >= kHandOverPoints)
         HandOver();
 }
