@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pivora/geometry_types.h"
+#include "pivora/recent_two.h"
 #include "pivora/scale_divide.h"
 #include "platform/graphics/dc.h"
 
@@ -186,11 +187,9 @@ private:
     };
     std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_keptPens;
     std::unordered_map<COLORREF, std::unique_ptr<CBrush>> m_keptBrushes;
-    // The kept pen and brush handed out last (kept ones live as long as the context).
-    PenKey m_lastPenKey{0, 0, 0};
-    CPen* m_lastPen = nullptr;
-    COLORREF m_lastBrushColour = 0;
-    CBrush* m_lastBrush = nullptr;
+    // The kept pens and brushes handed out last (kept ones live as long as the context).
+    RecentTwo<PenKey, CPen> m_recentPens;
+    RecentTwo<COLORREF, CBrush> m_recentBrushes;
     // The device points and types of the run an outline hands on, kept for the next.
     std::vector<POINT> m_runPoints;
     std::vector<BYTE> m_runTypes;

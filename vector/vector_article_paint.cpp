@@ -1,6 +1,7 @@
 #include "vector/vector_article_paint.h"
 
 #include "pivora/item.h"
+#include "pivora/recent_two.h"
 
 #include <typeinfo>
 #include <unordered_map>
@@ -46,8 +47,7 @@ struct CVectorPaintValues::Tables {
     std::unordered_map<StyleKey, Colours, StyleKeyHash> colours;
     // The colours found last, and for what: articles side by side often share their styles.
     // Entries stay where they are while the table grows.
-    StyleKey lastKey{};
-    const Colours* last = nullptr;
+    RecentTwo<StyleKey, const Colours> recent;
 };
 
 CVectorPaintValues::CVectorPaintValues()
@@ -95,17 +95,18 @@ void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF&
     const StyleKey key{std::as_const(*a).GetDocument(), a->PaletteIndex(), a->FillPaletteIndex(),
                        item && item->GetProperty(CItem::kNotDrawnBit)};
     Tables& t = *m_tables;
-    if (!t.last || !(key == t.lastKey)) {
+    const Tables::Colours* found = t.recent.Find(key);
+    if (!found) {
         auto [it, added] = t.colours.try_emplace(key);
         if (added) {
             a->GetLineColour(it->second.line);
             a->GetFillColour(it->second.fill);
         }
-        t.lastKey = key;
-        t.last = &it->second;
+        found = &it->second;
+        t.recent.Keep(key, found);
     }
-    line = t.last->line;
-    fill = t.last->fill;
+    line = found->line;
+    fill = found->fill;
 }
 
 void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {

@@ -42,9 +42,9 @@ CJoxDC::~CJoxDC() = default;
 
 CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
     const PenKey key{style, width, colour};
-    // Articles side by side often share a pen: the last one is known without the hash.
-    if (m_lastPen && key == m_lastPenKey)
-        return m_lastPen;
+    // Articles side by side often share a pen: the last ones are known without the hash.
+    if (CPen* recent = m_recentPens.Find(key))
+        return recent;
     CPen* found = nullptr;
     if (auto it = m_keptPens.find(key); it != m_keptPens.end()) {
         found = it->second.get();
@@ -56,14 +56,13 @@ CPen* CJoxDC::KeptPen(int style, int width, COLORREF colour) {
             return nullptr;
         found = m_keptPens.emplace(key, std::move(pen)).first->second.get();
     }
-    m_lastPenKey = key;
-    m_lastPen = found;
+    m_recentPens.Keep(key, found);
     return found;
 }
 
 CBrush* CJoxDC::KeptBrush(COLORREF colour) {
-    if (m_lastBrush && colour == m_lastBrushColour)
-        return m_lastBrush;
+    if (CBrush* recent = m_recentBrushes.Find(colour))
+        return recent;
     CBrush* found = nullptr;
     if (auto it = m_keptBrushes.find(colour); it != m_keptBrushes.end()) {
         found = it->second.get();
@@ -75,8 +74,7 @@ CBrush* CJoxDC::KeptBrush(COLORREF colour) {
             return nullptr;
         found = m_keptBrushes.emplace(colour, std::move(brush)).first->second.get();
     }
-    m_lastBrushColour = colour;
-    m_lastBrush = found;
+    m_recentBrushes.Keep(colour, found);
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -392,13 +393,20 @@ TEST(JoxDCKept, PensAndBrushesAreOnePerKeyWhateverCameBetween) {
     for (size_t i = 0; i < 4; ++i)
         for (size_t k = i + 1; k < 4; ++k)
             EXPECT_NE(got[i], got[k]) << i << " " << k;
-    CBrush* red = dc.KeptBrush(RGB(255, 0, 0));
-    CBrush* blue = dc.KeptBrush(RGB(0, 0, 255));
-    ASSERT_NE(red, nullptr);
-    EXPECT_NE(blue, red);
-    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
-    EXPECT_EQ(dc.KeptBrush(RGB(255, 0, 0)), red);
-    EXPECT_EQ(dc.KeptBrush(RGB(0, 0, 255)), blue);
+    // Two colours in turn, a third between, and back: each answer is the colour's own brush.
+    const COLORREF order[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0),
+                              RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 0, 0),
+                              RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 255)};
+    std::map<COLORREF, CBrush*> first;
+    for (COLORREF c : order) {
+        CBrush* b = dc.KeptBrush(c);
+        ASSERT_NE(b, nullptr);
+        LOGBRUSH lb{};
+        ASSERT_TRUE(b->GetLogBrush(&lb));
+        EXPECT_EQ(lb.lbColor, c);
+        EXPECT_EQ(first.emplace(c, b).first->second, b);
+    }
+    EXPECT_EQ(first.size(), 3u);
 }
 
 // A path of moves, short and long lines, lines beyond 16 bits and a curve, drawn three ways.
