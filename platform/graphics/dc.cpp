@@ -9,16 +9,27 @@
 
 namespace {
 
+// The wrappers of this thread's contexts (see ThreadTable).
+struct DcWrapperTables {
+    std::map<HDC, std::unique_ptr<CDC>> temporary;
+    // Wrappers whose context was released before the idle: kept until then, as their holders
+    // may still have them, but never shown for a new context given the released one's address.
+    std::vector<std::unique_ptr<CDC>> retired;
+    // A temporary wrapper never deletes the context it shows.
+    ~DcWrapperTables() {
+        for (auto& [h, dc] : temporary)
+            dc->Detach();
+        for (auto& dc : retired)
+            dc->Detach();
+    }
+};
+
 std::map<HDC, std::unique_ptr<CDC>>& TempDCs() {
-    static std::map<HDC, std::unique_ptr<CDC>> map;
-    return map;
+    return platform::detail::ThreadTable<DcWrapperTables>().temporary;
 }
 
-// Wrappers whose context was released before the idle: kept until then, as their holders may
-// still have them, but never shown for a new context given the released one's address.
 std::vector<std::unique_ptr<CDC>>& RetiredDCs() {
-    static std::vector<std::unique_ptr<CDC>> retired;
-    return retired;
+    return platform::detail::ThreadTable<DcWrapperTables>().retired;
 }
 
 } // namespace

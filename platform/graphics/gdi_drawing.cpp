@@ -483,6 +483,19 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm) {
     return TRUE;
 }
 
+BOOL platform::OverlayPixels(HDC hdc, int x, int y, int width, int height, const void* bits,
+                             int stride) {
+    DcImpl* dc = Dc(hdc);
+    if (!dc || !bits || width <= 0 || height <= 0 || stride < width * 4)
+        return FALSE;
+    GdiCall c{GdiOp::Overlay};
+    c.rect = RECT{x, y, x + width, y + height};
+    c.pixels = bits;
+    c.pixelStride = stride;
+    Emit(dc, c);
+    return TRUE;
+}
+
 BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWORD rop) {
     DcImpl* d = Dc(dest);
     if (!d)

@@ -1,35 +1,68 @@
 // Drawing objects (pens, brushes, fonts, palettes, bitmaps) and the table of live handles.
+// Every thread has tables of its own: a handle is known to the thread that made it, so threads
+// drawing at once each on their own contexts share nothing and wait for nothing.
 #include "platform/graphics/gdi.h"
 
 #include "platform/graphics/gdi_internal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <thread>
 #include <unordered_set>
 
 namespace platform::detail {
 
+namespace {
+
+std::thread::id MainThreadId() {
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+// Taken while the program loads, on its main thread.
+const std::thread::id g_mainThreadAtLoad = MainThreadId();
+
+struct HandleTables {
+    std::unordered_set<const GdiObjectImpl*> objects;
+    std::unordered_set<const DcImpl*> dcs;
+    // Any other thread frees what it leaves when it ends: nothing else knows its handles.
+    ~HandleTables() {
+        if (OnMainThread())
+            return;
+        for (const DcImpl* dc : dcs)
+            delete dc;
+        for (const GdiObjectImpl* obj : objects)
+            delete obj;
+    }
+};
+
+} // namespace
+
+bool OnMainThread() {
+    return std::this_thread::get_id() == MainThreadId();
+}
+
 std::unordered_set<const GdiObjectImpl*>& LiveObjects() {
-    static std::unordered_set<const GdiObjectImpl*> live;
-    return live;
+    return ThreadTable<HandleTables>().objects;
 }
 
 std::unordered_set<const DcImpl*>& LiveDCs() {
-    static std::unordered_set<const DcImpl*> live;
-    return live;
+    return ThreadTable<HandleTables>().dcs;
 }
 
 namespace {
 // The context looked up last: drawing calls come in long runs on one context, and the set
-// lookup costs more than a short line.
-const DcImpl* g_recentDc = nullptr;
+// lookup costs more than a short line. Read on every call: in the block of thread data made at
+// start, not looked up through the loader.
+[[gnu::tls_model("initial-exec")]] thread_local const DcImpl* g_recentDc = nullptr;
 
 // Objects found live lately, one for each slot of a hash of the address: a paint selects a few
 // pens and brushes again and again, and the set lookup costs more than the selection. An object
 // leaves its slot when it is freed.
 constexpr size_t kRecentObjects = 256;
-const GdiObjectImpl* g_recentObjects[kRecentObjects] = {};
+[[gnu::tls_model(
+    "initial-exec")]] thread_local const GdiObjectImpl* g_recentObjects[kRecentObjects] = {};
 
 const GdiObjectImpl*& RecentSlot(const GdiObjectImpl* obj) {
     return g_recentObjects[(reinterpret_cast<uintptr_t>(obj) >> 4) % kRecentObjects];
@@ -43,7 +76,11 @@ void ForgetDC(const DcImpl* dc) {
 }
 
 ULONGLONG NextGeneration() {
-    static ULONGLONG counter = 0;
+    // Each thread counts in a range of its own, so no two contexts anywhere share a generation.
+    static std::atomic<ULONGLONG> ranges{0};
+    [[gnu::tls_model("initial-exec")]] static thread_local ULONGLONG counter = 0;
+    if (counter == 0)
+        counter = ++ranges << 40;
     return ++counter;
 }
 
@@ -185,7 +222,7 @@ HGDIOBJ MakeStock(int id) {
 } // namespace
 
 HGDIOBJ platform::detail::DefaultBitmap() {
-    static HGDIOBJ bmp = [] {
+    static thread_local HGDIOBJ bmp = [] {
         auto* b = new BitmapImpl;
         b->width = b->height = 1;
         b->stride = 4;
@@ -289,7 +326,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
 }
 
 HGDIOBJ GetStockObject(int id) {
-    static HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
+    static thread_local HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
     if (id < 0 || id > DEFAULT_GUI_FONT)
         return nullptr;
     if (!stock[id])
@@ -391,7 +428,7 @@ COLORREF GetSysColor(int index) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    static HBRUSH brushes[32] = {};
+    static thread_local HBRUSH brushes[32] = {};
     if (index < 0 || index >= 32)
         return nullptr;
     if (!brushes[index]) {

@@ -99,6 +99,33 @@ struct DcImpl {
 };
 
 namespace platform::detail {
+
+// Whether this is the thread that loaded the program.
+bool OnMainThread();
+
+// A table of this thread's handles or wrappers. The main thread's is a static made on first use
+// and destroyed with the other statics, after every static that still holds a handle; any other
+// thread's is made for it and destroyed when that thread ends.
+template <class T> T& ThreadTable() {
+    struct Owned {
+        std::unique_ptr<T> table;
+        T** slot;
+        ~Owned() { *slot = nullptr; }
+    };
+    [[gnu::tls_model("initial-exec")]] static thread_local T* mine = nullptr;
+    if (!mine) [[unlikely]] {
+        if (OnMainThread()) {
+            static T main;
+            mine = &main;
+        } else {
+            static thread_local Owned owned{nullptr, &mine};
+            owned.table = std::make_unique<T>();
+            mine = owned.table.get();
+        }
+    }
+    return *mine;
+}
+
 bool IsLiveObject(HGDIOBJ obj);
 bool IsLiveDC(HDC hdc);
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/gdi_objects.h"
 
 #include "platform/graphics/dc.h"
+#include "platform/graphics/gdi_internal.h"
 
 #include <cwchar>
 #include <map>
@@ -9,22 +10,31 @@
 
 namespace {
 
-// Handles owned by a wrapper, and temporary wrappers made for handles nobody wraps.
+// The wrappers of this thread's handles (see ThreadTable).
+struct WrapperTables {
+    // Handles owned by a wrapper, and temporary wrappers made for handles nobody wraps.
+    std::map<HGDIOBJ, CGdiObject*> permanent;
+    std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary;
+    // Wrappers of objects gone before the idle, their address since given to an object of
+    // another kind: kept until then, as whoever was handed one may still give it back.
+    std::vector<std::unique_ptr<CGdiObject>> retired;
+    // A temporary wrapper never deletes the handle it shows.
+    ~WrapperTables() {
+        for (auto& [h, w] : temporary)
+            w->m_hObject = nullptr;
+    }
+};
+
 std::map<HGDIOBJ, CGdiObject*>& Permanent() {
-    static std::map<HGDIOBJ, CGdiObject*> map;
-    return map;
+    return platform::detail::ThreadTable<WrapperTables>().permanent;
 }
 
 std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temporary() {
-    static std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> map;
-    return map;
+    return platform::detail::ThreadTable<WrapperTables>().temporary;
 }
 
-// Wrappers of objects gone before the idle, their address since given to an object of another
-// kind: kept until then, as whoever was handed one may still give it back.
 std::vector<std::unique_ptr<CGdiObject>>& Retired() {
-    static std::vector<std::unique_ptr<CGdiObject>> retired;
-    return retired;
+    return platform::detail::ThreadTable<WrapperTables>().retired;
 }
 
 } // namespace

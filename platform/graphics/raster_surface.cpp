@@ -735,6 +735,25 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         q.drawImage(target.topLeft(), copy);
         break;
     }
+    case GdiOp::Overlay: {
+        const QRect target = GdiRect(c.rect, false);
+        const QImage layer(static_cast<const uchar*>(c.pixels), target.width(), target.height(),
+                           c.pixelStride, QImage::Format_ARGB32_Premultiplied);
+        QPainter& q = m.P();
+        m.Invalidate();
+        m.clipKnown = false;
+        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (s.clip) {
+            QRegion region;
+            for (const RECT& r : *s.clip)
+                region += GdiRect(r, false);
+            q.setClipRegion(region);
+        } else {
+            q.setClipping(false);
+        }
+        q.drawImage(target.topLeft(), layer);
+        break;
+    }
     case GdiOp::PatBlt: {
         QRect r = GdiRect(c.rect, false);
         m.Invalidate();

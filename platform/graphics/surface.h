@@ -40,6 +40,8 @@ enum class GdiOp {
     // Moves, lines and curves by types[i]; pts[0] is the current position. A recording keeps
     // the MoveTo, LineTo and PolyBezierTo calls it stands for.
     PolyDraw,
+    // Premultiplied 32-bit pixels laid over the rectangle (see OverlayPixels).
+    Overlay,
 };
 
 const char* GdiOpName(GdiOp op);
@@ -81,6 +83,8 @@ struct GdiCall {
     const std::vector<RECT>* rects = nullptr; // FillRgn
     class Surface* source = nullptr;          // BitBlt
     POINT sourceOrigin{0, 0};
+    const void* pixels = nullptr; // Overlay: the rectangle's pixels, rows of pixelStride bytes
+    int pixelStride = 0;
 };
 
 class Surface {
@@ -174,6 +178,12 @@ public:
 private:
     std::unique_ptr<Impl> m_impl;
 };
+
+// Lays 32-bit pixels (premultiplied 0xAARRGGBB words, rows of `stride` bytes, the top row first)
+// over the context's surface with their top left at device (x, y), through its clip: a pixel of
+// alpha 0 leaves the one under it, one of alpha 255 replaces it. What one thread drew into
+// pixels of its own joins what another draws on the context, in the order of the calls.
+BOOL OverlayPixels(HDC hdc, int x, int y, int width, int height, const void* bits, int stride);
 
 // A device context that draws on a surface it does not own. Delete with DeleteDC.
 HDC CreateSurfaceDC(Surface* surface);
