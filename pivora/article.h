@@ -80,6 +80,9 @@ public:
 
     // Drawing and hit testing.
     virtual void OnDraw(CJoxView* view, CJoxDC* dc);
+    // Whether OnDraw may run on a thread other than the paint's, beside other articles drawn
+    // on others: it reads only what a paint leaves alone and draws only through the context.
+    virtual bool DrawsOnAnyThread() const { return false; }
     virtual CRect CalcClientExtents(CJoxDC* dc);
     virtual void InvalidateView(CJoxView* view);
     // Asks the children only; the first that answers.

@@ -46,6 +46,8 @@ public:
     CItem& operator=(const CItem&) = delete;
 
     virtual void OnDraw(CJoxView* view, CJoxDC* dc);
+    // As CArticle::DrawsOnAnyThread, for the item's OnDraw.
+    virtual bool DrawsOnAnyThread() const { return false; }
     virtual void Echo(CJoxDC* dc, CMat2d& m, int mode);
     virtual int HitTestPoint(CItemHitTest* test);
     virtual int InsideOf(CItem* other);

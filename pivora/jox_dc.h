@@ -94,6 +94,18 @@ public:
     virtual void fnSetClip(int clip) { m_clip = clip; }
     virtual int fnGetClip() { return m_clip; }
 
+    // The own mapping, draw mode and options, clip flag and background colour: another context
+    // given them draws the document as this one does.
+    struct DrawingState {
+        int drawMode, drawOptions, mapMode;
+        CPoint viewportOrg;
+        CSize viewportExt, windowExt;
+        int clip;
+        COLORREF backColour;
+    };
+    DrawingState GetDrawingState() const;
+    void SetDrawingState(const DrawingState& s);
+
     // Conversions, in place; the identity while the own map mode is 0.
     void LPtoDP(POINT* pts, int count) const;
     void LPtoDP(CPoint& p) const { LPtoDP(&p, 1); }

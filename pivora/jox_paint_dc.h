@@ -21,6 +21,7 @@ public:
     // Fills what is still to erase, once: the context's background colour with draw option
     // 0x100, else the window colour. 0 when nothing was pending or no brush could be made.
     int EraseBackground();
+    bool ErasePending() const { return m_erasePending; }
 
     PAINTSTRUCT m_ps{};
 

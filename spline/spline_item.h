@@ -90,6 +90,7 @@ public:
     // Reflects every point farther than 1.7 from the axis segment; rebuilds; 1.
     int DoMirror(CLine& axis) override;
     void OnDraw(CJoxView* view, CJoxDC* dc) override;
+    bool DrawsOnAnyThread() const override;
     CObject* CopyObject(CObject* target) override;
 
     // Overrides of CVectorItem.

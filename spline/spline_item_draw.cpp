@@ -12,6 +12,7 @@
 #include "vector/vector_article_paint.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,11 @@ void DrawOutline(CJoxDC* dc, const CSplineSegments& segments) {
 }
 
 } // namespace
+
+bool CSplineItem::DrawsOnAnyThread() const {
+    // The plain class only: the ones made from it may draw more than the path.
+    return typeid(*this) == typeid(CSplineItem);
+}
 
 void CSplineItem::fnResetPrintThickenAdj() {
     g_printThickenAdj = -1;

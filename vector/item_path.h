@@ -7,6 +7,7 @@
 #include "pivora/jox_dc.h"
 #include "pivora/jox_paint_dc.h"
 #include "vector/vector_article.h"
+#include "vector/vector_article_paint.h"
 
 #include <optional>
 #include <string_view>
@@ -55,17 +56,16 @@ void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLOR
         draw();
         if (dc->DecLevelCount() < 1) {
             dc->EndPath();
-            if (QvGetSetAppParam(CVectorArticle::kAutoFillMode,
-                                 CVectorArticle::kAutoFillModeDefault))
+            if (FnPaintAutoFillMode())
                 dc->StrokeAndFillPath();
             else
                 dc->StrokePath();
         }
     };
-    // A paint context selects as the device does: by handle, without finding the wrappers of
-    // the objects it gives back, which cost more than a short path's lines. Other contexts
-    // may keep or refuse a selection of their own.
-    if (typeid(*dc) == typeid(CJoxPaintDC)) {
+    // A paint context, or a plain one (a thread's part of a paint), selects as the device does:
+    // by handle, without finding the wrappers of the objects it gives back, which cost more than
+    // a short path's lines. Other contexts may keep or refuse a selection of their own.
+    if (typeid(*dc) == typeid(CJoxPaintDC) || typeid(*dc) == typeid(CJoxDC)) {
         const HGDIOBJ oldPen = dc->CDC::SelectObject(HGDIOBJ(pen->m_hObject));
         const HGDIOBJ oldBrush = dc->CDC::SelectObject(HGDIOBJ(brush->m_hObject));
         inPath();

@@ -13,6 +13,7 @@
 #include "platform/core/array.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CVectorArticle, CArticle, 0)
 
@@ -40,6 +41,19 @@ void CVectorArticle::fnResetCachedParams() {
     g_usePastelFill = -1;
     FnVectorItemResetSpotCache();
     FnGetScreenVectorThickness(reinterpret_cast<void*>(-1));
+}
+
+void CVectorArticle::fnReadCachedParams() {
+    if (g_usePastelFill < 0)
+        g_usePastelFill = QvGetAppParam(L"Use Pastel Fill", 1) ? 1 : 0;
+    FnVectorItemReadSpotCache();
+    FnGetScreenVectorThickness(nullptr);
+}
+
+bool CVectorArticle::DrawsOnAnyThread() const {
+    // The plain class only: the ones made from it draw more than their item's path.
+    return typeid(*this) == typeid(CVectorArticle) && !m_pFirstChild && m_pItem &&
+           m_pItem->DrawsOnAnyThread();
 }
 
 CVectorItem* CVectorArticle::GetItem() const {

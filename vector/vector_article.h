@@ -106,12 +106,16 @@ public:
     static void fnSetRightClickMenu(int id) { s_nRightClickMenu = id; }
     // Test seam: forgets the parameters cached per process.
     static void fnResetCachedParams();
+    // Reads the parameters cached per process that drawing reads, unless cached already: a
+    // paint drawn on several threads must find them read.
+    static void fnReadCachedParams();
 
     // Overrides of CArticle.
     void Serialize(CArchive& ar) override;
     CObject* CopyObject(CObject* target) override;
     CString InfoStr(unsigned int flags) override;
     void OnDraw(CJoxView* view, CJoxDC* dc) override;
+    bool DrawsOnAnyThread() const override;
     void MergeAdjust(CParamBlkArray& blocks) override;
     int GetInfo(CString& kind, CString& count, CString& extra) override;
     void fnGetInventoryDescription(CString& out, bool full) override;

@@ -31,8 +31,7 @@ void CVectorArticle::DrawFillMode(CJoxView* view, CJoxDC* dc) {
     const int oldDrawMode = dc->GetDrawMode();
     VECTOR_PROPERTIES_TYPE props;
     FnPaintVectorProperties(this, &props);
-    const bool fill = props.nFillOn && QvGetSetAppParam(CVectorArticle::kAutoFillMode,
-                                                        CVectorArticle::kAutoFillModeDefault);
+    const bool fill = props.nFillOn && FnPaintAutoFillMode();
     if (props.nDashOn) {
         if (props.nDoNotPrint && dc->IsPrinting())
             return;

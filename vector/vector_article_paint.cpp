@@ -1,6 +1,10 @@
 #include "vector/vector_article_paint.h"
 
+#include "pivora/app_params.h"
 #include "pivora/item.h"
+#include "pivora/jox_page.h"
+#include "pivora/param_blk.h"
+#include "vector/vector_style_pb.h"
 #include "pivora/recent_two.h"
 
 #include <typeinfo>
@@ -9,7 +13,7 @@
 
 namespace {
 
-CVectorPaintValues* g_active = nullptr;
+thread_local CVectorPaintValues* g_active = nullptr;
 
 // A list held once for many articles: the article's own list lies inside the article.
 bool IsSharedList(const CArticle* a, const CStringArray* list) {
@@ -51,12 +55,32 @@ struct CVectorPaintValues::Tables {
 };
 
 CVectorPaintValues::CVectorPaintValues()
-    : m_tables(std::make_unique<Tables>()), m_pPrevious(g_active) {
+    : m_tables(std::make_unique<Tables>()),
+      m_autoFillMode(
+          QvGetSetAppParam(CVectorArticle::kAutoFillMode, CVectorArticle::kAutoFillModeDefault)),
+      m_pPrevious(g_active) {
+    CVectorArticle::fnReadCachedParams();
+    g_active = this;
+}
+
+CVectorPaintValues::CVectorPaintValues(OnAnotherThread of)
+    : m_tables(std::make_unique<Tables>()), m_autoFillMode(of.paint.m_autoFillMode),
+      m_pPrevious(g_active) {
     g_active = this;
 }
 
 CVectorPaintValues::~CVectorPaintValues() {
     g_active = m_pPrevious;
+}
+
+bool CVectorPaintValues::ReadyForThreads(CJoxPage* page) {
+    if (!page || !page->GetColourPalette(false, eColourPaletteDefault))
+        return false;
+    for (int i = 0; i < page->ParamCount(); ++i)
+        if (CParamBlk* b = page->GetParam(i);
+            b && b->Id() == CParamBlk::kVectorStyleId && DynamicDowncast<CVectorStylePB>(b))
+            return true;
+    return false;
 }
 
 CVectorPaintValues* CVectorPaintValues::Active() {
@@ -114,6 +138,12 @@ void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {
         v->GetVectorProperties(a, props);
     else
         CVectorArticle::GetVectorProperties(a, props);
+}
+
+int FnPaintAutoFillMode() {
+    if (CVectorPaintValues* v = CVectorPaintValues::Active())
+        return v->AutoFillMode();
+    return QvGetSetAppParam(CVectorArticle::kAutoFillMode, CVectorArticle::kAutoFillModeDefault);
 }
 
 void FnPaintColours(CVectorArticle* a, COLORREF& line, COLORREF& fill) {

@@ -226,6 +226,8 @@ int IsCVectorItem(const CObject* o);
 int FnGetScreenVectorThickness(void* reset);
 // Forgets the cached "Vector Draw Spots" parameter (CVectorArticle::fnResetCachedParams).
 void FnVectorItemResetSpotCache();
+// Reads the "Vector Draw Spots" parameter now unless it is cached already.
+void FnVectorItemReadSpotCache();
 
 // The moves AutoPan makes, in device units, for a point p outside the client rectangle r:
 // the intermediate origins and then the final one; empty when p lies inside r or when the

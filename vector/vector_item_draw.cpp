@@ -35,9 +35,13 @@ void CVectorItem::OnDraw(CJoxView*, CJoxDC* dc) {
     });
 }
 
-void CVectorItem::OnDrawSpot(CJoxView*, CJoxDC* dc) {
+void FnVectorItemReadSpotCache() {
     if (g_drawSpots < 0)
         g_drawSpots = QvGetAppParam(L"Vector Draw Spots", 1) ? 1 : 0;
+}
+
+void CVectorItem::OnDrawSpot(CJoxView*, CJoxDC* dc) {
+    FnVectorItemReadSpotCache();
     if (ElementCount() != 1 || !dc->GetDrawOption(CVectorArticle::kDrawOptionExact) || !g_drawSpots)
         return;
     POINT d[2] = {{0, 0}, {kSpotHalfPixels, 0}};

@@ -5,6 +5,7 @@
 #include "design/sub_tool.h"
 #include "pivora/app_params.h"
 #include "pivora/jox_paint_dc.h"
+#include "pivora/parallel_draw.h"
 #include "pivora/screen.h"
 #include "pivora/select.h"
 #include "vector/vector_article_paint.h"
@@ -76,6 +77,11 @@ void CDesignView::OnPaint() {
     dc.SetDrawMode(0);
     {
         CVectorPaintValues values;
+        CParallelDraw parallel([page] { return CVectorPaintValues::ReadyForThreads(page); },
+                               [&values] {
+                                   return std::shared_ptr<void>(std::make_shared<CVectorPaintValues>(
+                                       CVectorPaintValues::OnAnotherThread{values}));
+                               });
         page->OnDraw(this, &dc);
     }
     if (dc.EraseBackground()) {

@@ -6,6 +6,7 @@
 #include "pivora/jox_frame_wnd.h"
 #include "pivora/jox_paint_dc.h"
 #include "pivora/jox_view.h"
+#include "pivora/parallel_draw.h"
 #include "platform/windowing/queue_status.h"
 
 #include <algorithm>
@@ -96,8 +97,10 @@ bool CArticle::InterruptOnDraw(CJoxView* view, CJoxDC* dc) {
             if (CJoxFrameWnd* main = JoxGetMainWnd(); main && main->IsResizing())
                 dc->SetCurrentStatus(1);
         } else if (movesOnly && ::GetCapture() != view->m_hWnd) {
-            // Served from inside the paint; the handlers must leave the tree alone.
-            DispatchMouseMoves();
+            // Served from inside the paint; the handlers must leave the tree alone. While
+            // helpers read it, they wait for the paint's end.
+            if (!CParallelDraw::HelpersDrawing())
+                DispatchMouseMoves();
         } else {
             dc->SetCurrentStatus(1);
         }
@@ -118,6 +121,10 @@ bool CArticle::InterruptOnDraw(CJoxView* view, CJoxDC* dc) {
 }
 
 void CArticle::DrawChildren(CJoxView* view, CJoxDC* dc) {
+    if (CParallelDraw* parallel = CParallelDraw::Active())
+        if (auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
+            paint && parallel->DrawChildren(this, view, paint))
+            return;
     for (CTree* t = m_pFirstChild; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling())
         if (auto* a = DynamicDowncast<CArticle>(t); a && !a->IsHidden())
             a->OnDraw(view, dc);

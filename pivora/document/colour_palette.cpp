@@ -9,8 +9,10 @@
 #include "platform/graphics/gdi_objects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <mutex>
 #include <string>
 
 IMPLEMENT_SERIAL(CColourPalette, CParamBlk, 0)
@@ -141,9 +143,19 @@ COLORREF CColourPalette::GetRGBColour(int i) const {
 COLORREF CColourPalette::GetPastelColour(int i) {
     if (i >= ColourCount())
         return 0;
-    if (!Entry(i).m_bPastelValid)
-        SetPastel(i);
-    return ForDisplay(Entry(i).m_pastel);
+    // Threads painting parts of one view ask at once: the first works the pastel out, as one
+    // thread would, and the others find it.
+    CColour& e = Entry(i);
+    if (!std::atomic_ref<int32_t>(e.m_bPastelValid).load(std::memory_order_acquire)) {
+        static std::mutex working;
+        std::lock_guard<std::mutex> lock(working);
+        if (!e.m_bPastelValid) {
+            e.m_pastel = CColour::Pastel(e.m_colour);
+            m_bStale = 1;
+            std::atomic_ref<int32_t>(e.m_bPastelValid).store(1, std::memory_order_release);
+        }
+    }
+    return ForDisplay(e.m_pastel);
 }
 
 COLORREF CColourPalette::GetShadeColour(int i) {

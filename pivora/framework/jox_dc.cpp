@@ -80,6 +80,22 @@ CBrush* CJoxDC::KeptBrush(COLORREF colour) {
 
 // Mapping ---------------------------------------------------------------------------------------
 
+CJoxDC::DrawingState CJoxDC::GetDrawingState() const {
+    return DrawingState{m_drawMode,    m_drawOptions, m_mapMode, m_viewportOrg,
+                        m_viewportExt, m_windowExt,   m_clip,    m_backColour};
+}
+
+void CJoxDC::SetDrawingState(const DrawingState& s) {
+    m_drawMode = s.drawMode;
+    m_drawOptions = s.drawOptions;
+    m_mapMode = s.mapMode;
+    m_viewportOrg = s.viewportOrg;
+    m_viewportExt = s.viewportExt;
+    m_windowExt = s.windowExt;
+    m_clip = s.clip;
+    m_backColour = s.backColour;
+}
+
 int CJoxDC::SetMapMode(int mode) {
     int old = m_mapMode;
     m_mapMode = mode;

@@ -1,0 +1,319 @@
+// A long row of sibling articles painted by several threads at once (see parallel_draw.h).
+//
+// The row is a linked list whose links are far apart in memory: walking it to find where each
+// part begins costs as much as a good share of the drawing. So the paint's thread draws from
+// the front at once while the first helper walks the rest of the row; the helper then proposes
+// where the paint's part ends, the paint's thread takes that (or where it already is), and the
+// helpers draw the parts behind it.
+#include "pivora/parallel_draw.h"
+
+#include "pivora/article.h"
+#include "pivora/jox_dc.h"
+#include "pivora/jox_paint_dc.h"
+#include "pivora/jox_view.h"
+#include "platform/graphics/dc.h"
+#include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/surface.h"
+#include "platform/system/helper_threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+thread_local CParallelDraw* t_active = nullptr;
+thread_local bool t_helpersDrawing = false;
+
+// The paint's thread draws an article in about 5/8 of a helper's time: its lines are written
+// by a thread of their own, a helper writes its own. The parts are sized so all end together.
+constexpr size_t kOwnWeight = 8;
+constexpr size_t kHelperWeight = 5;
+
+// Articles the paint's thread draws alone before helpers are called: a short row is over
+// before they would have started.
+constexpr size_t kAloneFirst = 1024;
+
+constexpr size_t kNone = SIZE_MAX;
+
+// Whether the context maps as the identity at the device: the helpers' contexts draw with
+// the document mapping alone.
+bool PlainDevice(HDC hdc) {
+    POINT vo{1, 1}, wo{1, 1};
+    return GetMapMode(hdc) == MM_TEXT && GetViewportOrgEx(hdc, &vo) && GetWindowOrgEx(hdc, &wo) &&
+           vo.x == 0 && vo.y == 0 && wo.x == 0 && wo.y == 0;
+}
+
+// Draws one article as DrawChildren does.
+void DrawOne(CTree* t, CJoxView* view, CJoxDC* dc) {
+    if (auto* a = DynamicDowncast<CArticle>(t); a && !a->IsHidden())
+        a->OnDraw(view, dc);
+}
+
+// What the paint's context is and shows, taken before the helpers start (the paint's thread
+// changes some of it for a while as it draws each article).
+struct Setting {
+    CJoxDC::DrawingState paint;
+    CJoxView* view;
+    int width, height;
+    RECT clip;
+    int rop, bkMode, polyFillMode;
+    COLORREF bkColour, textColour;
+};
+
+// One helper's part: the row's articles [first, end), what it drew, where it stopped.
+struct Part {
+    size_t first = 0, end = 0;
+    size_t stopped = 0; // the first article the helper left to the paint's context
+    std::vector<uint32_t> pixels;
+};
+
+// The split of one row between the paint's thread and the helpers.
+struct Split {
+    // The articles from the paint thread's start on, walked by the first helper.
+    std::vector<CTree*> row;
+    // Where the walker proposes the paint's part ends (an index into row), and where the paint's
+    // thread took it to end; kNone until then.
+    std::atomic<size_t> proposed{kNone};
+    size_t taken = kNone;
+    bool shared = false; // the parts are set
+    std::mutex mutex;
+    std::condition_variable changed;
+    // The row's article the paint's thread is at, for the walker's proposal.
+    std::atomic<size_t> at{0};
+    std::atomic<bool> stop{false};
+    std::vector<Part> parts;
+
+    void Take(size_t end) {
+        std::lock_guard<std::mutex> lock(mutex);
+        taken = end;
+        changed.notify_all();
+    }
+    size_t WaitTaken() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return taken != kNone; });
+        return taken;
+    }
+    void Shared() {
+        std::lock_guard<std::mutex> lock(mutex);
+        shared = true;
+        changed.notify_all();
+    }
+    void WaitShared() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return shared; });
+    }
+};
+
+// A helper's part, on a context of its own over its own pixels; the part's articles that may
+// not be drawn here are left from the first of them.
+void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
+              const std::atomic<bool>& stop, const CParallelDraw::ThreadScope& scope) {
+    part.stopped = part.end;
+    if (part.first == part.end)
+        return;
+    const int stride = s.width * 4;
+    try {
+        part.pixels.assign(size_t(s.width) * size_t(s.height), 0);
+    } catch (const std::bad_alloc&) {
+        part.stopped = part.first; // left to the paint's thread, which needs no such memory
+        return;
+    }
+    std::shared_ptr<void> kept = scope ? scope() : nullptr;
+    {
+        platform::RasterSurface surface(part.pixels.data(), s.width, s.height, 32, stride, false);
+        HDC hdc = platform::CreateSurfaceDC(&surface);
+        if (!hdc) {
+            part.stopped = part.first;
+            return;
+        }
+        {
+            CJoxDC dc;
+            dc.Attach(hdc);
+            dc.SetDrawingState(s.paint);
+            ::SetROP2(hdc, s.rop);
+            ::SetBkMode(hdc, s.bkMode);
+            ::SetPolyFillMode(hdc, s.polyFillMode);
+            ::SetBkColor(hdc, s.bkColour);
+            ::SetTextColor(hdc, s.textColour);
+            ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
+            for (size_t i = part.first; i < part.end; ++i) {
+                CTree* t = row[i];
+                auto* a = DynamicDowncast<CArticle>(t);
+                if ((a && !a->IsHidden() && !a->DrawsOnAnyThread()) ||
+                    stop.load(std::memory_order_relaxed)) {
+                    part.stopped = i;
+                    break;
+                }
+                DrawOne(t, s.view, &dc);
+            }
+            dc.Detach();
+        }
+        ::DeleteDC(hdc);
+        surface.Flush();
+    }
+    kept.reset();
+    // The wrappers this thread showed for handles are its own to let go.
+    CGdiObject::DeleteTempMap();
+    CDC::DeleteTempMap();
+}
+
+// The first helper: walks the row, proposes where the paint's part ends, and once that is
+// taken shares out the rest among the helpers.
+void WalkAndShare(CTree* from, Split& split, int helpers) {
+    try {
+        for (CTree* t = from; t && !split.stop.load(std::memory_order_relaxed);
+             t = t->GetRsibling())
+            split.row.push_back(t);
+    } catch (const std::bad_alloc&) {
+        // Nothing proposed: the paint's thread draws the whole row; the helpers find no part.
+        split.row.clear();
+        split.Shared();
+        return;
+    }
+    const size_t n = split.row.size();
+    const size_t at = std::min(split.at.load(std::memory_order_relaxed), n);
+    const size_t rest = n - at;
+    const size_t total = kOwnWeight + kHelperWeight * size_t(helpers);
+    // Too little left for the helpers: the paint's thread draws it all.
+    const bool worth = rest >= CParallelDraw::kMinArticles && !split.stop.load();
+    split.proposed.store(worth ? at + rest * kOwnWeight / total : n);
+    const size_t end = split.WaitTaken();
+    const size_t each = (n - std::min(end, n)) / size_t(helpers);
+    size_t first = std::min(end, n);
+    for (int i = 0; i < helpers; ++i) {
+        Part& part = split.parts[size_t(i)];
+        part.first = first;
+        part.end = i + 1 == helpers ? n : first + each;
+        first = part.end;
+    }
+    split.Shared();
+}
+
+} // namespace
+
+CParallelDraw::CParallelDraw(Ready ready, ThreadScope scope)
+    : m_ready(std::move(ready)), m_scope(std::move(scope)), m_outer(t_active) {
+    t_active = this;
+}
+
+CParallelDraw::~CParallelDraw() {
+    t_active = m_outer;
+}
+
+CParallelDraw* CParallelDraw::Active() {
+    return t_active;
+}
+
+bool CParallelDraw::HelpersDrawing() {
+    return t_helpersDrawing;
+}
+
+bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* dc) {
+    // One processor is left to the thread writing this thread's lines.
+    const int helpers = std::min(platform::HelperRun::MaxTasks() - 1, 3);
+    if (!parent || !view || !dc || view->PaintDC() != dc || dc->IsPrinting() || helpers < 1 ||
+        dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
+        return false;
+    auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
+    if (!raster || raster->Width() <= 0 || raster->Height() <= 0)
+        return false;
+    // Extents taken lazily would be folded into the parent from several threads.
+    parent->Extents(0);
+
+    // The first articles on this thread alone: a short row ends here, and the background is
+    // erased by then (a helper's pixels must never be erased after they are laid).
+    CTree* t = parent->GetFirstChild();
+    for (size_t i = 0; t && i < kAloneFirst && dc->GetCurrentStatus() >= 0; ++i) {
+        DrawOne(t, view, dc);
+        t = t->GetRsibling();
+    }
+    auto serialRest = [&] {
+        for (; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling())
+            DrawOne(t, view, dc);
+        return true;
+    };
+    if (!t || dc->ErasePending() || dc->GetCurrentStatus() != 0 || (m_ready && !m_ready()))
+        return serialRest();
+
+    Setting s{dc->GetDrawingState(),
+              view,
+              raster->Width(),
+              raster->Height(),
+              {},
+              dc->GetROP2(),
+              dc->GetBkMode(),
+              dc->GetPolyFillMode(),
+              dc->GetBkColor(),
+              dc->GetTextColor()};
+    ::GetClipBox(dc->m_hDC, &s.clip);
+    Split split;
+    split.parts.resize(size_t(helpers));
+    const ThreadScope& scope = m_scope;
+    CTree* const from = t;
+    platform::HelperRun run(helpers, [&](int i) {
+        if (i == 0)
+            WalkAndShare(from, split, helpers);
+        else
+            split.WaitShared();
+        DrawPart(s, split.row, split.parts[size_t(i)], split.stop, scope);
+    });
+    if (run.Started() != helpers)
+        return serialRest();
+    // Whatever way this thread leaves, the helpers stop early and find the split taken.
+    t_helpersDrawing = true;
+    struct Leaving {
+        Split& split;
+        ~Leaving() {
+            t_helpersDrawing = false;
+            split.stop = true;
+            if (split.taken == kNone)
+                split.Take(0);
+        }
+    } leaving{split};
+
+    // This thread's part, from where it is to where it takes the proposal to end.
+    size_t i = 0, end = kNone;
+    for (; t && i < end && dc->GetCurrentStatus() == 0; ++i, t = t->GetRsibling()) {
+        if (end == kNone)
+            if (const size_t p = split.proposed.load(std::memory_order_acquire); p != kNone) {
+                end = std::max(i, p);
+                split.Take(end);
+                if (i >= end)
+                    break;
+            }
+        split.at.store(i, std::memory_order_relaxed);
+        DrawOne(t, view, dc);
+    }
+    if (dc->GetCurrentStatus() != 0 || end == kNone) {
+        // Stopped (the articles left only note what is still to draw), or the row ended before
+        // the walker did: the rest is drawn here as the row would have been.
+        split.stop = true;
+        if (end == kNone)
+            split.Take(kNone - 1);
+        return serialRest();
+    }
+    for (int k = 0; k < helpers; ++k) {
+        const bool drawing = dc->GetCurrentStatus() == 0;
+        if (!drawing)
+            split.stop = true;
+        run.Wait(k);
+        Part& part = split.parts[size_t(k)];
+        size_t next = part.first;
+        if (drawing) {
+            if (!part.pixels.empty())
+                platform::OverlayPixels(dc->m_hDC, 0, 0, s.width, s.height, part.pixels.data(),
+                                        s.width * 4);
+            next = part.stopped;
+        }
+        // What the helper left, or everything once the paint was stopped, drawn here in turn.
+        for (; next < part.end && dc->GetCurrentStatus() >= 0; ++next)
+            DrawOne(split.row[next], view, dc);
+        std::vector<uint32_t>().swap(part.pixels);
+    }
+    return true;
+}

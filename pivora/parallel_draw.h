@@ -1,0 +1,51 @@
+// A long row of sibling articles painted by several threads at once. The paint's own context
+// draws the first part; each further part is drawn by a helper thread on a context of its own
+// over pixels of its own, laid over the paint's afterwards, part by part in order, so what is
+// drawn later still covers what was drawn before. An article goes to a helper only when it says
+// it may be drawn on any thread; the first one of a part that may not ends the helper's part
+// there, and the paint's context draws the rest of that part itself, in its turn.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CArticle;
+class CJoxPaintDC;
+class CJoxView;
+
+class CParallelDraw {
+public:
+    // Made on each helper thread around its part and let go there: what the classes above keep
+    // for one paint on one thread.
+    using ThreadScope = std::function<std::shared_ptr<void>()>;
+
+    // Asked on the paint's thread just before helpers start: false keeps the row on that
+    // thread (what the helpers would read is not made yet, and they must not make it).
+    using Ready = std::function<bool()>;
+
+    // Open for this thread's paints while it lives. Either may be empty.
+    CParallelDraw(Ready ready, ThreadScope scope);
+    ~CParallelDraw();
+    CParallelDraw(const CParallelDraw&) = delete;
+    CParallelDraw& operator=(const CParallelDraw&) = delete;
+
+    // The one open on this thread, null when none is.
+    static CParallelDraw* Active();
+
+    // Draws the children of `parent` on the view's paint context as DrawChildren would, split
+    // across threads; false, having drawn nothing, when they are too few, no helper can be had
+    // or the context cannot be split.
+    bool DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* dc);
+
+    // Whether helpers are drawing this thread's paint now: what they read must not change, so
+    // input is then not served from inside the paint.
+    static bool HelpersDrawing();
+
+    // Below this many children a paint is not split.
+    static constexpr size_t kMinArticles = 4096;
+
+private:
+    Ready m_ready;
+    ThreadScope m_scope;
+    CParallelDraw* m_outer;
+};

@@ -1,0 +1,113 @@
+// A long row of articles painted by several threads gives the pixels one thread paints.
+#include "pivora/parallel_draw.h"
+
+#include "pivora/article.h"
+#include "pivora/jox_page.h"
+#include "pivora/tests/view_fixture.h"
+#include "platform/system/helper_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::thread::id g_testThread = std::this_thread::get_id();
+
+// A short zigzag in a colour of its own, drawn through a pen it makes; notes the thread that
+// drew it. On the test's thread it takes its time, so that the helpers find most of the row
+// still to draw however busy the machine is.
+class CZigzagItem : public CItem {
+public:
+    CZigzagItem(const CWindow& box, COLORREF colour) : m_box(box), m_colour(colour) {}
+    void OnDraw(CJoxView*, CJoxDC* dc) override {
+        drawnOn = std::this_thread::get_id();
+        if (drawnOn == g_testThread) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
+        CPen pen(PS_SOLID, 0, m_colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(m_box.x1, m_box.y1);
+        dc->LineTo(m_box.x2, m_box.y2);
+        dc->LineTo(m_box.x1, m_box.y2);
+        dc->LineTo(m_box.x2, m_box.y1);
+        dc->SelectObject(old);
+    }
+    std::thread::id drawnOn;
+
+protected:
+    CWindow RecalcExtents() override { return m_box; }
+
+private:
+    CWindow m_box;
+    COLORREF m_colour;
+};
+
+class CZigzagArticle : public CArticle {
+public:
+    CZigzagArticle(bool anyThread) : m_anyThread(anyThread) {}
+    bool DrawsOnAnyThread() const override { return m_anyThread; }
+
+private:
+    bool m_anyThread;
+};
+
+class ParallelDrawTest : public ViewTest {
+protected:
+    std::vector<uint32_t> Paint(bool split) {
+        view->InvalidateRect(nullptr, TRUE);
+        if (split) {
+            CParallelDraw parallel(nullptr, nullptr);
+            view->UpdateWindow();
+        } else {
+            view->UpdateWindow();
+        }
+        auto* s = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd));
+        if (!s)
+            return {};
+        s->Flush();
+        return s->Pixels();
+    }
+};
+
+TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
+    if (platform::HelperRun::MaxTasks() < 2)
+        GTEST_SKIP() << "one processor: nothing to split";
+    Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
+    CArticle* root = page->RootArticle();
+    // Zigzags over one another in turn, one near the end for the paint's thread only (the rest
+    // of its part is drawn there too, after it), and a hidden one that stays out of the picture.
+    std::vector<CZigzagItem*> items;
+    const int count = 9000, mainOnly = count - 1000;
+    for (int i = 0; i < count; ++i) {
+        const LONG x = (i * 37 % 300) * 1000, y = (i * 53 % 220) * 1000;
+        auto* a = new CZigzagArticle(i != mainOnly);
+        auto* item = new CZigzagItem(CWindow(x, y, x + 40000, y + 30000),
+                                     RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
+        items.push_back(item);
+        a->Item(item);
+        if (i == count - 5)
+            a->SetProperty(0x20, false);
+        root->AddChild(a);
+        a->InvExtents(1);
+    }
+    const std::vector<uint32_t> alone = Paint(false);
+    ASSERT_FALSE(alone.empty());
+    const std::vector<uint32_t> split = Paint(true);
+    EXPECT_TRUE(split == alone) << "the pixels differ";
+    int elsewhere = 0;
+    EXPECT_EQ(items[count - 5]->drawnOn, std::thread::id());
+    for (int i = 0; i < count; ++i) {
+        if (i != count - 5 && items[size_t(i)]->drawnOn != std::this_thread::get_id()) {
+            ++elsewhere;
+            EXPECT_LT(i, mainOnly) << i;
+        }
+    }
+    EXPECT_GT(elsewhere, count / 4);
+}
+
+} // namespace
