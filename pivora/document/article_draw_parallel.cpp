@@ -214,16 +214,9 @@ bool CParallelDraw::HelpersDrawing() {
 }
 
 bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* dc) {
-    // One processor is left to the thread writing this thread's lines.
-    const int helpers = std::min(platform::HelperRun::MaxTasks() - 1, 3);
-    if (!parent || !view || !dc || view->PaintDC() != dc || dc->IsPrinting() || helpers < 1 ||
-        dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
+    if (!parent || !view || !dc || view->PaintDC() != dc || dc->IsPrinting() ||
+        dc->GetCurrentStatus() != 0)
         return false;
-    auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
-    if (!raster || raster->Width() <= 0 || raster->Height() <= 0)
-        return false;
-    // Extents taken lazily would be folded into the parent from several threads.
-    parent->Extents(0);
 
     // The first articles on this thread alone: a short row ends here, and the background is
     // erased by then (a helper's pixels must never be erased after they are laid).
@@ -237,8 +230,15 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             DrawOne(t, view, dc);
         return true;
     };
-    if (!t || dc->ErasePending() || dc->GetCurrentStatus() != 0 || (m_ready && !m_ready()))
+    // One processor is left to the thread writing this thread's lines.
+    const int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, 3) : 0;
+    if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
         return serialRest();
+    auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
+    if (!raster || raster->Width() <= 0 || raster->Height() <= 0 || (m_ready && !m_ready()))
+        return serialRest();
+    // Extents taken lazily would be folded into the parent from several threads.
+    parent->Extents(0);
 
     Setting s{dc->GetDrawingState(),
               view,

@@ -258,6 +258,24 @@ struct RasterSurface::Impl {
         painterOwner = nullptr;
     }
 
+    // An image put down whole through the call's clip; the painter's state is set again after.
+    void DrawImage(const DrawState& s, QPoint at, const QImage& image,
+                   QPainter::CompositionMode mode) {
+        QPainter& q = P();
+        Invalidate();
+        clipKnown = false; // a clip of its own
+        q.setCompositionMode(mode);
+        if (s.clip) {
+            QRegion region;
+            for (const RECT& r : *s.clip)
+                region += GdiRect(r, false);
+            q.setClipRegion(region);
+        } else {
+            q.setClipping(false);
+        }
+        q.drawImage(at, image);
+    }
+
     // The painter's state was changed behind Painter's back: the next call sets everything.
     void Invalidate() {
         owner = nullptr;
@@ -717,41 +735,18 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
                           .copy(c.sourceOrigin.x, c.sourceOrigin.y, target.width(), target.height())
                     : si.copy(c.sourceOrigin.x, c.sourceOrigin.y, target.width(), target.height());
         }
-        QPainter& q = m.P();
-        m.Invalidate();
-        m.clipKnown = false; // the copy sets a clip of its own
-        q.setCompositionMode(c.rasterOp == SRCINVERT  ? QPainter::RasterOp_SourceXorDestination
-                             : c.rasterOp == SRCAND   ? QPainter::RasterOp_SourceAndDestination
-                             : c.rasterOp == SRCPAINT ? QPainter::RasterOp_SourceOrDestination
-                                                      : QPainter::CompositionMode_Source);
-        if (s.clip) {
-            QRegion region;
-            for (const RECT& r : *s.clip)
-                region += GdiRect(r, false);
-            q.setClipRegion(region);
-        } else {
-            q.setClipping(false);
-        }
-        q.drawImage(target.topLeft(), copy);
+        m.DrawImage(s, target.topLeft(), copy,
+                    c.rasterOp == SRCINVERT  ? QPainter::RasterOp_SourceXorDestination
+                    : c.rasterOp == SRCAND   ? QPainter::RasterOp_SourceAndDestination
+                    : c.rasterOp == SRCPAINT ? QPainter::RasterOp_SourceOrDestination
+                                             : QPainter::CompositionMode_Source);
         break;
     }
     case GdiOp::Overlay: {
         const QRect target = GdiRect(c.rect, false);
         const QImage layer(static_cast<const uchar*>(c.pixels), target.width(), target.height(),
                            c.pixelStride, QImage::Format_ARGB32_Premultiplied);
-        QPainter& q = m.P();
-        m.Invalidate();
-        m.clipKnown = false;
-        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (s.clip) {
-            QRegion region;
-            for (const RECT& r : *s.clip)
-                region += GdiRect(r, false);
-            q.setClipRegion(region);
-        } else {
-            q.setClipping(false);
-        }
-        q.drawImage(target.topLeft(), layer);
+        m.DrawImage(s, target.topLeft(), layer, QPainter::CompositionMode_SourceOver);
         break;
     }
     case GdiOp::PatBlt: {
