@@ -162,14 +162,37 @@ void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
     CDC::DeleteTempMap();
 }
 
+// The row from `from` to `last`, walked from both ends at once: each link read waits for
+// memory, and two independent ones wait together. False when the ends never met (the links
+// do not agree) or the walk was stopped.
+bool WalkRow(CTree* from, CTree* last, Split& split) {
+    std::vector<CTree*>& front = split.row;
+    std::vector<CTree*> back;
+    for (CTree *f = from, *b = last;;) {
+        if (!f || !b || split.stop.load(std::memory_order_relaxed))
+            return false;
+        front.push_back(f);
+        if (f == b)
+            break;
+        f = f->GetRsibling();
+        back.push_back(b);
+        if (b == f)
+            break;
+        b = b->GetLsibling();
+    }
+    front.insert(front.end(), back.rbegin(), back.rend());
+    return true;
+}
+
 // The first helper: walks the row, proposes where the paint's part ends, and once that is
 // taken shares out the rest among the helpers.
-void WalkAndShare(CTree* from, Split& split, int helpers) {
+void WalkAndShare(CTree* from, CTree* last, Split& split, int helpers) {
+    bool walked = false;
     try {
-        for (CTree* t = from; t && !split.stop.load(std::memory_order_relaxed);
-             t = t->GetRsibling())
-            split.row.push_back(t);
+        walked = WalkRow(from, last, split);
     } catch (const std::bad_alloc&) {
+    }
+    if (!walked) {
         // Nothing proposed: the paint's thread draws the whole row; the helpers find no part.
         split.row.clear();
         split.Shared();
@@ -255,9 +278,10 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     split.parts.resize(size_t(helpers));
     const ThreadScope& scope = m_scope;
     CTree* const from = t;
+    CTree* const last = parent->GetLastChild();
     platform::HelperRun run(helpers, [&](int i) {
         if (i == 0)
-            WalkAndShare(from, split, helpers);
+            WalkAndShare(from, last, split, helpers);
         else
             split.WaitShared();
         DrawPart(s, split.row, split.parts[size_t(i)], split.stop, scope);
