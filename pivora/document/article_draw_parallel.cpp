@@ -29,10 +29,11 @@ namespace {
 thread_local CParallelDraw* t_active = nullptr;
 thread_local bool t_helpersDrawing = false;
 
-// The paint's thread draws an article in about 5/8 of a helper's time: its lines are written
-// by a thread of their own, a helper writes its own. The parts are sized so all end together.
-constexpr size_t kOwnWeight = 8;
-constexpr size_t kHelperWeight = 5;
+// The paint's thread draws an article in about half a helper's time (measured): its lines are
+// written by a thread of their own, a helper writes its own. The parts are sized so all end
+// together.
+constexpr size_t kOwnWeight = 2;
+constexpr size_t kHelperWeight = 1;
 
 // Articles the paint's thread draws alone before helpers are called: a short row is over
 // before they would have started.

@@ -259,7 +259,7 @@ struct RasterSurface::Impl {
     }
 
     // An image put down whole through the call's clip; the painter's state is set again after.
-    void DrawImage(const DrawState& s, QPoint at, const QImage& image,
+    void DrawImage(const DrawState& s, QPoint at, const QImage& picture,
                    QPainter::CompositionMode mode) {
         QPainter& q = P();
         Invalidate();
@@ -273,7 +273,7 @@ struct RasterSurface::Impl {
         } else {
             q.setClipping(false);
         }
-        q.drawImage(at, image);
+        q.drawImage(at, picture);
     }
 
     // The painter's state was changed behind Painter's back: the next call sets everything.
