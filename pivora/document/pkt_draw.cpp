@@ -56,8 +56,8 @@ int CPkt::DrawPoints(CJoxDC* dc, CLpoint* out) {
         out[1] = end;
         return 2;
     }
-    // One table for the whole process, as arcs are drawn one at a time on the one thread.
-    static CLpoint table[kMaxPieces + 2];
+    // The caller's own: threads helping a paint draw arcs at once.
+    CLpoint table[kMaxPieces + 2];
     const int n = std::clamp(Pieces(g, kDrawStep), 2, kMaxPieces);
     split_arc(&arc, n, table, 0, 1);
     for (int i = 1; i < n; ++i)
