@@ -4,8 +4,8 @@
 #include "pivora/item.h"
 #include "pivora/jox_page.h"
 #include "pivora/param_blk.h"
-#include "vector/vector_style_pb.h"
 #include "pivora/recent_two.h"
+#include "vector/vector_style_pb.h"
 
 #include <typeinfo>
 #include <unordered_map>

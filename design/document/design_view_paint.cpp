@@ -79,8 +79,9 @@ void CDesignView::OnPaint() {
         CVectorPaintValues values;
         CParallelDraw parallel([page] { return CVectorPaintValues::ReadyForThreads(page); },
                                [&values] {
-                                   return std::shared_ptr<void>(std::make_shared<CVectorPaintValues>(
-                                       CVectorPaintValues::OnAnotherThread{values}));
+                                   return std::shared_ptr<void>(
+                                       std::make_shared<CVectorPaintValues>(
+                                           CVectorPaintValues::OnAnotherThread{values}));
                                });
         page->OnDraw(this, &dc);
     }
