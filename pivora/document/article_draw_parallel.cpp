@@ -143,14 +143,14 @@ void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
             ::SetTextColor(hdc, s.textColour);
             ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
             for (size_t i = part.first; i < part.end; ++i) {
-                CTree* t = row[i];
-                auto* a = DynamicDowncast<CArticle>(t);
-                if ((a && !a->IsHidden() && !a->DrawsOnAnyThread()) ||
-                    stop.load(std::memory_order_relaxed)) {
+                auto* a = DynamicDowncast<CArticle>(row[i]);
+                if (!a || a->IsHidden())
+                    continue; // as DrawOne passes it
+                if (!a->DrawsOnAnyThread() || stop.load(std::memory_order_relaxed)) {
                     part.stopped = i;
                     break;
                 }
-                DrawOne(t, s.view, &dc);
+                a->OnDraw(s.view, &dc);
             }
             dc.Detach();
         }
