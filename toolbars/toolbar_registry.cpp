@@ -67,6 +67,13 @@ void QvPlaceToolbar(int slot, UINT dockBarId, int neighbourSlot, BOOL show) {
     if (!bar)
         return;
     CDockingManager* docking = frame->GetDockingManager();
+    // While the frame holds its paint, its bars are being set up in several steps and the
+    // caller lays it out once at the end: each step's layout would resize the design windows.
+    struct Hold {
+        CDockingManager* docking;
+        ~Hold() { docking->HoldLayout(FALSE); }
+    } hold{docking};
+    docking->HoldLayout(frame->IgnoreMessage(WM_PAINT) ? TRUE : FALSE);
     if (dockBarId == AFX_IDW_DOCKBAR_FLOAT) {
         docking->FloatPane(bar, bar->GetDefaultFloatRect(), DM_SHOW, show);
         return;

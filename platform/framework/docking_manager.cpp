@@ -191,7 +191,7 @@ void CDockingManager::ShowPane(CControlBar* pane, BOOL show, BOOL delay) {
     pane->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (Entry* e = Find(pane); e && e->bar == AFX_IDW_DOCKBAR_FLOAT)
         PlaceFloating(*e);
-    if (delay)
+    if (delay || m_bHoldLayout)
         m_bLayoutPending = TRUE;
     else
         RecalcLayout();
@@ -291,7 +291,10 @@ void CDockingManager::ApplyToFrame() {
             p->SetBarStyle(style);
             m_pFrame->AddControlBar(p);
         }
-    RecalcLayout();
+    if (m_bHoldLayout)
+        m_bLayoutPending = TRUE;
+    else
+        RecalcLayout();
 }
 
 void CDockingManager::RecalcLayout() {

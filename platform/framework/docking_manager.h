@@ -68,6 +68,9 @@ public:
     BOOL IsLayoutPending() const { return m_bLayoutPending; }
     // Lays the frame out now.
     void RecalcLayout();
+    // While held, docking and showing only mark the layout pending: bars set up in several
+    // steps lay the frame out once, at the next RecalcLayout, and not at each step.
+    void HoldLayout(BOOL hold) { m_bHoldLayout = hold; }
 
     // Stores which panes (by control id) sit where, under the section's key "DockState".
     BOOL SaveState(const wchar_t* section) const;
@@ -98,4 +101,5 @@ private:
     std::vector<Entry> m_entries;
     int m_nextOrder = 0;
     BOOL m_bLayoutPending = FALSE;
+    BOOL m_bHoldLayout = FALSE;
 };

@@ -138,6 +138,16 @@ TEST_F(DockingManagerTest, DelayedShowWaitsForTheLayout) {
     EXPECT_TRUE(docking->IsLayoutPending());
     docking->RecalcLayout();
     EXPECT_FALSE(docking->IsLayoutPending());
+    // A held layout waits in the same way for docking and showing alike.
+    docking->HoldLayout(TRUE);
+    docking->DockPane(Bar(1));
+    EXPECT_TRUE(docking->IsLayoutPending());
+    docking->RecalcLayout();
+    docking->ShowPane(Bar(0), TRUE);
+    EXPECT_TRUE(docking->IsLayoutPending());
+    docking->HoldLayout(FALSE);
+    docking->ShowPane(Bar(1), FALSE);
+    EXPECT_FALSE(docking->IsLayoutPending());
     docking->RemovePane(Bar(0));
     EXPECT_FALSE(docking->IsDocked(Bar(0)));
     EXPECT_EQ(frame->GetControlBar(700), nullptr);

@@ -34,6 +34,11 @@ public:
             return new CCountingToolBar;
         return CJoxToolbarFrameWnd::NewToolbar(slot);
     }
+    void RecalcLayout(BOOL notify = TRUE) override {
+        ++layouts;
+        CJoxToolbarFrameWnd::RecalcLayout(notify);
+    }
+    int layouts = 0; // how many times the frame was laid out
 };
 
 class ToolbarFrameTest : public ::testing::Test {

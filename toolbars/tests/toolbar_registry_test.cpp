@@ -151,6 +151,33 @@ TEST_F(ToolbarFrameTest, HidingKeepsTheFirstWhenAsked) {
     QvPaintAllToolBars();
 }
 
+TEST_F(ToolbarFrameTest, BarsSetUpWhileTheFrameHoldsItsPaintLayItOutOnce) {
+    for (int slot : {1, 2})
+        ASSERT_NE(QvCreateToolbar(slot, kResource, kAll), nullptr);
+    frame->SendMessage(WM_SETREDRAW, FALSE);
+    frame->layouts = 0;
+    QvHideAllToolBars(FALSE);
+    QvPlaceToolbar(1, AFX_IDW_DOCKBAR_TOP, 70, TRUE);
+    QvPlaceToolbar(2, AFX_IDW_DOCKBAR_TOP, 1, TRUE);
+    QvPlaceToolbar(3, AFX_IDW_DOCKBAR_FLOAT, 70, TRUE); // not created: nothing to hold
+    EXPECT_EQ(frame->layouts, 0);
+    EXPECT_TRUE(frame->GetDockingManager()->IsLayoutPending());
+    frame->SendMessage(WM_SETREDRAW, TRUE);
+    frame->RecalcLayoutEx(TRUE);
+    EXPECT_EQ(TopRow(frame), (std::vector<int>{2, 1}));
+    CRect first, second;
+    QvGetToolBar(2, 0)->GetWindowRect(&first);
+    QvGetToolBar(1, 0)->GetWindowRect(&second);
+    EXPECT_TRUE(QvGetToolBar(1, 0)->IsWindowVisible());
+    EXPECT_EQ(first.top, second.top);
+    EXPECT_LT(first.left, second.left);
+    // With the paint going, each step is laid out at once again.
+    const int before = frame->layouts;
+    QvPlaceToolbar(1, AFX_IDW_DOCKBAR_TOP, 2, TRUE);
+    EXPECT_EQ(frame->layouts, before + 1);
+    EXPECT_EQ(TopRow(frame), (std::vector<int>{1, 2}));
+}
+
 TEST_F(ToolbarFrameTest, DockingStateRoundTrips) {
     CAppRegistry app;
     app.SetRegistryKey(L"Oquen");
