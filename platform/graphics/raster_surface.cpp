@@ -150,6 +150,19 @@ QVector<qreal> DashPattern(int style, int width) {
 
 struct RasterSurface::Impl {
     QImage image;
+    // A surface of its own takes its pixels when first drawn on or read: a window's is made
+    // and resized before anything is drawn on it, and each fresh image of a window's size
+    // costs a page fault every 4 KB and a fill.
+    bool pending = false;
+    int pendingWidth = 1, pendingHeight = 1;
+    COLORREF pendingFill = 0;
+    void Materialize() {
+        if (!pending)
+            return;
+        pending = false;
+        image = QImage(pendingWidth, pendingHeight, QImage::Format_RGB32);
+        image.fill(ToQColor(pendingFill));
+    }
     std::unique_ptr<QPainter> painter;
     bool flip = false;
     // The state the line fields below were worked out for.
@@ -497,8 +510,10 @@ struct RasterSurface::Impl {
 
 RasterSurface::RasterSurface(int width, int height, COLORREF fill)
     : m_impl(std::make_unique<Impl>()) {
-    m_impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    m_impl->image.fill(ToQColor(fill));
+    m_impl->pending = true;
+    m_impl->pendingWidth = std::max(1, width);
+    m_impl->pendingHeight = std::max(1, height);
+    m_impl->pendingFill = fill;
 }
 
 RasterSurface::RasterSurface(void* bits, int width, int height, int bitsPerPixel, int stride,
@@ -513,10 +528,10 @@ RasterSurface::RasterSurface(void* bits, int width, int height, int bitsPerPixel
 RasterSurface::~RasterSurface() = default;
 
 int RasterSurface::Width() const {
-    return m_impl->image.width();
+    return m_impl->pending ? m_impl->pendingWidth : m_impl->image.width();
 }
 int RasterSurface::Height() const {
-    return m_impl->image.height();
+    return m_impl->pending ? m_impl->pendingHeight : m_impl->image.height();
 }
 
 void RasterSurface::Flush() {
@@ -529,11 +544,13 @@ void RasterSurface::SetDirectLines(bool on) {
 }
 
 void* RasterSurface::NativeImage() {
+    m_impl->Materialize();
     m_impl->End();
     return &m_impl->image;
 }
 
 COLORREF RasterSurface::Pixel(int x, int y) {
+    m_impl->Materialize();
     QImage& img = m_impl->image;
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
         return CLR_INVALID;
@@ -542,11 +559,21 @@ COLORREF RasterSurface::Pixel(int x, int y) {
 }
 
 void RasterSurface::Fill(COLORREF colour) {
+    if (m_impl->pending) {
+        m_impl->pendingFill = colour;
+        return;
+    }
     m_impl->End();
     m_impl->image.fill(ToQColor(colour));
 }
 
 void RasterSurface::Resize(int width, int height, COLORREF fill) {
+    if (m_impl->pending && fill == m_impl->pendingFill) {
+        m_impl->pendingWidth = std::max(1, width);
+        m_impl->pendingHeight = std::max(1, height);
+        return;
+    }
+    m_impl->Materialize();
     m_impl->End();
     QImage next(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     next.fill(ToQColor(fill));
@@ -560,12 +587,14 @@ void RasterSurface::Resize(int width, int height, COLORREF fill) {
 }
 
 bool RasterSurface::SavePng(const std::string& path) {
+    m_impl->Materialize();
     m_impl->End();
     QImage img = m_impl->flip ? m_impl->image.mirrored(false, true) : m_impl->image;
     return img.save(QString::fromStdString(path), "PNG");
 }
 
 std::vector<uint32_t> RasterSurface::Pixels() {
+    m_impl->Materialize();
     m_impl->End();
     QImage img = m_impl->image.convertToFormat(QImage::Format_RGB32);
     if (m_impl->flip)
@@ -589,6 +618,7 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     default:
         break;
     }
+    m.Materialize();
     m.Apply(s);
     if (m.nothing)
         return;
@@ -727,6 +757,7 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
             copy =
                 m.image.copy(c.sourceOrigin.x, c.sourceOrigin.y, target.width(), target.height());
         } else {
+            src->m_impl->Materialize();
             src->Flush();
             const QImage& si = src->m_impl->image;
             copy =

@@ -235,6 +235,38 @@ TEST(RasterSurface, RectangleCoversLeftToRightMinusOneAndFillRectIgnoresTheRop) 
     DeleteObject(red);
 }
 
+// A surface takes its pixels only when drawn on or read: what it shows must not depend on
+// when that was.
+TEST(RasterSurface, ResizedOrFilledBeforeOrAfterDrawingShowsTheSame) {
+    const COLORREF white = 0xFFFFFF, blue = RGB(0, 0, 255), red = RGB(255, 0, 0);
+    struct Case {
+        bool fillFirst, drawFirst;
+    };
+    for (const Case k :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        RasterSurface s(10, 8, white);
+        if (k.fillFirst)
+            s.Fill(blue);
+        if (k.drawFirst) {
+            HDC dc = platform::CreateSurfaceDC(&s);
+            RECT r{0, 0, 2, 2};
+            HBRUSH b = CreateSolidBrush(red);
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            DeleteDC(dc);
+        }
+        s.Resize(14, 6, white);
+        SCOPED_TRACE(testing::Message() << k.fillFirst << k.drawFirst);
+        EXPECT_EQ(s.Width(), 14);
+        EXPECT_EQ(s.Height(), 6);
+        const COLORREF kept = k.fillFirst ? blue : white;
+        EXPECT_EQ(s.Pixel(1, 1), k.drawFirst ? red : kept);
+        EXPECT_EQ(s.Pixel(9, 5), kept);
+        EXPECT_EQ(s.Pixel(12, 2), white); // the part the resize added
+        EXPECT_EQ(s.Pixel(9, 6), CLR_INVALID);
+    }
+}
+
 TEST(RasterSurface, ClipRegionKeepsDrawingInside) {
     RasterSurface s(20, 20);
     HDC dc = platform::CreateSurfaceDC(&s);
