@@ -17,6 +17,7 @@
 #include "platform/system/helper_threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -31,9 +32,11 @@ thread_local bool t_helpersDrawing = false;
 
 // The paint's thread draws an article in about half a helper's time (measured): its lines are
 // written by a thread of their own, a helper writes its own. The parts are sized so all end
-// together.
+// together on a quiet machine; on a busy one, the paint's thread takes over what a helper has
+// not begun when it comes to that helper's part, rather than wait for it.
 constexpr size_t kOwnWeight = 2;
 constexpr size_t kHelperWeight = 1;
+constexpr int kMaxHelpers = 3;
 
 // Articles the paint's thread draws alone before helpers are called: a short row is over
 // before they would have started.
@@ -88,6 +91,8 @@ struct Split {
     std::atomic<size_t> at{0};
     std::atomic<bool> stop{false};
     std::vector<Part> parts;
+    // Set when the paint's thread takes over the rest of a helper's part.
+    std::array<std::atomic<bool>, kMaxHelpers> yield{};
 
     void Take(size_t end) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -113,7 +118,8 @@ struct Split {
 // A helper's part, on a context of its own over its own pixels; the part's articles that may
 // not be drawn here are left from the first of them.
 void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
-              const std::atomic<bool>& stop, const CParallelDraw::ThreadScope& scope) {
+              const std::atomic<bool>& stop, const std::atomic<bool>& yield,
+              const CParallelDraw::ThreadScope& scope) {
     part.stopped = part.end;
     if (part.first == part.end)
         return;
@@ -146,7 +152,8 @@ void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
                 auto* a = DynamicDowncast<CArticle>(row[i]);
                 if (!a || a->IsHidden())
                     continue; // as DrawOne passes it
-                if (!a->DrawsOnAnyThread() || stop.load(std::memory_order_relaxed)) {
+                if (!a->DrawsOnAnyThread() || stop.load(std::memory_order_relaxed) ||
+                    yield.load(std::memory_order_relaxed)) {
                     part.stopped = i;
                     break;
                 }
@@ -255,7 +262,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         return true;
     };
     // One processor is left to the thread writing this thread's lines.
-    const int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, 3) : 0;
+    const int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
     if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
         return serialRest();
     auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
@@ -285,7 +292,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             WalkAndShare(from, last, split, helpers);
         else
             split.WaitShared();
-        DrawPart(s, split.row, split.parts[size_t(i)], split.stop, scope);
+        DrawPart(s, split.row, split.parts[size_t(i)], split.stop, split.yield[size_t(i)], scope);
     });
     if (run.Started() != helpers)
         return serialRest();
@@ -326,6 +333,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         const bool drawing = dc->GetCurrentStatus() == 0;
         if (!drawing)
             split.stop = true;
+        split.yield[size_t(k)] = true;
         run.Wait(k);
         Part& part = split.parts[size_t(k)];
         size_t next = part.first;

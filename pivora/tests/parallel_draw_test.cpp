@@ -17,15 +17,16 @@ namespace {
 const std::thread::id g_testThread = std::this_thread::get_id();
 
 // A short zigzag in a colour of its own, drawn through a pen it makes; notes the thread that
-// drew it. On the test's thread it takes its time, so that the helpers find most of the row
-// still to draw however busy the machine is.
+// drew it. On the test's thread it takes its time, so that the helpers have drawn most of the
+// row before the paint's thread comes to their parts (and takes over what is left), however
+// busy the machine is.
 class CZigzagItem : public CItem {
 public:
     CZigzagItem(const CWindow& box, COLORREF colour) : m_box(box), m_colour(colour) {}
     void OnDraw(CJoxView*, CJoxDC* dc) override {
         drawnOn = std::this_thread::get_id();
         if (drawnOn == g_testThread) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
             while (std::chrono::steady_clock::now() < until) {
             }
         }
