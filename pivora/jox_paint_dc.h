@@ -22,6 +22,9 @@ public:
     // 0x100, else the window colour. 0 when nothing was pending or no brush could be made.
     int EraseBackground();
     bool ErasePending() const { return m_erasePending; }
+    // Whether waiting input is looked for before this article: a paint asks between every two
+    // articles, and the look costs more than a short path; the first article always looks.
+    bool InputLookDue() { return m_nArticlesAsked++ % kArticlesPerInputLook == 0; }
 
     PAINTSTRUCT m_ps{};
 
@@ -31,4 +34,8 @@ protected:
     CRgn m_clipRgn;
     CRgn m_eraseRgn;
     bool m_erasePending = true;
+
+private:
+    static constexpr unsigned kArticlesPerInputLook = 8;
+    unsigned m_nArticlesAsked = 0;
 };

@@ -90,7 +90,7 @@ bool CArticle::InterruptOnDraw(CJoxView* view, CJoxDC* dc) {
     auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
     if (!paint || !view || view->PaintDC() != dc)
         return false;
-    if (dc->GetCurrentStatus() == 0 && HIWORD(GetQueueStatus(QS_INPUT))) {
+    if (dc->GetCurrentStatus() == 0 && paint->InputLookDue() && HIWORD(GetQueueStatus(QS_INPUT))) {
         const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT));
         const bool movesOnly = (waiting & ~DWORD(QS_MOUSEMOVE)) == 0;
         if (!waiting) {

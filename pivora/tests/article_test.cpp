@@ -835,6 +835,42 @@ TEST_F(ArticleViewTest, AKeyPressStopsThePaintAndDefersTheRest) {
     platform::ResetMessageQueue();
 }
 
+// A key pressed while the paint goes on stops it within a few articles.
+TEST_F(ArticleViewTest, AKeyPressedDuringThePaintStopsItSoon) {
+    class CKeyPressItem : public CHitBoxItem {
+    public:
+        CKeyPressItem(const CWindow& box, HWND view) : CHitBoxItem(box), m_view(view) {}
+        void OnDraw(CJoxView* v, CJoxDC* dc) override {
+            CHitBoxItem::OnDraw(v, dc);
+            PostMessageW(m_view, WM_KEYDOWN, 'A', 0);
+        }
+
+    private:
+        HWND m_view;
+    };
+    std::vector<CArticle*> row;
+    for (int i = 0; i < 60; ++i) {
+        const CWindow box(i * 400, 6000, i * 400 + 300, 6300);
+        if (i == 20) {
+            auto* a = new CArticle;
+            a->Item(new CKeyPressItem(box, view->m_hWnd));
+            root->AddChild(a);
+            row.push_back(a);
+        } else {
+            row.push_back(AddHitBox(root, box));
+        }
+    }
+    root->InvExtents(1);
+    Paint();
+    int drawn = 0;
+    for (CArticle* a : row)
+        drawn += Draws(a);
+    EXPECT_GT(drawn, 20);
+    EXPECT_LT(drawn, 30);
+    EXPECT_TRUE(view->DeferredPaintRegion());
+    platform::ResetMessageQueue();
+}
+
 TEST_F(ArticleViewTest, MouseMovesAreServedDuringThePaintWhichGoesOn) {
     PostMessageW(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     PostMessageW(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(11, 10));
