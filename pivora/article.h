@@ -83,6 +83,8 @@ public:
     // Whether OnDraw may run on a thread other than the paint's, beside other articles drawn
     // on others: it reads only what a paint leaves alone and draws only through the context.
     virtual bool DrawsOnAnyThread() const { return false; }
+    // Stage 1 asks for the item, stage 2 for the item's data.
+    void ReadAheadForDraw(int stage) const override;
     virtual CRect CalcClientExtents(CJoxDC* dc);
     virtual void InvalidateView(CJoxView* view);
     // Asks the children only; the first that answers.

@@ -48,6 +48,8 @@ public:
     virtual void OnDraw(CJoxView* view, CJoxDC* dc);
     // As CArticle::DrawsOnAnyThread, for the item's OnDraw.
     virtual bool DrawsOnAnyThread() const { return false; }
+    // Asks for the item's own data that OnDraw reads (the item itself is already at hand).
+    virtual void ReadAheadForDraw() const {}
     virtual void Echo(CJoxDC* dc, CMat2d& m, int mode);
     virtual int HitTestPoint(CItemHitTest* test);
     virtual int InsideOf(CItem* other);

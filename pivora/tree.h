@@ -32,6 +32,10 @@ public:
     // Pre-order walk; the callback returns 1 to stop (the walk then returns 1), 2 to skip the
     // node's children, 0 to go on.
     virtual int Traverse(int (*fn)(CTree*, void*), int skipSelf, void* data);
+    // Asks for what drawing the node reads before its turn comes, in stages a row's draw
+    // takes one after another: stage 1 once the node itself was asked for, stage 2 once
+    // stage 1 was. A long row's nodes and their parts lie far apart in memory.
+    virtual void ReadAheadForDraw(int /*stage*/) const {}
     virtual CObject* CopyObject(CObject* obj);
     virtual CTree* CopyTreeObject();
     virtual CString InfoStr(unsigned int flags);

@@ -91,6 +91,7 @@ public:
     int DoMirror(CLine& axis) override;
     void OnDraw(CJoxView* view, CJoxDC* dc) override;
     bool DrawsOnAnyThread() const override;
+    void ReadAheadForDraw() const override;
     CObject* CopyObject(CObject* target) override;
 
     // Overrides of CVectorItem.

@@ -5,6 +5,7 @@
 #include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 #include "pivora/jox_view.h"
+#include "platform/core/read_ahead.h"
 #include "spline/point_marker.h"
 #include "spline/spline_item.h"
 #include "vector/item_path.h"
@@ -59,6 +60,14 @@ void DrawOutline(CJoxDC* dc, const CSplineSegments& segments) {
 bool CSplineItem::DrawsOnAnyThread() const {
     // The plain class only: the ones made from it may draw more than the path.
     return typeid(*this) == typeid(CSplineItem);
+}
+
+void CSplineItem::ReadAheadForDraw() const {
+    // A long path is read from its start: its first lines are the ones worth asking for.
+    constexpr size_t kLimit = 512;
+    platform::ReadAhead(m_Points.GetData(),
+                        std::min(kLimit, size_t(m_Points.GetSize()) * sizeof(CSb)));
+    m_Beziers.ReadAhead(kLimit);
 }
 
 void CSplineItem::fnResetPrintThickenAdj() {

@@ -10,7 +10,10 @@
 
 #include "pivora/sb.h"
 #include "platform/core/array.h"
+#include "platform/core/read_ahead.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -54,6 +57,14 @@ public:
     // Stored segments that run from each point to the next keep only their inner parts; false
     // (and nothing changes) when they do not.
     bool ShareEnds();
+    // Asks for the segments' own storage (at most `limit` bytes of it) before it is read.
+    void ReadAhead(size_t limit) const {
+        if (m_form == Form::kStored)
+            platform::ReadAhead(m_stored.GetData(),
+                                std::min(limit, size_t(m_stored.GetSize()) * sizeof(CBezier)));
+        else if (m_form == Form::kSharedEnds)
+            platform::ReadAhead(m_inner.get(), std::min(limit, size_t(m_nCount) * sizeof(Inner)));
+    }
     // Whether the segments are the points' lines, not stored.
     bool Lines() const { return m_form == Form::kLines; }
     // Whether the segments read the points as they are now (lines, or shared ends).

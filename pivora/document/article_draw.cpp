@@ -7,6 +7,8 @@
 #include "pivora/jox_paint_dc.h"
 #include "pivora/jox_view.h"
 #include "pivora/parallel_draw.h"
+#include "pivora/row_read_ahead.h"
+#include "platform/core/read_ahead.h"
 #include "platform/windowing/queue_status.h"
 
 #include <algorithm>
@@ -125,9 +127,23 @@ void CArticle::DrawChildren(CJoxView* view, CJoxDC* dc) {
         if (auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
             paint && parallel->DrawChildren(this, view, paint))
             return;
-    for (CTree* t = m_pFirstChild; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling())
+    CRowReadAhead ahead(m_pFirstChild);
+    for (CTree* t = m_pFirstChild; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling()) {
+        ahead.Step();
         if (auto* a = DynamicDowncast<CArticle>(t); a && !a->IsHidden())
             a->OnDraw(view, dc);
+    }
+}
+
+void CArticle::ReadAheadForDraw(int stage) const {
+    if (!m_pItem)
+        return;
+    // The item's own size is not known here: its first lines hold what drawing reads.
+    constexpr size_t kItemBytes = 256;
+    if (stage == 1)
+        platform::ReadAhead(m_pItem, kItemBytes);
+    else if (stage == 2)
+        m_pItem->ReadAheadForDraw();
 }
 
 void CArticle::OnDraw(CJoxView* view, CJoxDC* dc) {

@@ -11,6 +11,7 @@
 #include "pivora/jox_dc.h"
 #include "pivora/jox_paint_dc.h"
 #include "pivora/jox_view.h"
+#include "pivora/row_read_ahead.h"
 #include "platform/graphics/dc.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/surface.h"
@@ -149,6 +150,7 @@ void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
             ::SetTextColor(hdc, s.textColour);
             ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
             for (size_t i = part.first; i < part.end; ++i) {
+                CRowReadAhead::Step(row, i, part.end);
                 auto* a = DynamicDowncast<CArticle>(row[i]);
                 if (!a || a->IsHidden())
                     continue; // as DrawOne passes it
@@ -252,13 +254,17 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     // The first articles on this thread alone: a short row ends here, and the background is
     // erased by then (a helper's pixels must never be erased after they are laid).
     CTree* t = parent->GetFirstChild();
+    CRowReadAhead ahead(t);
     for (size_t i = 0; t && i < kAloneFirst && dc->GetCurrentStatus() >= 0; ++i) {
+        ahead.Step();
         DrawOne(t, view, dc);
         t = t->GetRsibling();
     }
     auto serialRest = [&] {
-        for (; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling())
+        for (; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling()) {
+            ahead.Step();
             DrawOne(t, view, dc);
+        }
         return true;
     };
     // One processor is left to the thread writing this thread's lines.
@@ -319,6 +325,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
                     break;
             }
         split.at.store(i, std::memory_order_relaxed);
+        ahead.Step();
         DrawOne(t, view, dc);
     }
     if (dc->GetCurrentStatus() != 0 || end == kNone) {
@@ -344,8 +351,10 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             next = part.stopped;
         }
         // What the helper left, or everything once the paint was stopped, drawn here in turn.
-        for (; next < part.end && dc->GetCurrentStatus() >= 0; ++next)
+        for (; next < part.end && dc->GetCurrentStatus() >= 0; ++next) {
+            CRowReadAhead::Step(split.row, next, part.end);
             DrawOne(split.row[next], view, dc);
+        }
         std::vector<uint32_t>().swap(part.pixels);
     }
     return true;
