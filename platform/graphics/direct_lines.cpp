@@ -1,5 +1,6 @@
 #include "platform/graphics/direct_lines.h"
 
+#include "platform/graphics/flatten.h"
 #include "platform/system/processors.h"
 
 #include <condition_variable>
@@ -65,21 +66,13 @@ bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
 }
 
 void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
-    struct Ctx {
-        const DirectTarget* t;
-        POINT last;
-    };
     for (int i = 1; i < count;) {
         if (types[i] == PT_BEZIERTO && i + 2 < count) {
-            Ctx ctx{&t, pts[i - 1]};
-            FlattenBezier(
-                pts[i - 1], pts[i], pts[i + 1], pts[i + 2],
-                [](void* x, POINT pt) {
-                    auto* k = static_cast<Ctx*>(x);
-                    DirectSegment(*k->t, k->last, pt);
-                    k->last = pt;
-                },
-                &ctx);
+            POINT last = pts[i - 1];
+            FlattenBezierTo(pts[i - 1], pts[i], pts[i + 1], pts[i + 2], [&](POINT pt) {
+                DirectSegment(t, last, pt);
+                last = pt;
+            });
             i += 3;
         } else {
             if (types[i] == PT_LINETO)

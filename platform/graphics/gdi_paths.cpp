@@ -1,6 +1,7 @@
 // Paths: recording figures between BeginPath and EndPath, stroking, filling and flattening.
 #include "platform/graphics/gdi.h"
 
+#include "platform/graphics/flatten.h"
 #include "platform/graphics/gdi_internal.h"
 
 #include <algorithm>
@@ -69,61 +70,9 @@ void AddRectToPath(DcImpl* dc, const RECT& r) {
 
 } // namespace platform::detail
 
-namespace {
-
-constexpr double kFlatTolerance = 0.5; // device units
-constexpr int kFlatMaxDepth = 10;
-
-void Subdivide(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
-               double y3, int depth, void (*sink)(void*, double, double), void* ctx) {
-    double dx = x3 - x0, dy = y3 - y0;
-    double len = std::sqrt(dx * dx + dy * dy);
-    double d1, d2;
-    if (len < 1e-9) {
-        d1 = std::hypot(x1 - x0, y1 - y0);
-        d2 = std::hypot(x2 - x0, y2 - y0);
-    } else {
-        d1 = std::fabs((x1 - x0) * dy - (y1 - y0) * dx) / len;
-        d2 = std::fabs((x2 - x0) * dy - (y2 - y0) * dx) / len;
-    }
-    if (depth >= kFlatMaxDepth || std::max(d1, d2) <= kFlatTolerance) {
-        sink(ctx, x3, y3);
-        return;
-    }
-    double x01 = (x0 + x1) / 2, y01 = (y0 + y1) / 2, x12 = (x1 + x2) / 2, y12 = (y1 + y2) / 2;
-    double x23 = (x2 + x3) / 2, y23 = (y2 + y3) / 2;
-    double xa = (x01 + x12) / 2, ya = (y01 + y12) / 2, xb = (x12 + x23) / 2, yb = (y12 + y23) / 2;
-    double xm = (xa + xb) / 2, ym = (ya + yb) / 2;
-    Subdivide(x0, y0, x01, y01, xa, ya, xm, ym, depth + 1, sink, ctx);
-    Subdivide(xm, ym, xb, yb, x23, y23, x3, y3, depth + 1, sink, ctx);
-}
-
-LONG RoundHalfAway(double v) {
-    return LONG(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
-}
-
-struct FlattenSink {
-    void (*sink)(void*, POINT);
-    void* ctx;
-    POINT last;
-    POINT end;
-};
-
-} // namespace
-
 // Flattening of one cubic; shared by FlattenPath and the raster surface so that both agree.
 void FlattenBezier(POINT p0, POINT p1, POINT p2, POINT p3, void (*sink)(void*, POINT), void* ctx) {
-    FlattenSink fs{sink, ctx, p0, p3};
-    auto emit = [](void* c, double x, double y) {
-        auto* f = static_cast<FlattenSink*>(c);
-        POINT p{RoundHalfAway(x), RoundHalfAway(y)};
-        bool isEnd = x == double(f->end.x) && y == double(f->end.y);
-        if (p.x == f->last.x && p.y == f->last.y && !isEnd)
-            return;
-        f->last = p;
-        f->sink(f->ctx, p);
-    };
-    Subdivide(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, 0, emit, &fs);
+    FlattenBezierTo(p0, p1, p2, p3, [&](POINT p) { sink(ctx, p); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The raster surface on QImage / QPainter: antialiasing off, flat caps (the last pixel of a line
 // is not drawn, so joined XOR segments share their vertex once), raster operations for the pen.
 #include "platform/graphics/direct_lines.h"
+#include "platform/graphics/flatten.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/raster_text.h"
 #include "platform/graphics/surface.h"
@@ -449,19 +450,11 @@ struct RasterSurface::Impl {
 
     // The cubic from start through the three points, flattened as paths flatten it.
     void Curve(const DrawState& s, POINT start, const POINT* pts) {
-        struct Ctx {
-            Impl* m;
-            const DrawState* s;
-            POINT last;
-        } ctx{this, &s, start};
-        FlattenBezier(
-            start, pts[0], pts[1], pts[2],
-            [](void* x, POINT pt) {
-                auto* k = static_cast<Ctx*>(x);
-                k->m->Segment(*k->s, k->last, pt);
-                k->last = pt;
-            },
-            &ctx);
+        POINT last = start;
+        detail::FlattenBezierTo(start, pts[0], pts[1], pts[2], [&](POINT pt) {
+            Segment(s, last, pt);
+            last = pt;
+        });
     }
 
     // Fills that ignore the pen's raster operation (FillRect, FrameRect, FillRgn, SetPixel).
