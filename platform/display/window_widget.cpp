@@ -92,15 +92,17 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     auto* raster = dynamic_cast<RasterSurface*>(GetWindowSurface(m_hwnd));
     if (!raster)
         return;
-    const QImage* image = static_cast<const QImage*>(raster->NativeImage());
     QPainter p(this);
     // The client area may start below a menu bar; the back buffer covers the client area.
     const int top = Presenter::Instance()->ClientTop(m_hwnd);
     const QRect area = event->rect();
     const QRect onImage = area.translated(0, -top);
-    p.drawImage(area.topLeft(), *image, onImage);
     const QRect outside =
-        onImage.intersected(QRect(QPoint(0, 0), image->size())).translated(0, top);
+        onImage.intersected(QRect(0, 0, raster->Width(), raster->Height())).translated(0, top);
+    if (COLORREF one = 0; raster->OneColour(&one))
+        p.fillRect(outside, QColor(GetRValue(one), GetGValue(one), GetBValue(one)));
+    else
+        p.drawImage(area.topLeft(), *static_cast<const QImage*>(raster->NativeImage()), onImage);
     // A buffer smaller than the widget (during a resize, or under scroll bars) leaves the rest
     // in the face colour; the bars cover most of it.
     if (outside != area) {

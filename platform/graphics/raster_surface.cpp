@@ -157,6 +157,18 @@ struct RasterSurface::Impl {
     bool pending = false;
     int pendingWidth = 1, pendingHeight = 1;
     COLORREF pendingFill = 0;
+    // Whether the call fills every pixel with one colour (FillRect ignores the raster
+    // operation) through a clip, if any, that leaves the whole surface open.
+    bool FillsWhole(const GdiCall& c, const DrawState& s) const {
+        if (c.op != GdiOp::FillRect || c.nullBrush || s.rop == R2_NOP)
+            return false;
+        auto covers = [this](const RECT& r) {
+            return std::min(r.left, r.right) <= 0 && std::min(r.top, r.bottom) <= 0 &&
+                   std::max(r.left, r.right) >= pendingWidth &&
+                   std::max(r.top, r.bottom) >= pendingHeight;
+        };
+        return covers(c.rect) && (!s.clip || (s.clip->size() == 1 && covers(s.clip->front())));
+    }
     void Materialize() {
         if (!pending)
             return;
@@ -536,6 +548,12 @@ void RasterSurface::SetDirectLines(bool on) {
     m_impl->directLines = on;
 }
 
+bool RasterSurface::OneColour(COLORREF* colour) const {
+    if (m_impl->pending && colour)
+        *colour = m_impl->pendingFill;
+    return m_impl->pending;
+}
+
 void* RasterSurface::NativeImage() {
     m_impl->Materialize();
     m_impl->End();
@@ -610,6 +628,12 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         return;
     default:
         break;
+    }
+    // A window's background erased whole before anything is drawn on it leaves the surface one
+    // colour: a window under others never needs pixels of its own.
+    if (m.pending && m.FillsWhole(c, s)) {
+        m.pendingFill = c.colour;
+        return;
     }
     m.Materialize();
     m.Apply(s);

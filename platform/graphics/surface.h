@@ -170,8 +170,12 @@ public:
     // Thin solid lines in copy or XOR mode are written straight into the pixels unless this is
     // off (then every line goes through the painter; for comparisons).
     void SetDirectLines(bool on);
-    // Opaque access to the image for the display layer (a QImage*).
+    // Opaque access to the image for the display layer (a QImage*); the surface takes its
+    // pixels for it.
     void* NativeImage();
+    // Whether the surface is still one colour, with no pixels of its own yet: the display
+    // shows the colour instead (a window under others is never given pixels).
+    bool OneColour(COLORREF* colour) const;
 
     struct Impl;
 

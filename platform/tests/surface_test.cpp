@@ -267,6 +267,46 @@ TEST(RasterSurface, ResizedOrFilledBeforeOrAfterDrawingShowsTheSame) {
     }
 }
 
+// A window's background erased whole before anything else stays one colour without pixels;
+// any other fill gives the surface its pixels, and both read back the same.
+TEST(RasterSurface, AWholeEraseLeavesOneColourAndOtherFillsGivePixels) {
+    const COLORREF white = 0xFFFFFF, blue = RGB(0, 0, 255);
+    struct Case {
+        const char* name;
+        RECT fill;
+        RECT clip; // empty: no clip
+        int rop;
+        bool oneColour;
+        COLORREF inside, corner; // at (1, 1) and (9, 7)
+    };
+    const Case cases[] = {
+        {"whole", {0, 0, 10, 8}, {}, R2_COPYPEN, true, blue, blue},
+        {"beyond the edges", {-5, -5, 20, 20}, {}, R2_XORPEN, true, blue, blue},
+        {"part", {0, 0, 5, 5}, {}, R2_COPYPEN, false, blue, white},
+        {"clipped", {0, 0, 10, 8}, {0, 0, 5, 5}, R2_COPYPEN, false, blue, white},
+        {"no-op", {0, 0, 10, 8}, {}, R2_NOP, false, white, white},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RasterSurface s(10, 8, white);
+        HDC dc = platform::CreateSurfaceDC(&s);
+        if (k.clip.right > 0)
+            IntersectClipRect(dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        SetROP2(dc, k.rop);
+        HBRUSH b = CreateSolidBrush(blue);
+        FillRect(dc, &k.fill, b);
+        DeleteObject(b);
+        DeleteDC(dc);
+        COLORREF one = 0;
+        EXPECT_EQ(s.OneColour(&one), k.oneColour);
+        if (k.oneColour)
+            EXPECT_EQ(one, blue);
+        EXPECT_EQ(s.Pixel(1, 1), k.inside);
+        EXPECT_EQ(s.Pixel(9, 7), k.corner);
+        EXPECT_FALSE(s.OneColour(&one)); // read: it has its pixels now
+    }
+}
+
 TEST(RasterSurface, ClipRegionKeepsDrawingInside) {
     RasterSurface s(20, 20);
     HDC dc = platform::CreateSurfaceDC(&s);
