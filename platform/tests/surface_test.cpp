@@ -297,10 +297,9 @@ TEST(RasterSurface, AWholeEraseLeavesOneColourAndOtherFillsGivePixels) {
         FillRect(dc, &k.fill, b);
         DeleteObject(b);
         DeleteDC(dc);
-        COLORREF one = 0;
+        COLORREF one = white;
         EXPECT_EQ(s.OneColour(&one), k.oneColour);
-        if (k.oneColour)
-            EXPECT_EQ(one, blue);
+        EXPECT_EQ(one, k.oneColour ? blue : white); // told only when one colour
         EXPECT_EQ(s.Pixel(1, 1), k.inside);
         EXPECT_EQ(s.Pixel(9, 7), k.corner);
         EXPECT_FALSE(s.OneColour(&one)); // read: it has its pixels now
