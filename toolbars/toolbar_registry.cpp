@@ -71,9 +71,10 @@ void QvPlaceToolbar(int slot, UINT dockBarId, int neighbourSlot, BOOL show) {
     // caller lays it out once at the end: each step's layout would resize the design windows.
     struct Hold {
         CDockingManager* docking;
-        ~Hold() { docking->HoldLayout(FALSE); }
-    } hold{docking};
-    docking->HoldLayout(frame->IgnoreMessage(WM_PAINT) ? TRUE : FALSE);
+        BOOL was;
+        ~Hold() { docking->HoldLayout(was); }
+    } hold{docking, docking->IsLayoutHeld()};
+    docking->HoldLayout(hold.was || frame->IgnoreMessage(WM_PAINT) ? TRUE : FALSE);
     if (dockBarId == AFX_IDW_DOCKBAR_FLOAT) {
         docking->FloatPane(bar, bar->GetDefaultFloatRect(), DM_SHOW, show);
         return;

@@ -71,6 +71,7 @@ public:
     // While held, docking and showing only mark the layout pending: bars set up in several
     // steps lay the frame out once, at the next RecalcLayout, and not at each step.
     void HoldLayout(BOOL hold) { m_bHoldLayout = hold; }
+    BOOL IsLayoutHeld() const { return m_bHoldLayout; }
 
     // Stores which panes (by control id) sit where, under the section's key "DockState".
     BOOL SaveState(const wchar_t* section) const;

@@ -76,6 +76,8 @@ TEST_F(DesktopNetwork, AFreshStartSearchesForCuttersOnLoopbackAlone) {
     EXPECT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&here), sizeof here), 0);
     ::close(s);
 
+    // Under load the dialog may show before it has the keyboard: a person waits for that.
+    ASSERT_TRUE(screen.WaitUntilActive("Detected cutters"));
     screen.Key("Escape");
     ASSERT_TRUE(screen.WaitUntilGone("Detected cutters"));
 }
