@@ -13,20 +13,42 @@ namespace platform::detail {
 constexpr double kFlatTolerance = 0.5; // device units
 constexpr int kFlatMaxDepth = 10;
 
+// Whether a piece is flat enough: its control points lie within the tolerance of the chord.
+// The same answer, to the last bit, as max(|c1|, |c2|) / len <= kFlatTolerance with len the
+// rounded root of the squared chord, which is how the rule was first written; a design seen
+// whole asks it millions of times, so the root and the division are left out where the
+// squares already tell.
+inline bool FlatEnough(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                       double y3) {
+    const double dx = x3 - x0, dy = y3 - y0;
+    const double chord = dx * dx + dy * dy;
+    if (chord < 2e-18) {
+        const double len = std::sqrt(chord);
+        if (len < 1e-9)
+            return std::max(std::hypot(x1 - x0, y1 - y0), std::hypot(x2 - x0, y2 - y0)) <=
+                   kFlatTolerance;
+    }
+    const double m = std::max(std::fabs((x1 - x0) * dy - (y1 - y0) * dx),
+                              std::fabs((x2 - x0) * dy - (y2 - y0) * dx));
+    // Division by the same positive length keeps the order, so the larger of the two
+    // distances is the larger offset divided once; and a rounded quotient is at most the
+    // tolerance, a power of two, exactly when the offset is at most tolerance times length.
+    // Below, that is x <= root(chord) with x twice the offset: squared, away from the edge
+    // by more than the rounding of either side.
+    const double x = m / kFlatTolerance;
+    const double q = x * x;
+    constexpr double kMargin = 0x1p-50;
+    if (q <= chord * (1 - kMargin))
+        return true;
+    if (q >= chord * (1 + kMargin))
+        return false;
+    return x <= std::sqrt(chord);
+}
+
 template <class Emit>
 void SubdivideBezier(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                      double y3, int depth, Emit& emit) {
-    const double dx = x3 - x0, dy = y3 - y0;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    double d1, d2;
-    if (len < 1e-9) {
-        d1 = std::hypot(x1 - x0, y1 - y0);
-        d2 = std::hypot(x2 - x0, y2 - y0);
-    } else {
-        d1 = std::fabs((x1 - x0) * dy - (y1 - y0) * dx) / len;
-        d2 = std::fabs((x2 - x0) * dy - (y2 - y0) * dx) / len;
-    }
-    if (depth >= kFlatMaxDepth || std::max(d1, d2) <= kFlatTolerance) {
+    if (depth >= kFlatMaxDepth || FlatEnough(x0, y0, x1, y1, x2, y2, x3, y3)) {
         emit(x3, y3);
         return;
     }
@@ -39,8 +61,10 @@ void SubdivideBezier(double x0, double y0, double x1, double y1, double x2, doub
     SubdivideBezier(xm, ym, xb, yb, x23, y23, x3, y3, depth + 1, emit);
 }
 
+// Half away from zero. The shifted value has the sign of v, so truncating it is the floor
+// (or, below zero, the ceiling) of it.
 inline LONG RoundHalfAway(double v) {
-    return LONG(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+    return LONG(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 // Calls sink(POINT) for each point after p0, rounded to the device grid; a point that rounds
