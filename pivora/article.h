@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 
 #include <memory>
+#include <vector>
 
 class CArticle;
 class CJoxDC;
@@ -172,6 +173,9 @@ public:
     CWindow Extents(unsigned int flags);
     CWindow FullExtents();
     int GetInvExtents() const { return m_bInvExtents ? 1 : 0; }
+    // The children in row order, when the fold of their extents saw every one of them and no
+    // link was edited since (a long row is then not walked to find its parts); null otherwise.
+    const std::vector<CTree*>* KnownChildRow() const;
 
     // Orientation mark, diagnostics, links.
     int fnGetOrientation(CLpoint& a, CLpoint& b) const;

@@ -1,10 +1,11 @@
 // A long row of sibling articles painted by several threads at once (see parallel_draw.h).
 //
 // The row is a linked list whose links are far apart in memory: walking it to find where each
-// part begins costs as much as a good share of the drawing. So the paint's thread draws from
-// the front at once while the first helper walks the rest of the row; the helper then proposes
-// where the paint's part ends, the paint's thread takes that (or where it already is), and the
-// helpers draw the parts behind it.
+// part begins costs as much as a good share of the drawing. Where the parent's extents fold
+// already knows the row (an import measures what it made in turn), the parts are set at once.
+// Otherwise the paint's thread draws from the front at once while the first helper walks the
+// rest of the row; the helper then proposes where the paint's part ends, the paint's thread
+// takes that (or where it already is), and the helpers draw the parts behind it.
 #include "pivora/parallel_draw.h"
 
 #include "pivora/article.h"
@@ -194,6 +195,31 @@ bool WalkRow(CTree* from, CTree* last, Split& split) {
     return true;
 }
 
+// Where the paint's part of the row ends, the paint's thread being at `at` of it.
+size_t Proposal(const Split& split, size_t at, int helpers) {
+    const size_t n = split.row.size();
+    at = std::min(at, n);
+    const size_t rest = n - at;
+    const size_t total = kOwnWeight + kHelperWeight * size_t(helpers);
+    // Too little left for the helpers: the paint's thread draws it all.
+    const bool worth = rest >= CParallelDraw::kMinArticles && !split.stop.load();
+    return worth ? at + rest * kOwnWeight / total : n;
+}
+
+// The row behind the paint's part, `end` on, shared out among the helpers.
+void ShareOut(Split& split, size_t end, int helpers) {
+    const size_t n = split.row.size();
+    const size_t each = (n - std::min(end, n)) / size_t(helpers);
+    size_t first = std::min(end, n);
+    for (int i = 0; i < helpers; ++i) {
+        Part& part = split.parts[size_t(i)];
+        part.first = first;
+        part.end = i + 1 == helpers ? n : first + each;
+        first = part.end;
+    }
+    split.Shared();
+}
+
 // The first helper: walks the row, proposes where the paint's part ends, and once that is
 // taken shares out the rest among the helpers.
 void WalkAndShare(CTree* from, CTree* last, Split& split, int helpers) {
@@ -208,23 +234,8 @@ void WalkAndShare(CTree* from, CTree* last, Split& split, int helpers) {
         split.Shared();
         return;
     }
-    const size_t n = split.row.size();
-    const size_t at = std::min(split.at.load(std::memory_order_relaxed), n);
-    const size_t rest = n - at;
-    const size_t total = kOwnWeight + kHelperWeight * size_t(helpers);
-    // Too little left for the helpers: the paint's thread draws it all.
-    const bool worth = rest >= CParallelDraw::kMinArticles && !split.stop.load();
-    split.proposed.store(worth ? at + rest * kOwnWeight / total : n);
-    const size_t end = split.WaitTaken();
-    const size_t each = (n - std::min(end, n)) / size_t(helpers);
-    size_t first = std::min(end, n);
-    for (int i = 0; i < helpers; ++i) {
-        Part& part = split.parts[size_t(i)];
-        part.first = first;
-        part.end = i + 1 == helpers ? n : first + each;
-        first = part.end;
-    }
-    split.Shared();
+    split.proposed.store(Proposal(split, split.at.load(std::memory_order_relaxed), helpers));
+    ShareOut(split, split.WaitTaken(), helpers);
 }
 
 } // namespace
@@ -255,7 +266,8 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     // erased by then (a helper's pixels must never be erased after they are laid).
     CTree* t = parent->GetFirstChild();
     CRowReadAhead ahead(t);
-    for (size_t i = 0; t && i < kAloneFirst && dc->GetCurrentStatus() >= 0; ++i) {
+    size_t drawn = 0;
+    for (; t && drawn < kAloneFirst && dc->GetCurrentStatus() >= 0; ++drawn) {
         ahead.Step();
         DrawOne(t, view, dc);
         t = t->GetRsibling();
@@ -290,11 +302,27 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     ::GetClipBox(dc->m_hDC, &s.clip);
     Split split;
     split.parts.resize(size_t(helpers));
+    // The rest of the row as the extents fold saw it, when it did: no walk, the parts set now.
+    bool known = false;
+    if (const std::vector<CTree*>* row = parent->KnownChildRow();
+        row && drawn < row->size() && (*row)[drawn] == t) {
+        try {
+            split.row.assign(row->begin() + std::ptrdiff_t(drawn), row->end());
+            known = true;
+        } catch (const std::bad_alloc&) {
+            split.row.clear();
+        }
+    }
+    if (known) {
+        const size_t end = Proposal(split, 0, helpers);
+        split.proposed.store(end);
+        ShareOut(split, end, helpers);
+    }
     const ThreadScope& scope = m_scope;
     CTree* const from = t;
     CTree* const last = parent->GetLastChild();
     platform::HelperRun run(helpers, [&](int i) {
-        if (i == 0)
+        if (i == 0 && !known)
             WalkAndShare(from, last, split, helpers);
         else
             split.WaitShared();

@@ -6,6 +6,8 @@
 #include "pivora/document/article_rare.h"
 #include "pivora/item.h"
 
+#include <new>
+
 namespace {
 
 bool IsNonEmpty(const CWindow& w) {
@@ -79,11 +81,25 @@ void CArticle::FoldIntoParent() {
     ChildFold& fold = *parent->Fold();
     if (!fold.Holds() || !fold.IsNext(this))
         return;
+    try {
+        fold.row.push_back(this);
+    } catch (const std::bad_alloc&) {
+        fold.open = false; // the row is walked again, as before any fold
+        return;
+    }
     if (IsNonEmpty(m_Extents)) {
         Widen(fold.extents, m_Extents);
         Widen(fold.full, m_FullExtents);
     }
     fold.last = this;
+}
+
+const std::vector<CTree*>* CArticle::KnownChildRow() const {
+    const ChildFold* fold = Fold();
+    if (!fold || !fold->Holds() || !fold->last || fold->last != GetLastChild() ||
+        fold->row.empty() || fold->row.front() != GetFirstChild())
+        return nullptr;
+    return &fold->row;
 }
 
 CWindow CArticle::FullExtents() {

@@ -4,6 +4,7 @@
 #include "pivora/article.h"
 
 #include <cstdint>
+#include <vector>
 
 // What the measured children of an article come to: the first of its row up to `last`, each
 // measured since the fold began and none marked changed or moved since, with no link edit
@@ -14,9 +15,12 @@ struct CArticle::ChildFold {
     bool open = false;
     CWindow extents = CWindow::EmptyExtent();
     CWindow full = CWindow::EmptyExtent();
+    // The children taken, in row order: once the fold reaches the last child, the row itself.
+    std::vector<CTree*> row;
 
     void Begin() {
         last = nullptr;
+        row.clear();
         edits = CTree::LinkEdits();
         open = true;
         extents = full = CWindow::EmptyExtent();

@@ -1,5 +1,6 @@
 // A parent's extents taken from its children as each is measured in row order: whatever the
-// order of moves, measures, marks and link edits, they equal the union of the children's.
+// order of moves, measures, marks and link edits, they equal the union of the children's, and
+// the row the fold knows, when it knows one, is the row.
 #include "pivora/article.h"
 
 #include "article_fixtures.h"
@@ -29,6 +30,13 @@ CWindow UnionOfBoxes(const CArticle& root) {
     return w;
 }
 
+std::vector<CTree*> Row(const CArticle& root) {
+    std::vector<CTree*> row;
+    for (CTree* t = root.GetFirstChild(); t; t = t->GetRsibling())
+        row.push_back(t);
+    return row;
+}
+
 } // namespace
 
 TEST(ArticleExtentsFold, EqualsTheUnionOfTheChildrenWhateverTheOrderOfChanges) {
@@ -53,14 +61,16 @@ TEST(ArticleExtentsFold, EqualsTheUnionOfTheChildrenWhateverTheOrderOfChanges) {
     };
     for (int i = 0; i < 12; ++i)
         add();
-    enum { kPassInOrder, kMoveOne, kMeasureOne, kMarkRoot, kAdd, kDetach, kCount };
+    int known = 0;
+    enum { kPassInOrder, kMoveOne, kMeasureOne, kMarkRoot, kAdd, kDetach, kToFront, kCount };
     std::uniform_int_distribution<int> op(0, kCount - 1);
     for (int step = 0; step < 3000; ++step) {
         std::uniform_int_distribution<size_t> which(0, children.size() - 1);
         switch (op(rng)) {
         case kPassInOrder:
             // As an import moves what it made: each moved and measured in turn.
-            for (CArticle* a : children) {
+            for (CTree* t : Row(root)) {
+                auto* a = static_cast<CArticle*>(t);
                 move(a);
                 a->Extents(0);
             }
@@ -85,6 +95,18 @@ TEST(ArticleExtentsFold, EqualsTheUnionOfTheChildrenWhateverTheOrderOfChanges) {
                 children.erase(children.begin() + std::ptrdiff_t(k));
             }
             break;
+        case kToFront:
+            // Relinked without a measure: the row changes under a fold that may have ended.
+            if (children.size() > 2) {
+                CArticle* a = children[which(rng)];
+                a->Detach();
+                root.Add1stChild(a);
+            }
+            break;
+        }
+        if (const std::vector<CTree*>* row = root.KnownChildRow()) {
+            ASSERT_EQ(*row, Row(root)) << step;
+            ++known;
         }
         if (step % 3 == 0) {
             root.InvExtents(1);
@@ -92,4 +114,5 @@ TEST(ArticleExtentsFold, EqualsTheUnionOfTheChildrenWhateverTheOrderOfChanges) {
             ASSERT_EQ(root.FullExtents(), UnionOfBoxes(root)) << step;
         }
     }
+    EXPECT_GT(known, 100);
 }
