@@ -4,6 +4,7 @@
 #include "pivora/article.h"
 #include "pivora/jox_page.h"
 #include "pivora/tests/view_fixture.h"
+#include "pivora/tree.h"
 #include "platform/system/helper_threads.h"
 
 #include <gtest/gtest.h>
@@ -96,19 +97,36 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
         root->AddChild(a);
         a->InvExtents(1);
     }
+    // Each measured in turn, as an import places what it made: the row is then known.
+    root->InvExtents(1);
+    for (CTree* t = root->GetFirstChild(); t; t = t->GetRsibling())
+        static_cast<CArticle*>(t)->Extents(0);
     const std::vector<uint32_t> alone = Paint(false);
     ASSERT_FALSE(alone.empty());
-    const std::vector<uint32_t> split = Paint(true);
-    EXPECT_TRUE(split == alone) << "the pixels differ";
-    int elsewhere = 0;
-    EXPECT_EQ(items[count - 5]->drawnOn, std::thread::id());
-    for (int i = 0; i < count; ++i) {
-        if (i != count - 5 && items[size_t(i)]->drawnOn != std::this_thread::get_id()) {
-            ++elsewhere;
-            EXPECT_LT(i, mainOnly) << i;
+    // Split by the row the extents fold kept, then, after a link edit elsewhere has made that
+    // row unsure, by a walk of the row.
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept row" : "walked row");
+        if (!kept) {
+            CTree other, child;
+            other.AddChild(&child);
+            child.Detach();
         }
+        ASSERT_EQ(root->KnownChildRow() != nullptr, kept);
+        for (CZigzagItem* item : items)
+            item->drawnOn = {};
+        const std::vector<uint32_t> split = Paint(true);
+        EXPECT_TRUE(split == alone) << "the pixels differ";
+        int elsewhere = 0;
+        EXPECT_EQ(items[count - 5]->drawnOn, std::thread::id());
+        for (int i = 0; i < count; ++i) {
+            if (i != count - 5 && items[size_t(i)]->drawnOn != std::this_thread::get_id()) {
+                ++elsewhere;
+                EXPECT_LT(i, mainOnly) << i;
+            }
+        }
+        EXPECT_GT(elsewhere, count / 4);
     }
-    EXPECT_GT(elsewhere, count / 4);
 }
 
 } // namespace
