@@ -92,10 +92,26 @@ TEST_F(DesignViewThreadsTest, ManyPathsLookTheSameOnOneProcessorAndOnSeveral) {
     ASSERT_FALSE(alone.empty());
     const std::vector<uint32_t> several = PaintAll();
     ASSERT_EQ(several.size(), alone.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < alone.size(); ++i)
-        differ += alone[i] != several[i];
-    EXPECT_EQ(differ, 0u);
+    auto differing = [&alone](const std::vector<uint32_t>& pixels) {
+        size_t differ = 0;
+        for (size_t i = 0; i < alone.size() && i < pixels.size(); ++i)
+            differ += alone[i] != pixels[i];
+        return differ;
+    };
+    EXPECT_EQ(differing(several), 0u);
+    // Each path measured in turn, as an import places what it made: the paint then splits the
+    // row the extents fold kept instead of walking it.
+    CArticle* root = page->RootArticle();
+    root->InvExtents(1);
+    for (CTree* t = root->GetFirstChild(); t; t = t->GetRsibling()) {
+        auto* a = static_cast<CArticle*>(t);
+        a->InvExtents(1);
+        a->Extents(0);
+    }
+    ASSERT_NE(root->KnownChildRow(), nullptr);
+    const std::vector<uint32_t> kept = PaintAll();
+    ASSERT_EQ(kept.size(), alone.size());
+    EXPECT_EQ(differing(kept), 0u) << "split by the kept row";
     if (auto* s = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd)))
         s->SavePng(std::string(TEST_BINARY_DIR) + "/design_view_threads.png");
 }
