@@ -38,6 +38,16 @@ public:
             row[i + 1]->ReadAheadForDraw(2);
     }
 
+    // The same stages for a row drawn from its back: before row[i] is drawn.
+    template <class Row> static void StepBack(const Row& row, size_t i) {
+        if (i >= 3)
+            platform::ReadAhead(row[i - 3], kNodeBytes);
+        if (i >= 2)
+            row[i - 2]->ReadAheadForDraw(1);
+        if (i >= 1)
+            row[i - 1]->ReadAheadForDraw(2);
+    }
+
 private:
     // A node's own size is not known here: its first lines hold what drawing reads.
     static constexpr size_t kNodeBytes = 192;

@@ -6,9 +6,14 @@
 // Otherwise the paint's thread draws from the front at once while the first helper walks the
 // rest of the row; the helper then proposes where the paint's part ends, the paint's thread
 // takes that (or where it already is), and the helpers draw the parts behind it.
+//
+// However the parts are sized, one thread is slower than another on a busy machine. A helper
+// done with its own part goes on with the part below it from the back, under what it drew;
+// the part's own drawer meets it there (see row_claims.h).
 #include "pivora/parallel_draw.h"
 
 #include "pivora/article.h"
+#include "pivora/document/row_claims.h"
 #include "pivora/jox_dc.h"
 #include "pivora/jox_paint_dc.h"
 #include "pivora/jox_view.h"
@@ -41,8 +46,10 @@ constexpr size_t kHelperWeight = 1;
 constexpr int kMaxHelpers = 3;
 
 // Articles the paint's thread draws alone before helpers are called: a short row is over
-// before they would have started.
+// before they would have started. A row known long gets them at once, once the background is
+// erased.
 constexpr size_t kAloneFirst = 1024;
+constexpr size_t kAloneKnownLong = 16;
 
 constexpr size_t kNone = SIZE_MAX;
 
@@ -71,11 +78,14 @@ struct Setting {
     COLORREF bkColour, textColour;
 };
 
-// One helper's part: the row's articles [first, end), what it drew, where it stopped.
-struct Part {
-    size_t first = 0, end = 0;
-    size_t stopped = 0; // the first article the helper left to the paint's context
+// Articles taken at a time from a run: few enough that the one drawing at the other end meets
+// it close to the middle, enough that taking them costs nothing beside drawing them.
+constexpr size_t kClaim = 8;
+
+// What one helper drew on: its own part, and under it the end of the part below.
+struct Layer {
     std::vector<uint32_t> pixels;
+    RECT drawn{};
 };
 
 // The split of one row between the paint's thread and the helpers.
@@ -92,7 +102,9 @@ struct Split {
     // The row's article the paint's thread is at, for the walker's proposal.
     std::atomic<size_t> at{0};
     std::atomic<bool> stop{false};
-    std::vector<Part> parts;
+    // The runs of the row: [0] the paint's thread's part when known at once, [k + 1] helper k's.
+    std::array<CRowClaims, kMaxHelpers + 1> claims;
+    std::vector<Layer> layers;
     // Set when the paint's thread takes over the rest of a helper's part.
     std::array<std::atomic<bool>, kMaxHelpers> yield{};
 
@@ -117,29 +129,33 @@ struct Split {
     }
 };
 
-// A helper's part, on a context of its own over its own pixels; the part's articles that may
-// not be drawn here are left from the first of them.
-void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
-              const std::atomic<bool>& stop, const std::atomic<bool>& yield,
-              const CParallelDraw::ThreadScope& scope) {
-    part.stopped = part.end;
-    if (part.first == part.end)
+// Helper k's work, on a context of its own over pixels of its own: its part in order, then
+// the part below it from the back, under what it drew. An article that may not be drawn here
+// ends either run there; what is left of it is given back to the paint's thread, which draws
+// it on its own context in its turn.
+void DrawHelper(const Setting& s, Split& split, int k, const CParallelDraw::ThreadScope& scope) {
+    const std::vector<CTree*>& row = split.row;
+    CRowClaims& own = split.claims[size_t(k) + 1];
+    CRowClaims& below = split.claims[size_t(k)];
+    Layer& layer = split.layers[size_t(k)];
+    const std::atomic<bool>& yield = split.yield[size_t(k)];
+    auto over = [&] {
+        return split.stop.load(std::memory_order_relaxed) || yield.load(std::memory_order_relaxed);
+    };
+    if (own.Empty() && below.Empty())
         return;
     const int stride = s.width * 4;
     try {
-        part.pixels.assign(size_t(s.width) * size_t(s.height), 0);
+        layer.pixels.assign(size_t(s.width) * size_t(s.height), 0);
     } catch (const std::bad_alloc&) {
-        part.stopped = part.first; // left to the paint's thread, which needs no such memory
-        return;
+        return; // nothing taken: the paint's thread draws it all, needing no such memory
     }
     std::shared_ptr<void> kept = scope ? scope() : nullptr;
     {
-        platform::RasterSurface surface(part.pixels.data(), s.width, s.height, 32, stride, false);
+        platform::RasterSurface surface(layer.pixels.data(), s.width, s.height, 32, stride, false);
         HDC hdc = platform::CreateSurfaceDC(&surface);
-        if (!hdc) {
-            part.stopped = part.first;
+        if (!hdc)
             return;
-        }
         {
             CJoxDC dc;
             dc.Attach(hdc);
@@ -150,22 +166,49 @@ void DrawPart(const Setting& s, const std::vector<CTree*>& row, Part& part,
             ::SetBkColor(hdc, s.bkColour);
             ::SetTextColor(hdc, s.textColour);
             ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
-            for (size_t i = part.first; i < part.end; ++i) {
-                CRowReadAhead::Step(row, i, part.end);
-                auto* a = DynamicDowncast<CArticle>(row[i]);
-                if (!a || a->IsHidden())
-                    continue; // as DrawOne passes it
-                if (!a->DrawsOnAnyThread() || stop.load(std::memory_order_relaxed) ||
-                    yield.load(std::memory_order_relaxed)) {
-                    part.stopped = i;
-                    break;
+            bool going = true;
+            size_t first = 0, got = 0;
+            while (going && !over() && (got = own.Front(kClaim, &first)) > 0) {
+                for (size_t i = first; i < first + got; ++i) {
+                    CRowReadAhead::Step(row, i, row.size());
+                    auto* a = DynamicDowncast<CArticle>(row[i]);
+                    if (!a || a->IsHidden())
+                        continue; // as DrawOne passes it
+                    if (!a->DrawsOnAnyThread() || over()) {
+                        own.GiveBackFront(i);
+                        going = false;
+                        break;
+                    }
+                    a->OnDraw(s.view, &dc);
                 }
-                a->OnDraw(s.view, &dc);
             }
+            surface.DrawUnder(true);
+            going = true;
+            while (going && !over() && (got = below.Back(kClaim, &first)) > 0) {
+                for (size_t i = first + got; i-- > first;) {
+                    CRowReadAhead::StepBack(row, i);
+                    auto* a = DynamicDowncast<CArticle>(row[i]);
+                    if (!a || a->IsHidden())
+                        continue;
+                    bool drawn = false;
+                    if (a->DrawsOnAnyThread() && !over()) {
+                        surface.BeginUnderArticle();
+                        a->OnDraw(s.view, &dc);
+                        drawn = surface.EndUnderArticle();
+                    }
+                    if (!drawn) {
+                        below.GiveBackBack(i + 1);
+                        going = false;
+                        break;
+                    }
+                }
+            }
+            surface.DrawUnder(false);
             dc.Detach();
         }
         ::DeleteDC(hdc);
         surface.Flush();
+        layer.drawn = surface.DrawnBox();
     }
     kept.reset();
     // The wrappers this thread showed for handles are its own to let go.
@@ -212,10 +255,9 @@ void ShareOut(Split& split, size_t end, int helpers) {
     const size_t each = (n - std::min(end, n)) / size_t(helpers);
     size_t first = std::min(end, n);
     for (int i = 0; i < helpers; ++i) {
-        Part& part = split.parts[size_t(i)];
-        part.first = first;
-        part.end = i + 1 == helpers ? n : first + each;
-        first = part.end;
+        const size_t last = i + 1 == helpers ? n : first + each;
+        split.claims[size_t(i) + 1].Set(first, last);
+        first = last;
     }
     split.Shared();
 }
@@ -228,6 +270,8 @@ void WalkAndShare(CTree* from, CTree* last, Split& split, int helpers) {
         walked = WalkRow(from, last, split);
     } catch (const std::bad_alloc&) {
     }
+    if (walked && split.row.size() > CRowClaims::kMax)
+        walked = false;
     if (!walked) {
         // Nothing proposed: the paint's thread draws the whole row; the helpers find no part.
         split.row.clear();
@@ -267,7 +311,13 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     CTree* t = parent->GetFirstChild();
     CRowReadAhead ahead(t);
     size_t drawn = 0;
-    for (; t && drawn < kAloneFirst && dc->GetCurrentStatus() >= 0; ++drawn) {
+    const std::vector<CTree*>* knownRow = parent->KnownChildRow();
+    const size_t alone = knownRow && knownRow->size() >= kAloneFirst + CParallelDraw::kMinArticles
+                             ? kAloneKnownLong
+                             : kAloneFirst;
+    for (; t && (drawn < alone || (dc->ErasePending() && drawn < kAloneFirst)) &&
+           dc->GetCurrentStatus() >= 0;
+         ++drawn) {
         ahead.Step();
         DrawOne(t, view, dc);
         t = t->GetRsibling();
@@ -301,11 +351,12 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
               dc->GetTextColor()};
     ::GetClipBox(dc->m_hDC, &s.clip);
     Split split;
-    split.parts.resize(size_t(helpers));
+    split.layers.resize(size_t(helpers));
     // The rest of the row as the extents fold saw it, when it did: no walk, the parts set now.
     bool known = false;
     if (const std::vector<CTree*>* row = parent->KnownChildRow();
-        row && drawn < row->size() && (*row)[drawn] == t) {
+        row && drawn < row->size() && (*row)[drawn] == t &&
+        row->size() - drawn <= CRowClaims::kMax) {
         try {
             split.row.assign(row->begin() + std::ptrdiff_t(drawn), row->end());
             known = true;
@@ -316,6 +367,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     if (known) {
         const size_t end = Proposal(split, 0, helpers);
         split.proposed.store(end);
+        split.claims[0].Set(0, end);
         ShareOut(split, end, helpers);
     }
     const ThreadScope& scope = m_scope;
@@ -326,7 +378,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             WalkAndShare(from, last, split, helpers);
         else
             split.WaitShared();
-        DrawPart(s, split.row, split.parts[size_t(i)], split.stop, split.yield[size_t(i)], scope);
+        DrawHelper(s, split, i, scope);
     });
     if (run.Started() != helpers)
         return serialRest();
@@ -342,48 +394,79 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         }
     } leaving{split};
 
-    // This thread's part, from where it is to where it takes the proposal to end.
-    size_t i = 0, end = kNone;
-    for (; t && i < end && dc->GetCurrentStatus() == 0; ++i, t = t->GetRsibling()) {
-        if (end == kNone)
-            if (const size_t p = split.proposed.load(std::memory_order_acquire); p != kNone) {
-                end = std::max(i, p);
-                split.Take(end);
-                if (i >= end)
-                    break;
+    // Draws here, in order, what is left of a run; false once the paint is stopped, `at` then
+    // the first article of the row not drawn.
+    size_t at = 0;
+    auto drawRun = [&](CRowClaims& claims) {
+        size_t first = 0, got = 0;
+        while ((got = claims.Front(kClaim, &first)) > 0) {
+            for (size_t i = first; i < first + got; ++i) {
+                if (dc->GetCurrentStatus() != 0) {
+                    claims.GiveBackFront(i);
+                    at = i;
+                    return false;
+                }
+                CRowReadAhead::Step(split.row, i, split.row.size());
+                DrawOne(split.row[i], view, dc);
             }
-        split.at.store(i, std::memory_order_relaxed);
-        ahead.Step();
-        DrawOne(t, view, dc);
-    }
-    if (dc->GetCurrentStatus() != 0 || end == kNone) {
-        // Stopped (the articles left only note what is still to draw), or the row ended before
-        // the walker did: the rest is drawn here as the row would have been.
+        }
+        return true;
+    };
+    // Stopped: what the helpers drew is let go, and the articles from `at` on only note what is
+    // still to draw.
+    auto stopped = [&] {
         split.stop = true;
-        if (end == kNone)
-            split.Take(kNone - 1);
-        return serialRest();
-    }
-    for (int k = 0; k < helpers; ++k) {
-        const bool drawing = dc->GetCurrentStatus() == 0;
-        if (!drawing)
+        for (int k = 0; k < helpers; ++k)
+            run.Wait(k);
+        for (size_t i = at; i < split.row.size() && dc->GetCurrentStatus() >= 0; ++i)
+            DrawOne(split.row[i], view, dc);
+        return true;
+    };
+
+    if (known) {
+        if (!drawRun(split.claims[0]))
+            return stopped();
+    } else {
+        // This thread's part, from where it is to where it takes the proposal to end.
+        size_t i = 0, end = kNone;
+        for (; t && i < end && dc->GetCurrentStatus() == 0; ++i, t = t->GetRsibling()) {
+            if (end == kNone)
+                if (const size_t p = split.proposed.load(std::memory_order_acquire); p != kNone) {
+                    end = std::max(i, p);
+                    split.Take(end);
+                    if (i >= end)
+                        break;
+                }
+            split.at.store(i, std::memory_order_relaxed);
+            ahead.Step();
+            DrawOne(t, view, dc);
+        }
+        if (dc->GetCurrentStatus() != 0 || end == kNone) {
+            // Stopped (the articles left only note what is still to draw), or the row ended
+            // before the walker did: the rest is drawn here as the row would have been.
             split.stop = true;
+            if (end == kNone)
+                split.Take(kNone - 1);
+            return serialRest();
+        }
+    }
+    // Part by part: what the helper gave back from under its pixels, its pixels, and what it
+    // left of its own part, which the next helper may be drawing from the back.
+    for (int k = 0; k < helpers; ++k) {
         split.yield[size_t(k)] = true;
         run.Wait(k);
-        Part& part = split.parts[size_t(k)];
-        size_t next = part.first;
-        if (drawing) {
-            if (!part.pixels.empty())
-                platform::OverlayPixels(dc->m_hDC, 0, 0, s.width, s.height, part.pixels.data(),
-                                        s.width * 4);
-            next = part.stopped;
-        }
-        // What the helper left, or everything once the paint was stopped, drawn here in turn.
-        for (; next < part.end && dc->GetCurrentStatus() >= 0; ++next) {
-            CRowReadAhead::Step(split.row, next, part.end);
-            DrawOne(split.row[next], view, dc);
-        }
-        std::vector<uint32_t>().swap(part.pixels);
+        if (!drawRun(split.claims[size_t(k)]))
+            return stopped();
+        Layer& layer = split.layers[size_t(k)];
+        const RECT& box = layer.drawn;
+        if (!layer.pixels.empty() && box.right > box.left && box.bottom > box.top)
+            platform::OverlayPixels(
+                dc->m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                layer.pixels.data() + size_t(box.top) * size_t(s.width) + size_t(box.left),
+                s.width * 4);
+        std::vector<uint32_t>().swap(layer.pixels);
+        if (!drawRun(split.claims[size_t(k) + 1]))
+            return stopped();
     }
     return true;
 }

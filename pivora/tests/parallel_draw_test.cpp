@@ -36,10 +36,14 @@ public:
         dc->MoveTo(m_box.x1, m_box.y1);
         dc->LineTo(m_box.x2, m_box.y2);
         dc->LineTo(m_box.x1, m_box.y2);
+        CPen second(PS_SOLID, 0, RGB(1, 2, 3));
+        if (twoColours)
+            dc->SelectObject(&second);
         dc->LineTo(m_box.x2, m_box.y1);
         dc->SelectObject(old);
     }
     std::thread::id drawnOn;
+    bool twoColours = false;
 
 protected:
     CWindow RecalcExtents() override { return m_box; }
@@ -83,13 +87,17 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
     CArticle* root = page->RootArticle();
     // Zigzags over one another in turn, one near the end for the paint's thread only (the rest
     // of its part is drawn there too, after it), and a hidden one that stays out of the picture.
+    // The paint's thread is slow, so the first helper, done with its own part, draws most of
+    // the paint's part from the back, under its own, down to one zigzag of two colours, which
+    // cannot be drawn so and is left to the paint's thread with all before it.
     std::vector<CZigzagItem*> items;
-    const int count = 9000, mainOnly = count - 1000;
+    const int count = 9000, mainOnly = count - 1000, twoColours = 300;
     for (int i = 0; i < count; ++i) {
         const LONG x = (i * 37 % 300) * 1000, y = (i * 53 % 220) * 1000;
         auto* a = new CZigzagArticle(i != mainOnly);
         auto* item = new CZigzagItem(CWindow(x, y, x + 40000, y + 30000),
                                      RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
+        item->twoColours = i == twoColours;
         items.push_back(item);
         a->Item(item);
         if (i == count - 5)
@@ -117,15 +125,20 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
             item->drawnOn = {};
         const std::vector<uint32_t> split = Paint(true);
         EXPECT_TRUE(split == alone) << "the pixels differ";
-        int elsewhere = 0;
+        int elsewhere = 0, firstThirdElsewhere = 0;
         EXPECT_EQ(items[count - 5]->drawnOn, std::thread::id());
         for (int i = 0; i < count; ++i) {
             if (i != count - 5 && items[size_t(i)]->drawnOn != std::this_thread::get_id()) {
                 ++elsewhere;
+                firstThirdElsewhere += i < count / 3;
                 EXPECT_LT(i, mainOnly) << i;
+                EXPECT_GT(i, twoColours) << i;
             }
         }
         EXPECT_GT(elsewhere, count / 4);
+        if (kept) {
+            EXPECT_GT(firstThirdElsewhere, 0) << "no helper drew the paint's part from the back";
+        }
     }
 }
 

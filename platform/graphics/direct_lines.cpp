@@ -82,6 +82,35 @@ void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int c
     }
 }
 
+void DirectRunUnder(const DirectTarget& t, const POINT* pts, const BYTE* types, int count,
+                    std::vector<uint32_t*>& set) {
+    auto segment = [&](POINT a, POINT b) {
+        if (!t.Contains(a) || !t.Contains(b) || (a.x == b.x && a.y == b.y))
+            return;
+        StepLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(t.bits + y * t.stride) + x;
+            if (*p == 0) {
+                *p = t.colour;
+                set.push_back(p);
+            }
+        });
+    };
+    for (int i = 1; i < count;) {
+        if (types[i] == PT_BEZIERTO && i + 2 < count) {
+            POINT last = pts[i - 1];
+            FlattenBezierTo(pts[i - 1], pts[i], pts[i + 1], pts[i + 2], [&](POINT pt) {
+                segment(last, pt);
+                last = pt;
+            });
+            i += 3;
+        } else {
+            if (types[i] == PT_LINETO)
+                segment(pts[i - 1], pts[i]);
+            ++i;
+        }
+    }
+}
+
 void DirectLineQueue::Batch::Run() const {
     for (const Entry& e : entries)
         DirectRun(e.target, pts.data() + e.first, types.data() + e.first, e.count);

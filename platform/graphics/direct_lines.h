@@ -34,6 +34,11 @@ bool DirectSegment(const DirectTarget& t, POINT a, POINT b);
 // a curve keeps inside its points, so every line of it is written.
 void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int count);
 
+// As DirectRun in copy mode, writing only pixels that are still 0 and noting each one written in
+// `set`: runs drawn last to first this way set the pixels they would set drawn first to last.
+void DirectRunUnder(const DirectTarget& t, const POINT* pts, const BYTE* types, int count,
+                    std::vector<uint32_t*>& set);
+
 // Runs of one surface, written in the order added: short spells at once when finished, long
 // ones on a worker thread while more are added. Used by one thread at a time, as the surface.
 class DirectLineQueue {

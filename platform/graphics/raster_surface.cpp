@@ -243,6 +243,76 @@ struct RasterSurface::Impl {
     // written before anything else touches the pixels.
     bool directLines = true;
     bool direct = false; // the current state may write lines straight into the pixels
+
+    // A box holding every pixel drawn since the surface was made: a thread's part of a paint
+    // is laid over the window through it, and a design seldom fills the whole window.
+    QRect drawn;
+    bool drawnAll = false;
+    void DrewAll() { drawnAll = true; }
+    // Thin lines keep within the box of their points and curves within that of their
+    // control points; a pixel more on each side covers the rounding.
+    void DrewLines(const POINT* pts, int count) {
+        if (drawnAll)
+            return;
+        if (!direct || count < 1) {
+            DrewAll();
+            return;
+        }
+        LONG l = pts[0].x, t = pts[0].y, r = l, b = t;
+        for (int i = 1; i < count; ++i) {
+            l = std::min(l, pts[i].x), r = std::max(r, pts[i].x);
+            t = std::min(t, pts[i].y), b = std::max(b, pts[i].y);
+        }
+        drawn |= QRect(QPoint(Clamp(l, kAreaLimit) - 1, Clamp(t, kAreaLimit) - 1),
+                       QPoint(Clamp(r, kAreaLimit) + 1, Clamp(b, kAreaLimit) + 1));
+    }
+    // Drawing under (see DrawUnder): the current article's colour and the pixels it set.
+    struct Under {
+        bool on = false;
+        bool refused = false;
+        bool coloured = false;
+        uint32_t colour = 0;
+        std::vector<uint32_t*> set;
+    } under;
+
+    void DrawUnder(const GdiCall& c, const DrawState& s) {
+        if (under.refused)
+            return;
+        Materialize();
+        Apply(s);
+        if (nothing)
+            return;
+        const BYTE* types = nullptr;
+        switch (c.op) {
+        case GdiOp::LineTo:
+        case GdiOp::Polyline:
+        case GdiOp::PolylineTo:
+            types = RunTypes(c.count, PT_LINETO);
+            break;
+        case GdiOp::PolyBezier:
+        case GdiOp::PolyBezierTo:
+            types = RunTypes(c.count, PT_BEZIERTO);
+            break;
+        case GdiOp::PolyDraw:
+            types = c.types;
+            break;
+        default:
+            break;
+        }
+        bool fits = types && direct && !target.xorMode &&
+                    (!under.coloured || target.colour == under.colour);
+        for (int i = 0; fits && i < c.count; ++i)
+            fits = target.Contains(c.pts[i]);
+        if (!fits) {
+            under.refused = true;
+            return;
+        }
+        under.coloured = true;
+        under.colour = target.colour;
+        DrewLines(c.pts, c.count);
+        detail::DirectRunUnder(target, c.pts, types, c.count, under.set);
+    }
+
     detail::DirectTarget target;
     // Only an image of the surface's own: pixels of someone else's may be read behind its back.
     bool queueable = true;
@@ -569,7 +639,37 @@ COLORREF RasterSurface::Pixel(int x, int y) {
     return FromRgb(img.pixel(x, m_impl->flip ? img.height() - 1 - y : y));
 }
 
+void RasterSurface::DrawUnder(bool on) {
+    m_impl->FinishLines();
+    m_impl->under = {};
+    m_impl->under.on = on;
+}
+
+void RasterSurface::BeginUnderArticle() {
+    Impl::Under& u = m_impl->under;
+    u.refused = false;
+    u.coloured = false;
+    u.set.clear();
+}
+
+bool RasterSurface::EndUnderArticle() {
+    Impl::Under& u = m_impl->under;
+    if (u.refused)
+        for (uint32_t* p : u.set)
+            *p = 0;
+    u.set.clear();
+    return !u.refused;
+}
+
+RECT RasterSurface::DrawnBox() const {
+    if (m_impl->drawnAll)
+        return RECT{0, 0, Width(), Height()};
+    const QRect box = m_impl->drawn & m_impl->image.rect();
+    return box.isEmpty() ? RECT{} : RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+}
+
 void RasterSurface::Fill(COLORREF colour) {
+    m_impl->DrewAll();
     if (m_impl->pending) {
         m_impl->pendingFill = colour;
         return;
@@ -579,6 +679,7 @@ void RasterSurface::Fill(COLORREF colour) {
 }
 
 void RasterSurface::Resize(int width, int height, COLORREF fill) {
+    m_impl->DrewAll();
     if (m_impl->pending && fill == m_impl->pendingFill) {
         m_impl->pendingWidth = std::max(1, width);
         m_impl->pendingHeight = std::max(1, height);
@@ -629,16 +730,34 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     default:
         break;
     }
+    if (m.under.on) {
+        m.DrawUnder(c, s);
+        return;
+    }
     // A window's background erased whole before anything is drawn on it leaves the surface one
     // colour: a window under others never needs pixels of its own.
     if (m.pending && m.FillsWhole(c, s)) {
         m.pendingFill = c.colour;
+        m.DrewAll();
         return;
     }
     m.Materialize();
     m.Apply(s);
     if (m.nothing)
         return;
+    switch (c.op) {
+    case GdiOp::LineTo:
+    case GdiOp::Polyline:
+    case GdiOp::PolylineTo:
+    case GdiOp::PolyBezier:
+    case GdiOp::PolyBezierTo:
+    case GdiOp::PolyDraw:
+        m.DrewLines(c.pts, c.count);
+        break;
+    default:
+        m.DrewAll();
+        break;
+    }
     switch (c.op) {
     case GdiOp::LineTo:
     case GdiOp::Polyline:

@@ -167,6 +167,17 @@ public:
     std::vector<uint32_t> Pixels();
     // Ends painting so that the image may be read from elsewhere.
     void Flush();
+    // A box holding every pixel drawn, filled or resized since the surface was made; empty
+    // when none was.
+    RECT DrawnBox() const;
+    // While on, lines land only on pixels still 0 (where nothing was drawn yet), so that
+    // articles drawn last to first come out as drawn first to last. Only thin solid lines of
+    // one colour an article, wholly inside the clip, are drawn so; anything else is refused.
+    void DrawUnder(bool on);
+    // The next article drawn under begins.
+    void BeginUnderArticle();
+    // It ends: false, and every pixel it set taken back, when something of it was refused.
+    bool EndUnderArticle();
     // Thin solid lines in copy or XOR mode are written straight into the pixels unless this is
     // off (then every line goes through the painter; for comparisons).
     void SetDirectLines(bool on);

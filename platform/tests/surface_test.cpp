@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -346,6 +347,135 @@ TEST(RasterSurface, MemoryContextDrawsIntoADibSectionAndBlitsOut) {
     DeleteDC(mem);
     DeleteDC(dc);
     DeleteObject(bmp);
+}
+
+// A thread's part of a paint is laid over the window through this box: a drawn pixel outside
+// it would be lost.
+TEST(RasterSurface, DrawnBoxHoldsEveryDrawnPixel) {
+    const int w = 200, h = 150;
+    struct Case {
+        const char* name;
+        int penWidth;
+        bool whole; // the box is the whole surface
+    } cases[] = {{"thin lines and curves", 0, false}, {"wide pen", 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> layer(size_t(w) * h, 0);
+        RasterSurface s(layer.data(), w, h, 32, w * 4, false);
+        EXPECT_EQ(s.DrawnBox().right, 0) << "nothing drawn yet";
+        HDC dc = platform::CreateSurfaceDC(&s);
+        HPEN pen = CreatePen(PS_SOLID, c.penWidth, RGB(10, 200, 30));
+        HGDIOBJ old = SelectObject(dc, pen);
+        // Steep, flat and bent runs, a curve swinging to its control points, and a run
+        // leaving the surface (drawn by the painter, clipped).
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> x(40, 120), y(30, 90), step(-9, 9);
+        for (int i = 0; i < 60; ++i) {
+            int px = x(rng), py = y(rng);
+            MoveToEx(dc, px, py, nullptr);
+            for (int k = 0; k < 3; ++k)
+                LineTo(dc, px += step(rng), py += step(rng));
+        }
+        POINT bez[4] = {{60, 100}, {20, 140}, {150, 149}, {130, 95}};
+        PolyBezier(dc, bez, 4);
+        POINT out[] = {{150, 40}, {260, 20}};
+        Polyline(dc, out, 2);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        DeleteDC(dc);
+        s.Flush();
+        const RECT box = s.DrawnBox();
+        if (c.whole) {
+            EXPECT_TRUE(box.left == 0 && box.top == 0 && box.right == w && box.bottom == h);
+            continue;
+        }
+        int drawn = 0, outside = 0;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                if (layer[size_t(py) * w + px]) {
+                    ++drawn;
+                    outside += px < box.left || px >= box.right || py < box.top || py >= box.bottom;
+                }
+        EXPECT_GT(drawn, 500);
+        EXPECT_EQ(outside, 0);
+        // Not the whole surface: nothing was drawn near its top left.
+        EXPECT_GT(box.left, 5);
+        EXPECT_GT(box.top, 5);
+    }
+}
+
+// Articles drawn last to first under what is there come out as drawn first to last; the first
+// one that cannot be drawn so is refused whole, its pixels taken back.
+TEST(RasterSurface, ArticlesDrawnUnderInReverseMatchThemDrawnInOrder) {
+    const int w = 160, h = 120, n = 300, refusedAt = 120;
+    enum Kind { kFits, kTwoColours, kWidePen, kOutside, kXor };
+    struct Case {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"all fit", kFits},
+                 {"a second colour", kTwoColours},
+                 {"a wide pen", kWidePen},
+                 {"a point outside the clip", kOutside},
+                 {"XOR", kXor}};
+    // Zigzags and curves over one another, each in a colour of its own.
+    auto draw = [&](HDC dc, int i, Kind kind) {
+        std::mt19937 rng{unsigned(i)};
+        std::uniform_int_distribution<int> x(12, 140), y(14, 96), step(-12, 12);
+        HPEN pen = CreatePen(PS_SOLID, kind == kWidePen ? 4 : 0,
+                             RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
+        HGDIOBJ old = SelectObject(dc, pen);
+        if (kind == kXor)
+            SetROP2(dc, R2_XORPEN);
+        int px = x(rng), py = y(rng);
+        MoveToEx(dc, px, py, nullptr);
+        for (int k = 0; k < 3; ++k)
+            LineTo(dc, px = std::clamp(px + step(rng), 10, 149),
+                   py = std::clamp(py + step(rng), 12, 99));
+        POINT bez[4] = {{px, py}, {x(rng), y(rng)}, {x(rng), y(rng)}, {x(rng), y(rng)}};
+        PolyBezier(dc, bez, 4);
+        if (kind == kTwoColours || kind == kOutside) {
+            HPEN other = CreatePen(
+                PS_SOLID, 0,
+                kind == kTwoColours ? RGB(1, 2, 3) : RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
+            SelectObject(dc, other);
+            MoveToEx(dc, 20, 20, nullptr);
+            LineTo(dc, kind == kOutside ? 155 : 60, 50);
+            SelectObject(dc, pen);
+            DeleteObject(other);
+        }
+        SetROP2(dc, R2_COPYPEN);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = c.kind == kFits ? 0 : refusedAt + 1;
+        auto layer = [&](bool under) {
+            std::vector<uint32_t> pixels(size_t(w) * h, 0);
+            RasterSurface s(pixels.data(), w, h, 32, w * 4, false);
+            HDC dc = platform::CreateSurfaceDC(&s);
+            IntersectClipRect(dc, 10, 12, 150, 100);
+            if (!under) {
+                for (int i = first; i < n; ++i)
+                    draw(dc, i, kFits);
+            } else {
+                s.DrawUnder(true);
+                for (int i = n - 1; i >= 0; --i) {
+                    s.BeginUnderArticle();
+                    draw(dc, i, i == refusedAt ? c.kind : kFits);
+                    if (!s.EndUnderArticle()) {
+                        EXPECT_EQ(i, refusedAt);
+                        break;
+                    }
+                }
+            }
+            DeleteDC(dc);
+            s.Flush();
+            return pixels;
+        };
+        const std::vector<uint32_t> inOrder = layer(false), reversed = layer(true);
+        EXPECT_TRUE(inOrder == reversed) << "the pixels differ";
+    }
 }
 
 } // namespace
