@@ -140,25 +140,34 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
     bench::Versus versus(state);
     // The part of ours after the open: the idle, the paint and the messages they leave.
     double paintSeconds = 0;
+    auto openAndPaint = [&] {
+        CDocument* doc = p.app.DesignTemplate()->OpenDocumentFile(eps, TRUE);
+        if (!doc) {
+            state.SkipWithError("import failed");
+            return;
+        }
+        const auto opened = std::chrono::steady_clock::now();
+        // As the program's loop: the idle lets the views paint whole, then the paint.
+        p.app.OnIdle(0);
+        POSITION pos = doc->GetFirstViewPosition();
+        if (CView* view = doc->GetNextView(pos)) {
+            view->Invalidate(FALSE);
+            view->UpdateWindow();
+        }
+        p.Pump();
+        paintSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    };
+    // One round untimed first: the first import of the process is the first to touch most of
+    // the memory it takes (some 17,000 page faults more than its second), and only ours would pay
+    // for that.
+    openAndPaint();
+    p.app.CloseAllDocuments(FALSE);
+    p.Pump();
+    Imported(paths);
+    paintSeconds = 0;
     for (auto _ : state) {
-        versus.Ours([&] {
-            CDocument* doc = p.app.DesignTemplate()->OpenDocumentFile(eps, TRUE);
-            if (!doc) {
-                state.SkipWithError("import failed");
-                return;
-            }
-            const auto opened = std::chrono::steady_clock::now();
-            // As the program's loop: the idle lets the views paint whole, then the paint.
-            p.app.OnIdle(0);
-            POSITION pos = doc->GetFirstViewPosition();
-            if (CView* view = doc->GetNextView(pos)) {
-                view->Invalidate(FALSE);
-                view->UpdateWindow();
-            }
-            p.Pump();
-            paintSeconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
-        });
+        versus.Ours(openAndPaint);
         p.app.CloseAllDocuments(FALSE);
         p.Pump();
         versus.ReferenceWork([&] { Imported(paths); });
