@@ -252,10 +252,13 @@ size_t Proposal(const Split& split, size_t at, int helpers) {
 // The row behind the paint's part, `end` on, shared out among the helpers.
 void ShareOut(Split& split, size_t end, int helpers) {
     const size_t n = split.row.size();
-    const size_t each = (n - std::min(end, n)) / size_t(helpers);
+    // The last part has nobody to take it from the back: it is the shortest, and each before it
+    // a share longer (3:2:1 for three), so that a helper done early helps the one below it.
+    const size_t shares = size_t(helpers) * size_t(helpers + 1) / 2;
+    const size_t rest = n - std::min(end, n);
     size_t first = std::min(end, n);
     for (int i = 0; i < helpers; ++i) {
-        const size_t last = i + 1 == helpers ? n : first + each;
+        const size_t last = i + 1 == helpers ? n : first + rest * size_t(helpers - i) / shares;
         split.claims[size_t(i) + 1].Set(first, last);
         first = last;
     }

@@ -85,8 +85,9 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
         GTEST_SKIP() << "one processor: nothing to split";
     Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
     CArticle* root = page->RootArticle();
-    // Zigzags over one another in turn, one near the end for the paint's thread only (the rest
-    // of its part is drawn there too, after it), and a hidden one that stays out of the picture.
+    // Zigzags over one another in turn, one near the end for the paint's thread only (the helper
+    // whose part it is in leaves it, and what follows it in that part, to the paint's thread),
+    // and a hidden one that stays out of the picture.
     // The paint's thread is slow, so the first helper, done with its own part, draws most of
     // the paint's part from the back, under its own, down to one zigzag of two colours, which
     // cannot be drawn so and is left to the paint's thread with all before it.
@@ -127,11 +128,11 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
         EXPECT_TRUE(split == alone) << "the pixels differ";
         int elsewhere = 0, firstThirdElsewhere = 0;
         EXPECT_EQ(items[count - 5]->drawnOn, std::thread::id());
+        EXPECT_EQ(items[mainOnly]->drawnOn, std::this_thread::get_id());
         for (int i = 0; i < count; ++i) {
             if (i != count - 5 && items[size_t(i)]->drawnOn != std::this_thread::get_id()) {
                 ++elsewhere;
                 firstThirdElsewhere += i < count / 3;
-                EXPECT_LT(i, mainOnly) << i;
                 EXPECT_GT(i, twoColours) << i;
             }
         }
