@@ -13,6 +13,8 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace platform::detail {
 
@@ -89,7 +91,13 @@ struct LastMetrics {
     bool none = true;
     LOGFONTW key{};
     std::optional<QFontMetrics> metrics;
+    // Widths measured before, by font and text: laying out a text costs tens of microseconds,
+    // and a paint measures the same ruler labels every time.
+    std::unordered_map<std::string, int> widths;
 };
+
+// Texts remembered at most; past that the list starts again.
+constexpr size_t kMaxWidths = 4096;
 
 LastMetrics& Last() {
     static LastMetrics* last = new LastMetrics;
@@ -115,8 +123,19 @@ SIZE MeasureText(const LOGFONTW* font, const wchar_t* text, int count) {
     LastMetrics& last = Last();
     std::lock_guard<std::mutex> hold(last.lock);
     const QFontMetrics& fm = MetricsOf(last, font);
-    QString s = QString::fromWCharArray(text, count);
-    return SIZE{fm.horizontalAdvance(s), fm.height()};
+    std::string key(sizeof(LOGFONTW) + 1 + sizeof(wchar_t) * size_t(count), '\0');
+    key[0] = font ? 1 : 0;
+    if (font)
+        std::memcpy(key.data() + 1, font, sizeof(LOGFONTW));
+    if (count > 0)
+        std::memcpy(key.data() + 1 + sizeof(LOGFONTW), text, sizeof(wchar_t) * size_t(count));
+    if (const auto it = last.widths.find(key); it != last.widths.end())
+        return SIZE{it->second, fm.height()};
+    const int width = fm.horizontalAdvance(QString::fromWCharArray(text, count));
+    if (last.widths.size() >= kMaxWidths)
+        last.widths.clear();
+    last.widths.emplace(std::move(key), width);
+    return SIZE{width, fm.height()};
 }
 
 TEXTMETRICW FontMetrics(const LOGFONTW* font) {
