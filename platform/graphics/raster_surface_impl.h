@@ -259,7 +259,9 @@ struct RasterSurface::Impl {
     void DrewLines(const POINT* pts, int count) {
         if (drawnAll)
             return;
-        if (!direct || count < 1) {
+        // Only pixels of someone else's are laid over another surface: a window's own lines
+        // are not worth the look at each point.
+        if (!direct || count < 1 || queueable) {
             DrewAll();
             return;
         }

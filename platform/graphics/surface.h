@@ -168,7 +168,8 @@ public:
     // Ends painting so that the image may be read from elsewhere.
     void Flush();
     // A box holding every pixel drawn, filled or resized since the surface was made; empty
-    // when none was.
+    // when none was. Kept close only over pixels of someone else's; a surface of its own gives
+    // the whole of it once anything was drawn.
     RECT DrawnBox() const;
     // While on, lines land only on pixels still 0 (where nothing was drawn yet), so that
     // articles drawn last to first come out as drawn first to last. Only thin solid lines of
