@@ -125,4 +125,32 @@ TEST(GdiThreads, OverlaidPixelsReplaceWhereDrawnAndInsideTheClipOnly) {
     DeleteDC(dc);
 }
 
+// A part of a layer laid through its box, and a pixel neither clear nor opaque blended.
+TEST(GdiThreads, OverlaidBoxKeepsItsPlaceAndHalfClearPixelsBlend) {
+    platform::RasterSurface under(8, 4, RGB(10, 20, 30));
+    HDC dc = platform::CreateSurfaceDC(&under);
+    std::vector<uint32_t> layer(8 * 4, 0xFF00FF00u); // opaque green, in the box and out
+    layer[1 * 8 + 2] = 0xFFFF0000u;                  // opaque red at (2, 1)
+    layer[2 * 8 + 5] = 0x80000080u;                  // half blue, premultiplied, at (5, 2)
+    // The box (2, 1) to (6, 3) only, from its first pixel, with the layer's rows.
+    ASSERT_TRUE(platform::OverlayPixels(dc, 2, 1, 4, 2, layer.data() + 1 * 8 + 2, 8 * 4));
+    under.Flush();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF got = under.Pixel(x, y);
+            if (x == 2 && y == 1) {
+                EXPECT_EQ(got, RGB(255, 0, 0));
+            } else if (x == 5 && y == 2) {
+                // Half of the background under half of blue.
+                EXPECT_NEAR(GetRValue(got), 5, 1);
+                EXPECT_NEAR(GetGValue(got), 10, 1);
+                EXPECT_NEAR(GetBValue(got), 128 + 15, 1);
+            } else {
+                const bool inBox = x >= 2 && x < 6 && y >= 1 && y < 3;
+                EXPECT_EQ(got, inBox ? RGB(0, 255, 0) : RGB(10, 20, 30)) << x << "," << y;
+            }
+        }
+    DeleteDC(dc);
+}
+
 } // namespace
