@@ -18,34 +18,10 @@ public:
     void Set(size_t front, size_t back) { m_ends.store(Pack(front, back)); }
 
     // Takes up to n articles from the front: [*first, *first + got); 0 once none is left.
-    size_t Front(size_t n, size_t* first) {
-        uint64_t e = m_ends.load();
-        for (;;) {
-            const size_t f = FrontOf(e), b = BackOf(e);
-            if (f >= b)
-                return 0;
-            const size_t got = std::min(n, b - f);
-            if (m_ends.compare_exchange_weak(e, Pack(f + got, b))) {
-                *first = f;
-                return got;
-            }
-        }
-    }
+    size_t Front(size_t n, size_t* first) { return Take(n, first, false); }
 
     // Takes up to n articles from the back: [*first, *first + got); 0 once none is left.
-    size_t Back(size_t n, size_t* first) {
-        uint64_t e = m_ends.load();
-        for (;;) {
-            const size_t f = FrontOf(e), b = BackOf(e);
-            if (f >= b)
-                return 0;
-            const size_t got = std::min(n, b - f);
-            if (m_ends.compare_exchange_weak(e, Pack(f, b - got))) {
-                *first = b - got;
-                return got;
-            }
-        }
-    }
+    size_t Back(size_t n, size_t* first) { return Take(n, first, true); }
 
     // Gives back what the front's taker took from `at` on and did not draw. Only the front
     // moves the front, and the back never passes it, so the run stays whole.
@@ -70,6 +46,21 @@ public:
     }
 
 private:
+    size_t Take(size_t n, size_t* first, bool fromBack) {
+        uint64_t e = m_ends.load();
+        for (;;) {
+            const size_t f = FrontOf(e), b = BackOf(e);
+            if (f >= b)
+                return 0;
+            const size_t got = std::min(n, b - f);
+            const uint64_t next = fromBack ? Pack(f, b - got) : Pack(f + got, b);
+            if (m_ends.compare_exchange_weak(e, next)) {
+                *first = fromBack ? b - got : f;
+                return got;
+            }
+        }
+    }
+
     static uint64_t Pack(size_t front, size_t back) { return uint64_t(front) << 32 | back; }
     static size_t FrontOf(uint64_t e) { return size_t(e >> 32); }
     static size_t BackOf(uint64_t e) { return size_t(e & kMax); }
