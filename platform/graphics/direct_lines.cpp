@@ -39,6 +39,26 @@ template <class Plot> void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
     }
 }
 
+// The lines of a run by types (PT_LINETO, three PT_BEZIERTO flattened as paths flatten them;
+// other types move), each given to segment(from, to) in turn.
+template <class Segment>
+void EachSegment(const POINT* pts, const BYTE* types, int count, Segment&& segment) {
+    for (int i = 1; i < count;) {
+        if (types[i] == PT_BEZIERTO && i + 2 < count) {
+            POINT last = pts[i - 1];
+            FlattenBezierTo(pts[i - 1], pts[i], pts[i + 1], pts[i + 2], [&](POINT pt) {
+                segment(last, pt);
+                last = pt;
+            });
+            i += 3;
+        } else {
+            if (types[i] == PT_LINETO)
+                segment(pts[i - 1], pts[i]);
+            ++i;
+        }
+    }
+}
+
 // Runs handed over at once, and how many may wait before the one adding waits too.
 constexpr size_t kHandOverPoints = 32768;
 constexpr size_t kMaxWaiting = 4;
@@ -66,20 +86,7 @@ bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
 }
 
 void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
-    for (int i = 1; i < count;) {
-        if (types[i] == PT_BEZIERTO && i + 2 < count) {
-            POINT last = pts[i - 1];
-            FlattenBezierTo(pts[i - 1], pts[i], pts[i + 1], pts[i + 2], [&](POINT pt) {
-                DirectSegment(t, last, pt);
-                last = pt;
-            });
-            i += 3;
-        } else {
-            if (types[i] == PT_LINETO)
-                DirectSegment(t, pts[i - 1], pts[i]);
-            ++i;
-        }
-    }
+    EachSegment(pts, types, count, [&](POINT a, POINT b) { DirectSegment(t, a, b); });
 }
 
 void DirectRunUnder(const DirectTarget& t, const POINT* pts, const BYTE* types, int count,
@@ -95,20 +102,7 @@ void DirectRunUnder(const DirectTarget& t, const POINT* pts, const BYTE* types, 
             }
         });
     };
-    for (int i = 1; i < count;) {
-        if (types[i] == PT_BEZIERTO && i + 2 < count) {
-            POINT last = pts[i - 1];
-            FlattenBezierTo(pts[i - 1], pts[i], pts[i + 1], pts[i + 2], [&](POINT pt) {
-                segment(last, pt);
-                last = pt;
-            });
-            i += 3;
-        } else {
-            if (types[i] == PT_LINETO)
-                segment(pts[i - 1], pts[i]);
-            ++i;
-        }
-    }
+    EachSegment(pts, types, count, segment);
 }
 
 void DirectLineQueue::Batch::Run() const {
