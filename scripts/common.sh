@@ -19,11 +19,16 @@ install_packages() {
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build <build dir> [cmake options...]
+# configure_and_build <build dir> [cmake options...] [--target <target>...]
 configure_and_build() {
     local dir=$1; shift
-    cmake -S "$TOP" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$JOBS"
+    local options=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --target ]; then shift; targets=("$@"); break; fi
+        options+=("$1"); shift
+    done
+    cmake -S "$TOP" -B "$dir" -G Ninja "${options[@]}" >/dev/null
+    cmake --build "$dir" -j "$JOBS" ${targets[@]+--target "${targets[@]}"}
 }
 
 # check_format: every C++ source and header follows .clang-format.
