@@ -79,6 +79,7 @@ bool CDeviceCutterPort::DeviceSetupCommPort() {
             m_strSetupError = "the port refused its settings";
         return false;
     }
+    m_hDevice->HoldOutputOnDsr(s.dtrDsr);
     m_hDevice->PurgeReceive();
     m_hDevice->PurgeTransmit();
     return true;

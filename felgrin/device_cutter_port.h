@@ -40,8 +40,9 @@ public:
 
 private:
     // The serial line as the record asks. Opening the line raised DTR, whatever the flow bits;
-    // only the DTR/DSR handshake makes the line's refusal of it an error. DSR never holds the
-    // output back: a cutter cabled without it would get no byte.
+    // only the DTR/DSR handshake makes the line's refusal of it an error, and only that
+    // handshake holds the output while DSR is low: a cutter cabled without DSR and set to
+    // another handshake still gets every byte.
     bool DeviceSetupCommPort();
     // The operator's message of a failed open, with why after the path.
     void NoteOpenFailure(const CString& why);

@@ -94,6 +94,7 @@ int QvSerialDeviceSetup(HANDLE handle, const CommsParams* params) {
         Forget(handle);
         return 0;
     }
+    line->port->HoldOutputOnDsr(s.dtrDsr);
     platform::PurgeSerialLine(fd);
     // Under RTS/CTS the driver raises RTS itself; DTR is raised in any case (with the DTR
     // handshake too, the line must first say it is there). A pty has no modem lines.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -388,6 +389,66 @@ TEST_F(SerialCutter, WithoutXonTheWriteTimesOutAndTheJobReportsAFailedWrite) {
     c.EndOutput();
     c.EndDoc();
     EXPECT_NE(ReadFile("CutLog.txt").find("\nFailed to Write to Cutter - \n"), std::string::npos);
+}
+
+// A serial line whose DSR the test drives: a pseudo-terminal has no modem lines of its own.
+class DsrSerialCutter : public SerialCutter {
+protected:
+    void SetUp() override {
+        SerialCutter::SetUp();
+        platform::SetModemLineAccess({[this](int, int* bits) {
+                                          *bits = TIOCM_DTR | (m_dsr ? TIOCM_DSR : 0);
+                                          return true;
+                                      },
+                                      [](int, int, bool) { return true; }});
+    }
+    void TearDown() override {
+        platform::SetModemLineAccess({});
+        SerialCutter::TearDown();
+    }
+    std::atomic<bool> m_dsr{false};
+};
+
+TEST_F(DsrSerialCutter, LowDsrHoldsTheOutputUntilTheCutterRaisesIt) {
+    CDMPLCutter c;
+    c.SetPortName(L"COM1");
+    c.fnSetOrigin(1);
+    c.fnGetCommsParams()->nFlowControl = COMMS_FLOW_DTRDSR;
+    ASSERT_EQ(c.StartDocW(), 0);
+    std::string whileLow, afterRaise;
+    std::thread cutter([&] {
+        whileLow = m_fake.Receive(300);
+        m_dsr = true;
+        afterRaise = m_fake.Receive(5000, ",120,160");
+    });
+    c.StartPage();
+    int r = c.StartOutput(0, 1);
+    POINT start = {1000, 2000};
+    if (r == 0)
+        r = c.PolyMoveTo(&start, 1);
+    POINT cut[] = {{3000, 2000}, {3000, 4000}};
+    if (r == 0)
+        r = c.PolyLineTo(cut, 2);
+    c.EndOutput();
+    c.EndDoc();
+    cutter.join();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(whileLow, "");
+    EXPECT_EQ(afterRaise, kOnePathBytes);
+}
+
+TEST_F(DsrSerialCutter, DsrNeverRaisedIsReportedAsAWriteTimeOut) {
+    CDMPLCutter c;
+    c.SetPortName(L"COM1");
+    c.fnGetCommsParams()->nFlowControl = COMMS_FLOW_DTRDSR;
+    c.fnSetWriteTimeout(200);
+    ASSERT_EQ(c.StartDocW(), 0);
+    EXPECT_EQ(c.StartOutput(0, 1), CUT_ERR_WRITE);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "Device Write Time-out\nIs the cutter off-line?");
+    c.EndOutput();
+    c.EndDoc();
+    EXPECT_EQ(m_fake.Receive(100), "");
 }
 
 // The rest of a one-path job after its output start: the first failure, or 0.

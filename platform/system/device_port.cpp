@@ -1,11 +1,15 @@
 #include "platform/system/device_port.h"
 
+#include "platform/system/serial_port.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,6 +56,11 @@ namespace {
 // What one try of a transfer came to when it moved no bytes.
 constexpr int kTryAgain = INT32_MIN;
 
+// Under the DTR/DSR handshake: the most written before the line is looked at again (a cutter
+// that drops DSR keeps room for a little more), and how often a low DSR is looked at.
+constexpr size_t kDsrPieceBytes = 64;
+constexpr long long kDsrLookMs = 5;
+
 } // namespace
 
 // The one wait of reads and writes: the try runs until it moves bytes or ends the transfer, and
@@ -94,7 +103,37 @@ int CDevicePort::Failed() {
     return -1;
 }
 
+int CDevicePort::WaitForDsr(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int held = 0;
+        if (::ioctl(m_fd, TIOCOUTQ, &held) != 0)
+            held = 0; // a line that cannot tell has nothing held that we could wait for
+        int lines = 0;
+        if (!GetModemLines(m_fd, &lines))
+            return Failed();
+        if (held == 0 && (lines & TIOCM_DSR))
+            return 1;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            return 0;
+        // TIOCMIWAIT has no time-out and sees no drained queue: look again shortly.
+        ::poll(nullptr, 0, int(std::min<long long>(left, kDsrLookMs)));
+    }
+}
+
 int CDevicePort::Write(const void* data, size_t length, DWORD timeoutMs) {
+    if (m_holdOnDsr && m_fd >= 0 && length > 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (int r = WaitForDsr(deadline); r <= 0)
+            return r;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        length = std::min(length, kDsrPieceBytes);
+        timeoutMs = DWORD(std::max<long long>(left, 1));
+    }
     return Transfer(length, timeoutMs, POLLOUT, POLLERR | POLLNVAL | POLLHUP, -1, [&] {
         ssize_t n = ::write(m_fd, data, length);
         if (n > 0)

@@ -4,6 +4,7 @@
 
 #include "platform/core/types.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     // Bytes written (> 0), 0 when the device took nothing within the time-out, -1 on an error
     // (LastError() has the errno).
     int Write(const void* data, size_t length, DWORD timeoutMs);
+    // The DTR/DSR handshake of a serial line: the terminal layer has no DSR output flow, so
+    // writes go in small pieces, each only once the line has sent what it held and DSR is up.
+    void HoldOutputOnDsr(bool hold) { m_holdOnDsr = hold; }
     // Bytes read (> 0), 0 when nothing came within the time-out, -1 on an error, -2 when the
     // far side has closed.
     int Read(void* buffer, size_t length, DWORD timeoutMs);
@@ -52,6 +56,10 @@ private:
                  Try&& attempt);
     // -1, with the errno of the call that just failed kept.
     int Failed();
+    // Waits until the line has sent what it held and DSR is up: 1, 0 at the deadline, -1 when
+    // the modem lines cannot be read.
+    int WaitForDsr(std::chrono::steady_clock::time_point deadline);
+    bool m_holdOnDsr = false;
     int m_fd;
     std::string m_path;
     bool m_charDevice = false;

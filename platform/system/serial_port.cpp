@@ -29,6 +29,17 @@ bool SpeedOf(int baud, speed_t& speed) {
     return false;
 }
 
+ModemLineAccess& Access() {
+    static ModemLineAccess access;
+    return access;
+}
+
+bool ChangeModemLines(int fd, int bits, bool raise) {
+    if (Access().change)
+        return Access().change(fd, bits, raise);
+    return ::ioctl(fd, raise ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+}
+
 void Add(std::string& list, const std::string& what) {
     if (!list.empty())
         list += ", ";
@@ -45,11 +56,21 @@ bool SetModemLines(int fd, bool dtr, bool rts) {
     int raise = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
     int drop = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
     bool ok = true;
-    if (raise && ::ioctl(fd, TIOCMBIS, &raise) != 0)
+    if (raise && !ChangeModemLines(fd, raise, true))
         ok = false;
-    if (drop && ::ioctl(fd, TIOCMBIC, &drop) != 0)
+    if (drop && !ChangeModemLines(fd, drop, false))
         ok = false;
     return ok;
+}
+
+bool GetModemLines(int fd, int* bits) {
+    if (Access().read)
+        return Access().read(fd, bits);
+    return ::ioctl(fd, TIOCMGET, bits) == 0;
+}
+
+void SetModemLineAccess(ModemLineAccess access) {
+    Access() = std::move(access);
 }
 
 void PurgeSerialLine(int fd) {
@@ -140,11 +161,8 @@ bool ApplySerialSettings(int fd, const SerialSettings& s, std::string* refused) 
                 Add(bad, "baud rate " + std::to_string(s.baudRate));
         }
     }
-    if (s.dtrDsr) {
-        int bits = TIOCM_DTR;
-        if (::ioctl(fd, TIOCMBIS, &bits) != 0)
-            Add(bad, std::string("DTR/DSR handshake: ") + std::strerror(errno));
-    }
+    if (s.dtrDsr && !ChangeModemLines(fd, TIOCM_DTR, true))
+        Add(bad, std::string("DTR/DSR handshake: ") + std::strerror(errno));
     if (refused)
         *refused = bad;
     return bad.empty();

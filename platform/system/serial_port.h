@@ -29,6 +29,19 @@ bool ApplySerialSettings(int fd, const SerialSettings& settings, std::string* re
 bool ClaimSerialLine(int fd);
 // Raises or drops the DTR and RTS lines; false where the device has no modem lines (a pty).
 bool SetModemLines(int fd, bool dtr, bool rts);
+// The modem lines' state as the TIOCM_* bits (TIOCM_DSR, TIOCM_CTS ...); false where the device
+// has none.
+bool GetModemLines(int fd, int* bits);
+
+// How modem lines are read and changed: the device's own ioctls unless a test stands in for a
+// line that has them (a pseudo-terminal has none). `change` raises `bits` when `raise`, else
+// drops them.
+struct ModemLineAccess {
+    std::function<bool(int fd, int* bits)> read;
+    std::function<bool(int fd, int bits, bool raise)> change;
+};
+// Empty functions give the device's ioctls back.
+void SetModemLineAccess(ModemLineAccess access);
 // Drops what was received and not read, and what was written and not yet sent.
 void PurgeSerialLine(int fd);
 // True when the descriptor is a terminal whose state can be read.
