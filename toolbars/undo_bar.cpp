@@ -42,15 +42,21 @@ BOOL CUndoBar::Create(CWnd* parent, CPoint topLeft) {
     if (!CreateEx(0, nullptr, L"", (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE,
                   CRect(topLeft.x, topLeft.y, topLeft.x + 1, topLeft.y + 1), parent, 0))
         return FALSE;
-    if (!m_wndList.Create(CRect(0, 0, 1, 1), this, m_bRedo ? kRedoListId : kUndoListId))
-        return FALSE;
-    m_pView = ActiveDesignView();
-    m_hViewWnd = m_pView ? m_pView->m_hWnd : nullptr;
-    Fill();
     const CSize size = CalcSize();
     MoveWindow(topLeft.x, topLeft.y, size.cx, size.cy);
     Layout();
     return TRUE;
+}
+
+int CUndoBar::OnCreate(CREATESTRUCTW* cs) {
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!m_wndList.Create(CRect(0, 0, 1, 1), this, m_bRedo ? kRedoListId : kUndoListId))
+        return -1;
+    m_pView = ActiveDesignView();
+    m_hViewWnd = m_pView ? m_pView->m_hWnd : nullptr;
+    Fill();
+    return 0;
 }
 
 void CUndoBar::Fill() {

@@ -52,6 +52,9 @@ public:
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
 protected:
+    // The list, the view the commands go to, the names and the label: a bar that cannot make
+    // its list is not made.
+    int OnCreate(CREATESTRUCTW* cs) override;
     // The label strip: the look's bar background, the label centred on one line in the bar
     // text colour, inside the strip less one pixel on every side.
     void OnPaint() override;
