@@ -1,6 +1,7 @@
 #include "felgrin/base_cutter.h"
 
 #include "felgrin/cutter_instance.h"
+#include "felgrin/cutter_utils.h"
 #include "felgrin/felgrin_strings.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -461,7 +462,7 @@ CString CBaseCutter::PortIdentity() const {
 }
 
 void CBaseCutter::MakeNewPort() {
-    m_pPort = FnMakeCutterPort(m_CommsParams, m_strOutFileName, m_nCutterModel == CUTTER_MODEL_QX3,
+    m_pPort = FnMakeCutterPort(m_CommsParams, m_strOutFileName, CCutterUtils::CutterInfoOf(*this),
                                m_routing);
     m_strPortMadeFor = PortIdentity();
     // While the port waits for the cutter the windows stay live, and a Cancel ends the wait.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "felgrin/cut_log.h"
+#include "felgrin/cutter_info.h"
 #include "felgrin/cutter_port.h"
 #include "felgrin/dlg_cancel_cut.h"
 #include "felgrin/port_routing.h"
@@ -57,9 +58,6 @@ typedef int LaserOrigin;
 // What CutterPurgeComm drops: what was written and not yet sent, or what came and was not read.
 constexpr int PURGE_TXCLEAR = 4;
 constexpr int PURGE_RXCLEAR = 8;
-
-constexpr int CUTTER_MODEL_DMPL = 2;
-constexpr int CUTTER_MODEL_QX3 = 3;
 
 class CBaseCutter : public CObject {
     DECLARE_DYNCREATE(CBaseCutter)
@@ -216,7 +214,10 @@ protected:
     int WriteBuffer(const BYTE* data, DWORD length);
     int WriteString(const std::string& text);
     int WriteCommand(const std::string& command);
-    int WritePoint(POINT* point);
+    // The dialect's surface is PenUp and PenDown (its tool words) and this, its point: the base
+    // writes x and y with the point separator between them, and before them after a tool word
+    // or another point.
+    virtual int WritePoint(POINT* point);
     // The transport of the port as it is named now, made when none is open for it.
     CCutterPort* Port();
     // Tells the operator what the port found since the last time; a quiet open leaves the

@@ -1,11 +1,21 @@
 #include "felgrin/cutter_utils.h"
 
 #include "felgrin/dmpl_cutter.h"
+#include "felgrin/felgrin_strings.h"
 #include "felgrin/vanter_qx3_cutter.h"
 
 tagCUTTERINFO CCutterUtils::m_aCutterInfo[CUTTER_TYPE_COUNT] = {
-    {L"Generic DM/PL", CUTTER_TYPE_DMPL, L"Generic DM/PL", RUNTIME_CLASS(CDMPLCutter)},
-    {L"Vanter QX3", CUTTER_TYPE_QX3, L"QX3 DM/PL", RUNTIME_CLASS(CVanterQX3Cutter)},
+    // The USB libraries keep their Windows names in messages; here they are shared objects.
+    {L"Generic DM/PL",
+     CUTTER_TYPE_DMPL,
+     L"Generic DM/PL",
+     RUNTIME_CLASS(CDMPLCutter),
+     {"libvanterusb.so", "PIPE01", IDS_USB_LOAD_FAILED}},
+    {L"Vanter QX3",
+     CUTTER_TYPE_QX3,
+     L"QX3 DM/PL",
+     RUNTIME_CLASS(CVanterQX3Cutter),
+     {"libvanterQX3.so", "PIPE03", IDS_QX3_LOAD_FAILED}},
 };
 CTypedPtrArray<CObArray, CBaseCutter*> CCutterUtils::m_oaCutters;
 CBaseCutter* CCutterUtils::m_pPreferedCutter = nullptr;
@@ -33,6 +43,14 @@ CBaseCutter* CCutterUtils::CreateCutter(const wchar_t* className) {
             return CreateCutter(type);
     }
     return nullptr;
+}
+
+const tagCUTTERINFO& CCutterUtils::CutterInfoOf(const CBaseCutter& cutter) {
+    for (const CRuntimeClass* cls = cutter.GetRuntimeClass(); cls; cls = cls->m_pBaseClass)
+        for (const tagCUTTERINFO& row : m_aCutterInfo)
+            if (row.pClass == cls)
+                return row;
+    return m_aCutterInfo[CUTTER_TYPE_DMPL];
 }
 
 int CCutterUtils::AddCutterToArray(CBaseCutter* cutter) {

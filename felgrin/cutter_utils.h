@@ -2,21 +2,9 @@
 #pragma once
 
 #include "felgrin/base_cutter.h"
+#include "felgrin/cutter_info.h"
 #include "platform/core/ob_array.h"
 #include "platform/core/typed_ptr_array.h"
-
-// One row of the cutter-type table.
-struct tagCUTTERINFO {
-    wchar_t szName[64];
-    int nType;
-    wchar_t szDescription[64];
-    CRuntimeClass* pClass;
-};
-typedef tagCUTTERINFO CUTTERINFO;
-
-constexpr int CUTTER_TYPE_DMPL = 0;
-constexpr int CUTTER_TYPE_QX3 = 1;
-constexpr int CUTTER_TYPE_COUNT = 2;
 
 class CCutterUtils {
 public:
@@ -31,6 +19,8 @@ public:
     static CBaseCutter* CreateCutter(int type);
     // The same by run-time class name (exact); null for a name of no row.
     static CBaseCutter* CreateCutter(const wchar_t* className);
+    // The row of the cutter's class, else of the nearest class it derives from, else the first.
+    static const tagCUTTERINFO& CutterInfoOf(const CBaseCutter& cutter);
     // 1 when the table took the cutter; 0 when a cutter of that name (in any case) is already
     // there, and the caller keeps it.
     static int AddCutterToArray(CBaseCutter* cutter);

@@ -19,6 +19,8 @@ struct SPortRouting {
     UsbWaits usb;
 };
 
-// A new, closed transport for the port the settings name; qx3 picks the QX3 USB library.
+// A new, closed transport for the port the settings name; a USB port goes through the cutter
+// type's library.
 std::unique_ptr<CCutterPort> FnMakeCutterPort(const CommsParams& comms, const CString& outFileName,
-                                              bool qx3, const SPortRouting& routing);
+                                              const tagCUTTERINFO& type,
+                                              const SPortRouting& routing);

@@ -4,8 +4,8 @@
 #include "felgrin/felgrin_strings.h"
 #include "qvutils/host_services.h"
 
-CUsbCutterPort::CUsbCutterPort(int portNumber, int qx3, const UsbWaits& waits)
-    : m_nPortNumber(portNumber), m_bQX3(qx3), m_waits(waits) {}
+CUsbCutterPort::CUsbCutterPort(int portNumber, const tagCUTTERINFO& type, const UsbWaits& waits)
+    : m_nPortNumber(portNumber), m_type(type), m_waits(waits) {}
 
 bool CUsbCutterPort::Serves(const CString& portName) {
     return CBaseCutter::GetDeviceType(portName) == DEVICE_USB;
@@ -22,7 +22,7 @@ int CUsbCutterPort::PortNumber(const CString& name) {
 }
 
 int CUsbCutterPort::Open() {
-    m_pUsb = std::make_unique<CUsbPort>(m_nPortNumber, m_bQX3);
+    m_pUsb = std::make_unique<CUsbPort>(m_nPortNumber, m_type);
     m_pUsb->m_nCreditWaitMs = m_waits.creditWaitMs;
     m_pUsb->m_nMaxCreditWaits = m_waits.maxCreditWaits;
     m_pUsb->m_nPollMs = m_waits.pollMs;

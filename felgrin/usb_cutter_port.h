@@ -18,7 +18,8 @@ struct UsbWaits {
 
 class CUsbCutterPort : public CCutterPort {
 public:
-    CUsbCutterPort(int portNumber, int qx3, const UsbWaits& waits);
+    // type: a row of the cutter-type table, which lives as long as the program.
+    CUsbCutterPort(int portNumber, const tagCUTTERINFO& type, const UsbWaits& waits);
 
     // The port name names a USB port ("USB", "USB2").
     static bool Serves(const CString& portName);
@@ -39,7 +40,7 @@ public:
 
 private:
     int m_nPortNumber;
-    int m_bQX3;
+    const tagCUTTERINFO& m_type;
     UsbWaits m_waits;
     std::unique_ptr<CUsbPort> m_pUsb;
 };

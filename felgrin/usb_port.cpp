@@ -1,5 +1,6 @@
 #include "felgrin/usb_port.h"
 
+#include "felgrin/cutter_utils.h"
 #include "felgrin/felgrin_strings.h"
 #include "qvutils/host_services.h"
 #include "qvutils/qv_utils.h"
@@ -14,15 +15,10 @@
 
 namespace {
 
-// The libraries keep their Windows names in messages; on this system they are shared objects.
-const char* LibraryFile(int qx3) {
-    return qx3 ? "libvanterQX3.so" : "libvanterusb.so";
-}
-
 // The libraries are installed beside the driver; the search path is tried after that.
 void* LoadBesideDriver(const char* file) {
     Dl_info info = {};
-    if (::dladdr(reinterpret_cast<void*>(&LibraryFile), &info) && info.dli_fname) {
+    if (::dladdr(reinterpret_cast<void*>(&LoadBesideDriver), &info) && info.dli_fname) {
         std::string path = info.dli_fname;
         size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
@@ -36,8 +32,12 @@ void* LoadBesideDriver(const char* file) {
 
 } // namespace
 
+CUsbPort::CUsbPort(int portNumber, const tagCUTTERINFO& type)
+    : m_nPortNumber(portNumber), m_strWritePipe(type.usb.writePipe), m_library(type.usb),
+      m_bQX3(type.nType == CUTTER_TYPE_QX3) {}
+
 CUsbPort::CUsbPort(int portNumber, int qx3)
-    : m_nPortNumber(portNumber), m_strWritePipe(qx3 ? "PIPE03" : "PIPE01"), m_bQX3(qx3) {}
+    : CUsbPort(portNumber, CCutterUtils::m_aCutterInfo[qx3 ? CUTTER_TYPE_QX3 : CUTTER_TYPE_DMPL]) {}
 
 CUsbPort::~CUsbPort() {
     Close();
@@ -46,10 +46,10 @@ CUsbPort::~CUsbPort() {
 void* CUsbPort::Load() {
     if (m_hModule)
         return m_hModule;
-    void* module = LoadBesideDriver(LibraryFile(m_bQX3));
+    void* module = LoadBesideDriver(m_library.file);
     if (!module) {
         if (m_bReportLoadFailure) {
-            m_notices.Add(FelgrinLoadString(m_bQX3 ? IDS_QX3_LOAD_FAILED : IDS_USB_LOAD_FAILED),
+            m_notices.Add(FelgrinLoadString(m_library.loadFailedMessage),
                           qvhost::kMbOk | qvhost::kMbIconExclamation);
             m_bReportLoadFailure = 0;
         }

@@ -3,6 +3,7 @@
 // cutter's free buffer space as decimal text.
 #pragma once
 
+#include "felgrin/cutter_info.h"
 #include "felgrin/port_notice.h"
 #include "felgrin/port_wait.h"
 #include "platform/core/types.h"
@@ -22,6 +23,9 @@ public:
     // The library's open entry point: a pipe name and a reserved null; -1 on failure.
     typedef intptr_t (*OpenFileProc)(const char* pipeName, void* reserved);
 
+    // The library of a row of the cutter-type table (which lives as long as the program).
+    CUsbPort(int portNumber, const tagCUTTERINFO& type);
+    // qx3 set: the QX3 cutters' row, else the DM/PL cutters'.
     CUsbPort(int portNumber, int qx3);
     ~CUsbPort();
     CUsbPort(const CUsbPort&) = delete;
@@ -46,6 +50,7 @@ public:
     std::string m_strStatusPipe = "PIPE02";
     void* m_hModule = nullptr;
     OpenFileProc m_pfnOpen = nullptr;
+    const SUsbLibrary& m_library;
     int m_bQX3;
     int m_bReportLoadFailure = 1;
     int m_nCredit = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +38,41 @@ TEST_F(BaseCutter, SecondOutputWritesItsFirstMoveAlthoughItEqualsTheLastPoint) {
     const char square[] = ",40,80,D,120,80,120,160,40,160,40,80,U,0,80,0,0";
     EXPECT_EQ(ReadFile("output.spl"),
               std::string(";:HOA,ECN,U,;:HOA,ECN,U,,U") + square + ";:HOA,ECN,U,U" + square);
+}
+
+// A dialect of its own: its tool words and points go through the base's surface, and every
+// move of the base (the moves, the cuts, the way home) comes out in its words.
+class CPlotterWordsCutter : public CBaseCutter {
+public:
+    int PenUp() override {
+        return Word("PU;", [this] { return CBaseCutter::PenUp(); });
+    }
+    int PenDown() override {
+        return Word("PD;", [this] { return CBaseCutter::PenDown(); });
+    }
+
+protected:
+    int WritePoint(POINT* p) override {
+        return WriteString("PA" + std::to_string(p->x) + " " + std::to_string(p->y) + ";");
+    }
+
+private:
+    template <class Base> int Word(const char* word, Base base) {
+        int r = WriteString(word);
+        return r == 0 ? base() : r;
+    }
+};
+
+TEST_F(BaseCutter, ADialectWritesItsOwnToolWordsAndPoints) {
+    CPlotterWordsCutter c;
+    c.SetPortName(L"FILE");
+    c.fnSetOrigin(1);
+    c.fnSetReturnToZero(1);
+    ASSERT_EQ(c.StartDocW(), 0);
+    SendSquare(c);
+    c.EndDoc();
+    EXPECT_EQ(ReadFile("output.spl"), "PU;PA40 80;PD;PA120 80;PA120 160;PA40 160;PA40 80;"
+                                      "PU;PA0 80;PA0 0;");
 }
 
 // The file port carries a roll as a port would: each job of the roll goes on at the end of

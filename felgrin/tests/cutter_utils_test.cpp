@@ -35,6 +35,24 @@ TEST_F(CutterTable, TheTypeTableHasTheTwoDrivers) {
     EXPECT_EQ(qx3.pClass, RUNTIME_CLASS(CVanterQX3Cutter));
 }
 
+TEST_F(CutterTable, EachCutterTakesTheUsbLibraryOfItsRow) {
+    struct Case {
+        std::unique_ptr<CBaseCutter> cutter;
+        const char* library;
+        const char* writePipe;
+    };
+    Case cases[] = {{std::make_unique<CDMPLCutter>(), "libvanterusb.so", "PIPE01"},
+                    {std::make_unique<CVanterQX3Cutter>(), "libvanterQX3.so", "PIPE03"},
+                    // A class of no row is carried as a DM/PL cutter.
+                    {std::make_unique<CBaseCutter>(), "libvanterusb.so", "PIPE01"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cutter->GetRuntimeClass()->m_lpszClassName);
+        const tagCUTTERINFO& row = CCutterUtils::CutterInfoOf(*k.cutter);
+        EXPECT_STREQ(row.usb.file, k.library);
+        EXPECT_STREQ(row.usb.writePipe, k.writePipe);
+    }
+}
+
 TEST_F(CutterTable, CuttersAreMadeByTypeRow) {
     struct Case {
         int type;
