@@ -156,9 +156,15 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
         }
+        // Every paint asked for is drawn and has reached the server before its pixels are read:
+        // a round trip with the server, not a guessed time. A paint can ask for another (a
+        // layout that settles), so the round goes on until nothing is left to draw.
         for (int i = 0; i < 10; ++i) {
             Flush();
-            QThread::msleep(20);
+            QGuiApplication::sync();
+            MSG msg;
+            if (!PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+                break;
         }
         QScreen* screen = w->screen();
         QRect g = w->frameGeometry();
