@@ -217,9 +217,9 @@ void CCutOutPP::FillTileList() {
         m_pMedMan->fnGetSheetExtents(&sheet);
     const CWindow w = FnTileWindow(sheet, s.m_nTileWidth, s.m_nTileHeight, s.m_nTileOverlap);
     const int64_t nx = FnTilesAlong(int64_t(m_wDesignExtents.x2) - m_wDesignExtents.x1,
-                                    FnTileAdvance(int64_t(w.x2) - w.x1, s.m_nTileOverlap));
+                                    int64_t(w.x2) - w.x1, s.m_nTileOverlap);
     const int64_t ny = FnTilesAlong(int64_t(m_wDesignExtents.y2) - m_wDesignExtents.y1,
-                                    FnTileAdvance(int64_t(w.y2) - w.y1, s.m_nTileOverlap));
+                                    int64_t(w.y2) - w.y1, s.m_nTileOverlap);
     const int previous = m_cbTiles.GetCurSel();
     m_cbTiles.ResetContent();
     for (const CString& row : FnTileList(nx * ny))
