@@ -42,8 +42,6 @@ public:
     static constexpr int IDC_PRELOAD = 2195;
     static constexpr int kMaxCopies = 10000;
     static constexpr int32_t kMaxTileSize = 8000000;
-    // Typed tile sizes refill the list only from here on (smaller ones are still being typed).
-    static constexpr int32_t kRefillFromSize = 99000;
 
     CCutOutPP(CDesignPage* sheetPage, CDesignPage* designPage, StOutputSettings* settings);
     void DoDataExchange(CDataExchange* dx) override;

@@ -251,8 +251,7 @@ void CCutOutPP::StepLength(int spinId, int delta) {
     m_bShowing = true;
     SetDlgItemTextW(m_hWnd, edit, FnFormatLength(*field, m_bInchDisplay));
     m_bShowing = false;
-    if (edit != IDC_WEED_SIZE)
-        FillTileList();
+    FillTileList();
 }
 
 BOOL CCutOutPP::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -320,12 +319,14 @@ BOOL CCutOutPP::OnCommand(WPARAM wp, LPARAM lp) {
         s.m_nTileToCut = at <= 0 ? -1 : at;
         return TRUE;
     }
-    if (code == EN_CHANGE && !m_bShowing && (id == IDC_TILE_WIDTH || id == IDC_TILE_HEIGHT)) {
+    // Every length typed is kept at once, so that the tile list counts what the send will cut.
+    if (code == EN_CHANGE && !m_bShowing &&
+        (id == IDC_WEED_SIZE || id == IDC_OVERLAP || id == IDC_TILE_WIDTH ||
+         id == IDC_TILE_HEIGHT)) {
         CString text;
         GetDlgItemText(id, text);
         *LengthField(id) = FnParseLength(text, m_bInchDisplay);
-        if (*LengthField(id) > kRefillFromSize)
-            FillTileList();
+        FillTileList();
         return TRUE;
     }
     return CPropertyPage::OnCommand(wp, lp);
