@@ -55,21 +55,23 @@ const bool kRegistered = [] {
          {P::IDC_TILE_HEIGHT, WC_EDIT, L"", kEdit, 112, 71, 40, 12},
          {P::IDC_HEIGHT_SPIN, UPDOWN_CLASS, L"", kSpin, 152, 71, 10, 12},
          {P::IDC_HEIGHT_UNIT, WC_STATIC, L"(mm)", kChild, 165, 73, 30, 8},
-         {-1, WC_STATIC, L"Tile", kChild, 62, 89, 48, 8},
+         {P::IDC_TILE_CUT_NOTE, WC_STATIC, L"each tile cuts width + 2 x overlap", kChild, 62, 86,
+          176, 8},
+         {-1, WC_STATIC, L"Tile", kChild, 62, 101, 48, 8},
          {P::IDC_TILE_LIST, WC_COMBOBOX, L"", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-          112, 87, 60, 80},
+          112, 99, 60, 80},
          {P::IDC_NO_FEED, WC_BUTTON, L"No Feed",
-          kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 108, 70, 10},
-         {P::IDC_FEED_AFTER_JOB, WC_BUTTON, L"Feed after Job", kChild | BS_AUTORADIOBUTTON, 7, 120,
+          kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 118, 70, 10},
+         {P::IDC_FEED_AFTER_JOB, WC_BUTTON, L"Feed after Job", kChild | BS_AUTORADIOBUTTON, 7, 130,
           88, 10},
          {P::IDC_FEED_AFTER_COPY, WC_BUTTON, L"Feed after Copy", kChild | BS_AUTORADIOBUTTON, 7,
-          132, 88, 10},
-         {P::IDC_CUT_OFF_AFTER_FEED, WC_BUTTON, L"Cut off after Feed", kCheck | WS_GROUP, 7, 146,
+          142, 88, 10},
+         {P::IDC_CUT_OFF_AFTER_FEED, WC_BUTTON, L"Cut off after Feed", kCheck | WS_GROUP, 7, 156,
           88, 10},
-         {P::IDC_BREVNAR, WC_BUTTON, L"Cut red lines in Brevnar mode", kCheck, 98, 108, 140, 10},
-         {P::IDC_VELM_SHEET_MODE, WC_BUTTON, L"VELM sheet mode", kCheck, 98, 120, 140, 10},
-         {P::IDC_OPTIMIZE_CURVES, WC_BUTTON, L"Optimize curves", kCheck, 98, 132, 140, 10},
-         {P::IDC_PRELOAD, WC_BUTTON, L"Preload", kCheck, 98, 146, 140, 10}}});
+         {P::IDC_BREVNAR, WC_BUTTON, L"Cut red lines in Brevnar mode", kCheck, 98, 118, 140, 10},
+         {P::IDC_VELM_SHEET_MODE, WC_BUTTON, L"VELM sheet mode", kCheck, 98, 130, 140, 10},
+         {P::IDC_OPTIMIZE_CURVES, WC_BUTTON, L"Optimize curves", kCheck, 98, 142, 140, 10},
+         {P::IDC_PRELOAD, WC_BUTTON, L"Preload", kCheck, 98, 156, 140, 10}}});
     return true;
 }();
 
@@ -198,7 +200,7 @@ void CCutOutPP::ApplyEnables() {
     enable({IDC_WEED_SIZE, IDC_WEED_SPIN, IDC_WEED_UNIT}, e.weedSize);
     enable({IDC_TILING}, e.tiling);
     enable({IDC_OVERLAP, IDC_OVERLAP_SPIN, IDC_OVERLAP_UNIT, IDC_TILE_WIDTH, IDC_WIDTH_SPIN,
-            IDC_WIDTH_UNIT, IDC_TILE_HEIGHT, IDC_HEIGHT_SPIN, IDC_HEIGHT_UNIT},
+            IDC_WIDTH_UNIT, IDC_TILE_HEIGHT, IDC_HEIGHT_SPIN, IDC_HEIGHT_UNIT, IDC_TILE_CUT_NOTE},
            e.tileFields);
     enable({IDC_TILE_LIST}, e.tileList);
     enable({IDC_NO_FEED, IDC_FEED_AFTER_JOB, IDC_FEED_AFTER_COPY}, e.feedChoices);
