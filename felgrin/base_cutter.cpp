@@ -185,21 +185,29 @@ int CBaseCutter::PolyLineTo(POINT* points, int count) {
 int CBaseCutter::CheckIfValidMovePoint(POINT* point) {
     m_ptCurRaw = *point;
     m_ptCurXf = TransformPoint(point);
-    if (m_dFirstPoint < 0) {
-        m_dFirstPoint = 0;
-    } else {
-        if (m_ptCurXf.x == m_ptLastXf.x && m_ptCurXf.y == m_ptLastXf.y)
-            return 0;
-        if (m_bOptimizeCurves) {
-            double dx = double(m_ptCurRaw.x) - m_ptLastRaw.x;
-            double dy = double(m_ptCurRaw.y) - m_ptLastRaw.y;
-            if (std::sqrt(dx * dx + dy * dy) < m_nMinStep)
-                return 0;
-        }
-    }
+    if (!Moves(m_ptCurRaw, m_ptCurXf))
+        return 0;
+    m_dFirstPoint = 0;
     m_ptLastRaw = m_ptCurRaw;
     m_ptLastXf = m_ptCurXf;
     return 1;
+}
+
+int CBaseCutter::fnMovesTool(POINT point) {
+    return Moves(point, TransformPoint(&point));
+}
+
+bool CBaseCutter::Moves(const POINT& raw, const POINT& xf) const {
+    if (m_dFirstPoint < 0)
+        return true;
+    if (xf.x == m_ptLastXf.x && xf.y == m_ptLastXf.y)
+        return false;
+    if (m_bOptimizeCurves) {
+        const double dx = double(raw.x) - m_ptLastRaw.x, dy = double(raw.y) - m_ptLastRaw.y;
+        if (std::sqrt(dx * dx + dy * dy) < m_nMinStep)
+            return false;
+    }
+    return true;
 }
 
 POINT CBaseCutter::TransformPoint(POINT* p) {

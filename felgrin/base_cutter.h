@@ -114,6 +114,9 @@ public:
     int IsBusy() const { return m_bInOutput; }
     void ZeroExtents();
     int CheckIfValidMovePoint(POINT* point);
+    // Whether a move to this data point would be written: the first point, or one that leaves
+    // the last point's step (and the minimum step when curves are optimised). Changes nothing.
+    int fnMovesTool(POINT point);
     void UpdateExtents(POINT* point);
     int fnIsCurrentPosition(POINT point);
     POINT fnInquireCurrentPosition() const { return m_ptCurrent; }
@@ -285,6 +288,7 @@ protected:
     std::string m_strSetupError;
 
 private:
+    bool Moves(const POINT& raw, const POINT& xf) const;
     static LaserOrigin ValidOrigin(int origin) { return origin >= 1 && origin <= 4 ? origin : 0; }
     CString PortIdentity() const;
     void MakeNewPort();

@@ -247,6 +247,9 @@ int CCutterInstance::fnInquireCurrentPosition(POINT* p) {
 int CCutterInstance::fnIsCurrentPosition(POINT p) {
     return m_pCutter ? m_pCutter->fnIsCurrentPosition(p) : 0;
 }
+int CCutterInstance::fnMovesTool(POINT p) {
+    return m_pCutter ? m_pCutter->fnMovesTool(p) : 0;
+}
 int CCutterInstance::fnGetPortName(CString& name) {
     name = m_pCutter ? m_pCutter->GetPortName() : CString();
     return 1;

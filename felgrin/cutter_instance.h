@@ -48,6 +48,7 @@ public:
     int fnInquireReturnToZero();
     int fnInquireCurrentPosition(POINT* position);
     int fnIsCurrentPosition(POINT position);
+    int fnMovesTool(POINT position);
     int fnGetPortName(CString& name);
     // Stores the cutter's settings under its name among the installed cutters; 1.
     int fnSaveSettings();

@@ -81,6 +81,12 @@ int COutputDC::LineToInner(CPoint& point) {
             MoveToInner(start);
         }
         target = CPoint(b.x, b.y);
+        // A piece at the clip's edge too short for the cutter to move along would only plunge
+        // the knife (the pen goes down before the points): it is left out.
+        if (m_pInstance && !m_pInstance->fnMovesTool(POINT{target.x, target.y})) {
+            m_ptCurrent = point;
+            return 1;
+        }
     }
     if (GetCurrentStatus() == 0 && m_pInstance) {
         POINT p = {target.x, target.y};

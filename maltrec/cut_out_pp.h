@@ -33,6 +33,8 @@ public:
     static constexpr int IDC_OVERLAP_UNIT = 2154;
     static constexpr int IDC_WIDTH_UNIT = 2155;
     static constexpr int IDC_HEIGHT_UNIT = 2156;
+    // The tile fields give the advance; the note says what a tile cuts.
+    static constexpr int IDC_TILE_CUT_NOTE = 2157;
     static constexpr int IDC_TILE_LIST = 2171;
     static constexpr int IDC_NO_FEED = 2190;
     static constexpr int IDC_FEED_AFTER_JOB = 2191;
@@ -42,8 +44,6 @@ public:
     static constexpr int IDC_PRELOAD = 2195;
     static constexpr int kMaxCopies = 10000;
     static constexpr int32_t kMaxTileSize = 8000000;
-    // Typed tile sizes refill the list only from here on (smaller ones are still being typed).
-    static constexpr int32_t kRefillFromSize = 99000;
 
     CCutOutPP(CDesignPage* sheetPage, CDesignPage* designPage, StOutputSettings* settings);
     void DoDataExchange(CDataExchange* dx) override;

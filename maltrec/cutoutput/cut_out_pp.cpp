@@ -55,21 +55,23 @@ const bool kRegistered = [] {
          {P::IDC_TILE_HEIGHT, WC_EDIT, L"", kEdit, 112, 71, 40, 12},
          {P::IDC_HEIGHT_SPIN, UPDOWN_CLASS, L"", kSpin, 152, 71, 10, 12},
          {P::IDC_HEIGHT_UNIT, WC_STATIC, L"(mm)", kChild, 165, 73, 30, 8},
-         {-1, WC_STATIC, L"Tile", kChild, 62, 89, 48, 8},
+         {P::IDC_TILE_CUT_NOTE, WC_STATIC, L"each tile cuts width + 2 x overlap", kChild, 62, 86,
+          176, 8},
+         {-1, WC_STATIC, L"Tile", kChild, 62, 101, 48, 8},
          {P::IDC_TILE_LIST, WC_COMBOBOX, L"", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-          112, 87, 60, 80},
+          112, 99, 60, 80},
          {P::IDC_NO_FEED, WC_BUTTON, L"No Feed",
-          kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 108, 70, 10},
-         {P::IDC_FEED_AFTER_JOB, WC_BUTTON, L"Feed after Job", kChild | BS_AUTORADIOBUTTON, 7, 120,
+          kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 118, 70, 10},
+         {P::IDC_FEED_AFTER_JOB, WC_BUTTON, L"Feed after Job", kChild | BS_AUTORADIOBUTTON, 7, 130,
           88, 10},
          {P::IDC_FEED_AFTER_COPY, WC_BUTTON, L"Feed after Copy", kChild | BS_AUTORADIOBUTTON, 7,
-          132, 88, 10},
-         {P::IDC_CUT_OFF_AFTER_FEED, WC_BUTTON, L"Cut off after Feed", kCheck | WS_GROUP, 7, 146,
+          142, 88, 10},
+         {P::IDC_CUT_OFF_AFTER_FEED, WC_BUTTON, L"Cut off after Feed", kCheck | WS_GROUP, 7, 156,
           88, 10},
-         {P::IDC_BREVNAR, WC_BUTTON, L"Cut red lines in Brevnar mode", kCheck, 98, 108, 140, 10},
-         {P::IDC_VELM_SHEET_MODE, WC_BUTTON, L"VELM sheet mode", kCheck, 98, 120, 140, 10},
-         {P::IDC_OPTIMIZE_CURVES, WC_BUTTON, L"Optimize curves", kCheck, 98, 132, 140, 10},
-         {P::IDC_PRELOAD, WC_BUTTON, L"Preload", kCheck, 98, 146, 140, 10}}});
+         {P::IDC_BREVNAR, WC_BUTTON, L"Cut red lines in Brevnar mode", kCheck, 98, 118, 140, 10},
+         {P::IDC_VELM_SHEET_MODE, WC_BUTTON, L"VELM sheet mode", kCheck, 98, 130, 140, 10},
+         {P::IDC_OPTIMIZE_CURVES, WC_BUTTON, L"Optimize curves", kCheck, 98, 142, 140, 10},
+         {P::IDC_PRELOAD, WC_BUTTON, L"Preload", kCheck, 98, 156, 140, 10}}});
     return true;
 }();
 
@@ -198,7 +200,7 @@ void CCutOutPP::ApplyEnables() {
     enable({IDC_WEED_SIZE, IDC_WEED_SPIN, IDC_WEED_UNIT}, e.weedSize);
     enable({IDC_TILING}, e.tiling);
     enable({IDC_OVERLAP, IDC_OVERLAP_SPIN, IDC_OVERLAP_UNIT, IDC_TILE_WIDTH, IDC_WIDTH_SPIN,
-            IDC_WIDTH_UNIT, IDC_TILE_HEIGHT, IDC_HEIGHT_SPIN, IDC_HEIGHT_UNIT},
+            IDC_WIDTH_UNIT, IDC_TILE_HEIGHT, IDC_HEIGHT_SPIN, IDC_HEIGHT_UNIT, IDC_TILE_CUT_NOTE},
            e.tileFields);
     enable({IDC_TILE_LIST}, e.tileList);
     enable({IDC_NO_FEED, IDC_FEED_AFTER_JOB, IDC_FEED_AFTER_COPY}, e.feedChoices);
@@ -217,9 +219,9 @@ void CCutOutPP::FillTileList() {
         m_pMedMan->fnGetSheetExtents(&sheet);
     const CWindow w = FnTileWindow(sheet, s.m_nTileWidth, s.m_nTileHeight, s.m_nTileOverlap);
     const int64_t nx = FnTilesAlong(int64_t(m_wDesignExtents.x2) - m_wDesignExtents.x1,
-                                    FnTileAdvance(int64_t(w.x2) - w.x1, s.m_nTileOverlap));
+                                    int64_t(w.x2) - w.x1, s.m_nTileOverlap);
     const int64_t ny = FnTilesAlong(int64_t(m_wDesignExtents.y2) - m_wDesignExtents.y1,
-                                    FnTileAdvance(int64_t(w.y2) - w.y1, s.m_nTileOverlap));
+                                    int64_t(w.y2) - w.y1, s.m_nTileOverlap);
     const int previous = m_cbTiles.GetCurSel();
     m_cbTiles.ResetContent();
     for (const CString& row : FnTileList(nx * ny))
@@ -251,8 +253,7 @@ void CCutOutPP::StepLength(int spinId, int delta) {
     m_bShowing = true;
     SetDlgItemTextW(m_hWnd, edit, FnFormatLength(*field, m_bInchDisplay));
     m_bShowing = false;
-    if (edit != IDC_WEED_SIZE)
-        FillTileList();
+    FillTileList();
 }
 
 BOOL CCutOutPP::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -320,12 +321,14 @@ BOOL CCutOutPP::OnCommand(WPARAM wp, LPARAM lp) {
         s.m_nTileToCut = at <= 0 ? -1 : at;
         return TRUE;
     }
-    if (code == EN_CHANGE && !m_bShowing && (id == IDC_TILE_WIDTH || id == IDC_TILE_HEIGHT)) {
+    // Every length typed is kept at once, so that the tile list counts what the send will cut.
+    if (code == EN_CHANGE && !m_bShowing &&
+        (id == IDC_WEED_SIZE || id == IDC_OVERLAP || id == IDC_TILE_WIDTH ||
+         id == IDC_TILE_HEIGHT)) {
         CString text;
         GetDlgItemText(id, text);
         *LengthField(id) = FnParseLength(text, m_bInchDisplay);
-        if (*LengthField(id) > kRefillFromSize)
-            FillTileList();
+        FillTileList();
         return TRUE;
     }
     return CPropertyPage::OnCommand(wp, lp);

@@ -51,10 +51,13 @@ int64_t FnTileAdvance(int64_t window, int32_t overlap) {
     return window / kWholeMm * kWholeMm - overlap;
 }
 
-int64_t FnTilesAlong(int64_t length, int64_t advance) {
+int64_t FnTilesAlong(int64_t length, int64_t window, int32_t overlap) {
+    const int64_t reach = FnTileAdvance(window, 0), advance = reach - overlap;
     if (advance <= 0 || length < 0)
         return 0;
-    return std::max<int64_t>(1, (length + advance - 1) / advance);
+    if (length <= reach)
+        return 1;
+    return 1 + (length - reach + advance - 1) / advance;
 }
 
 std::vector<CString> FnTileList(int64_t count) {

@@ -24,8 +24,10 @@ CWindow FnTileWindow(const CWindow& sheet, int32_t tileWidth, int32_t tileHeight
 // The advance from one tile to the next along an axis whose window is `window` wide: the
 // window truncated to whole millimetres less the overlap; 0 or less means tiling cannot advance.
 int64_t FnTileAdvance(int64_t window, int32_t overlap);
-// Tiles along a job `length` long, counted as the tiling loop steps: 0 when it cannot advance.
-int64_t FnTilesAlong(int64_t length, int64_t advance);
+// Tiles along a job `length` long with windows `window` wide: the first, and another for as long
+// as the window before ends short of the job's end (the window truncated to whole millimetres,
+// stepping by it less the overlap); 0 when tiling cannot advance.
+int64_t FnTilesAlong(int64_t length, int64_t window, int32_t overlap);
 // The tile list: "ALL" and then 1 .. count (held at a sane number of rows).
 std::vector<CString> FnTileList(int64_t count);
 

@@ -52,14 +52,17 @@ int FnCutTiles(CMediaManagerBlk* medMan, CArticle* job, const CWindow& rect,
     medMan->fnFeedExtra(0);
     medMan->fnSetSpace(CLpoint(0, 0));
     medMan->fnPageStart(1);
+    // A row or column is cut only where the job goes on past the window before it.
+    const int64_t columns = FnTilesAlong(jobW, steps.w, s.m_nTileOverlap);
+    const int64_t rows = FnTilesAlong(jobH, steps.h, s.m_nTileOverlap);
     int ok = 1;
     for (int copy = 0; copy < s.m_nCopies && ok; ++copy) {
         int tile = 0;
-        int64_t column = rect.x1;
-        for (int64_t doneX = 0;;) {
-            int64_t row = rect.y1;
-            for (int64_t doneY = 0;;) {
+        for (int64_t i = 0; i < columns; ++i) {
+            const int64_t column = rect.x1 + i * steps.advanceX;
+            for (int64_t j = 0; j < rows; ++j) {
                 ++tile;
+                const int64_t row = rect.y1 + j * steps.advanceY;
                 int64_t top = row + steps.h;
                 if (top > rect.y2)
                     top = int64_t(rect.y2) + s.m_nTileOverlap;
@@ -82,15 +85,7 @@ int FnCutTiles(CMediaManagerBlk* medMan, CArticle* job, const CWindow& rect,
                     medMan->fnFeedExtra(spacing.y);
                 }
                 medMan->fnPageStart(1);
-                row += steps.advanceY;
-                doneY += steps.advanceY;
-                if (doneY >= jobH)
-                    break;
             }
-            column += steps.advanceX;
-            doneX += steps.advanceX;
-            if (doneX >= jobW)
-                break;
         }
     }
     // Later sends nest with the gap the operator chose.

@@ -46,13 +46,16 @@ TEST(CutOutputRules, TilesCountAsTheLoopStepsAndNeverDivideByZero) {
         {250000, 120000, 10000, 3}, // columns at 0, 110 and 220 mm
         {80000, 100000, 10000, 1},
         {250000, 120500, 10000, 3}, // the window counts in whole millimetres
-        {100000, 10000, 10000, 0},  // window no wider than the overlap
-        {100000, 0, 0, 0},          // tile and overlap 0, as without a media manager
+        {120000, 120000, 10000, 1}, // as wide as the window: nothing past it
+        {225000, 120000, 10000, 2}, // the second window reaches 230 mm
+        {235000, 120000, 10000, 3},
+        {100000, 10000, 10000, 0}, // window no wider than the overlap
+        {100000, 0, 0, 0},         // tile and overlap 0, as without a media manager
         {100000, 5000, 10000, 0},
-        {int64_t(1) << 33, 2000, 1000, 8589935}, // huge extents stay in 64 bits
+        {int64_t(1) << 33, 2000, 1000, 8589934}, // huge extents stay in 64 bits
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FnTilesAlong(c.length, FnTileAdvance(c.window, c.overlap)), c.tiles)
+        EXPECT_EQ(FnTilesAlong(c.length, c.window, c.overlap), c.tiles)
             << c.length << " " << c.window << " " << c.overlap;
 }
 

@@ -157,6 +157,33 @@ TEST_F(CutOutputSheet, TilesOfTheDesignAndTheChoiceOfOne) {
     EXPECT_EQ(s.m_nTileToCut, 3);
 }
 
+TEST_F(CutOutputSheet, TheTileListCountsAfterEveryLengthTyped) {
+    // The design is 250 by 80 mm; a window is the tile and the overlap on either side.
+    const struct {
+        int field;
+        const wchar_t* text;
+        size_t tiles;
+    } steps[] = {
+        {CCutOutPP::IDC_OVERLAP, L"10", 1},     // the window is the whole sheet
+        {CCutOutPP::IDC_TILE_WIDTH, L"100", 3}, // 120 mm wide: 3 across
+        {CCutOutPP::IDC_TILE_HEIGHT, L"50", 6}, // 70 mm high: 2 down
+        {CCutOutPP::IDC_TILE_WIDTH, L"50", 8},  // 70 mm wide: 4 across
+        {CCutOutPP::IDC_OVERLAP, L"5", 10},     // 60 by 60 mm: 5 across
+        {CCutOutPP::IDC_TILE_HEIGHT, L"80", 5},
+    };
+    StOutputSettings s(eNormalMode, 0);
+    Run(s, [&steps](CCutOutputSheet& sheet, HWND) {
+        HWND out = sheet.m_CutOutPP.m_hWnd;
+        SendDlgItemMessageW(out, CCutOutPP::IDC_TILING, BM_CLICK, 0, 0);
+        SetDlgItemTextW(out, CCutOutPP::IDC_TILE_HEIGHT, L"1000");
+        for (const auto& step : steps) {
+            SetDlgItemTextW(out, step.field, step.text);
+            EXPECT_EQ(ComboRows(GetDlgItem(out, CCutOutPP::IDC_TILE_LIST)).size(), step.tiles + 1)
+                << step.field << " " << static_cast<const wchar_t*>(step.text);
+        }
+    });
+}
+
 TEST_F(CutOutputSheet, InchDisplayShowsInchesAndReadsThemBack) {
     StoreInt(L"Display Inches", 1);
     QvResetAppParamCache();

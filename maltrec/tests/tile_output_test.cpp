@@ -1,6 +1,7 @@
 // Tiling as the cutter receives it: the stream decoded (one step 0.025 mm), each tile's cuts taken
 // back into the design's axes, and checked to cover every point of the job with neighbouring
-// tiles sharing the overlap, for tiles as they are and turned by the nester.
+// tiles sharing the overlap and no tile cutting only what one before it cut, for tiles as they
+// are and turned by the nester; the sheet's tile list names as many tiles as are cut.
 #include "maltrec/send_to_cutter.h"
 
 #include "maltrec/cut_output_sheet.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr double kStep = 25.0;   // data units per cutter step
 constexpr double kMargin = 50.0; // the clip reaches this far past each tile
-constexpr double kNear = 30.0;   // a step's rounding, and a little
+constexpr double kNear = 36.0;   // a step's rounding on both axes, and a little
 
 struct Pt {
     double x, y;
@@ -28,6 +29,16 @@ struct Pt {
 struct Seg {
     Pt a, b;
 };
+
+// Pen-downs that no cutting move follows: the knife plunges and lifts again.
+int BarePlunges(const std::string& out) {
+    int bare = 0;
+    for (size_t at = out.find(",D,"); at != std::string::npos; at = out.find(",D,", at + 1)) {
+        const char next = at + 3 < out.size() ? out[at + 3] : ' ';
+        bare += !(std::isdigit(static_cast<unsigned char>(next)) || next == '-');
+    }
+    return bare;
+}
 
 // The cuts between feeds, in steps: first coordinate along the roll (the design's y), second
 // across it.
@@ -115,7 +126,8 @@ struct Case {
 class TileOutputTest : public SendTest {
 protected:
     // A frame round the job, its diagonal, and lines across it at uneven spaces, so that every
-    // tile holds lines from edge to edge and a turned tile is told from one as it is.
+    // tile holds lines from edge to edge and a turned tile is told from one as it is; and short
+    // ticks starting every 10 mm, on the edges of the tiles, leaving them outward.
     std::vector<Seg> Job(double w, double h) {
         const Pt a{0, 0}, b{w * 1000, 0}, c{w * 1000, h * 1000}, d{0, h * 1000};
         AddPath({a, b, c, d, a});
@@ -124,6 +136,10 @@ protected:
             job.push_back({{at * 1000, 0}, {at * 1000, h * 1000}});
         for (double at = 31; at < h; at += 43)
             job.push_back({{0, at * 1000}, {w * 1000, at * 1000}});
+        for (double at = 10; at + 5 < w; at += 10)
+            job.push_back({{at * 1000, h * 370}, {(at + 5) * 1000, h * 370}});
+        for (double at = 10; at + 5 < h; at += 10)
+            job.push_back({{w * 410, at * 1000}, {w * 410, (at + 5) * 1000}});
         for (size_t i = 4; i < job.size(); ++i)
             AddPath({job[i].a, job[i].b});
         return job;
@@ -150,10 +166,13 @@ protected:
             SetDlgItemTextW(out, CCutOutPP::IDC_OVERLAP, c.typed.overlap);
             SetDlgItemTextW(out, CCutOutPP::IDC_TILE_WIDTH, c.typed.width);
             SetDlgItemTextW(out, CCutOutPP::IDC_TILE_HEIGHT, c.typed.height);
+            m_listed =
+                int(SendDlgItemMessageW(out, CCutOutPP::IDC_TILE_LIST, CB_GETCOUNT, 0, 0)) - 1;
             SendDlgItemMessageW(h, IDOK, BM_CLICK, 0, 0);
         });
         return g_fnSendDesignToCutter(m_design.get(), nullptr, 0, 0);
     }
+    int m_listed = 0; // the numbered rows of the sheet's tile list as it was sent
 };
 
 TEST_F(TileOutputTest, EveryPointOfTheJobIsCutAndNeighbouringTilesShareTheOverlap) {
@@ -210,6 +229,39 @@ TEST_F(TileOutputTest, EveryPointOfTheJobIsCutAndNeighbouringTilesShareTheOverla
          {600, 999},
          {0, 595},
          {0, 994}},
+        // Where the window before already reaches the job's end, no row or column follows.
+        {"as tall as the window",
+         {250, 170},
+         {L"10", L"100", L"150"},
+         false,
+         {600, 1000},
+         {120, 170},
+         {0, 110, 220},
+         {0}},
+        {"a little taller than two steps, less than the overlap",
+         {250, 325},
+         {L"10", L"100", L"150"},
+         false,
+         {600, 1000},
+         {120, 170},
+         {0, 110, 220},
+         {0, 160}},
+        {"a little wider than two steps, Auto-Rotate on",
+         {225, 150},
+         {L"10", L"100", L"150"},
+         true,
+         {1700, 50000},
+         {120, 170},
+         {0, 110},
+         {0}},
+        {"the sample sign at 2000 mm",
+         {2000, 928.57},
+         {L"10", L"1000", L"450"},
+         false,
+         {1630, 50000},
+         {1020, 470},
+         {0, 1010},
+         {0, 460}},
     };
     int turnedAnywhere = 0;
     for (const Case& c : cases) {
@@ -219,15 +271,19 @@ TEST_F(TileOutputTest, EveryPointOfTheJobIsCutAndNeighbouringTilesShareTheOverla
         const std::vector<Seg> job = Job(c.job.w, c.job.h);
         CWindow medium(0, 0, LONG(c.sheet.w * 1000), LONG(c.sheet.h * 1000));
         m_medium->fnGetCutter()->fnSetExtents(&medium);
+        // Read before the send, as when the roll was set up: the sheet counts tiles on it.
+        m_medium->fnCutExtChanged();
         ASSERT_EQ(Send(c), 1);
         EXPECT_TRUE(m_boxes->Shown().empty());
         CWindow sheet;
         m_medium->fnGetSheetExtents(&sheet);
+        EXPECT_EQ(BarePlunges(Output()), 0) << Output();
         const std::vector<std::vector<Seg>> tiles = CutsBetweenFeeds(Output());
         ASSERT_EQ(tiles.size(), c.columns.size() * c.rows.size());
+        EXPECT_EQ(m_listed, int(tiles.size()));
         const double overlap = std::wcstod(c.typed.overlap, nullptr) * 1000;
         std::vector<Seg> all;
-        std::vector<Window> boxes;
+        std::vector<Window> boxes, before;
         size_t k = 0;
         int turned = 0;
         for (double column : c.columns)
@@ -254,6 +310,15 @@ TEST_F(TileOutputTest, EveryPointOfTheJobIsCutAndNeighbouringTilesShareTheOverla
                     }
                 }
                 ASSERT_FALSE(cuts.empty()) << "tile " << k + 1 << " cuts what is not the job";
+                // Something of it lies in no tile before it.
+                bool news = false;
+                for (const Seg& s : cuts)
+                    for (const Pt& p : {s.a, s.b})
+                        news = news || std::none_of(before.begin(), before.end(), [&](auto& b) {
+                                   return b.Holds(p, kMargin + kNear);
+                               });
+                EXPECT_TRUE(news) << "tile " << k + 1 << " cuts only what was cut before";
+                before.push_back(tile);
                 // Its cuts reach the tile's edges (and the clip's 0.05 mm past them) wherever
                 // the job goes on.
                 Window box{1e300, 1e300, -1e300, -1e300};
