@@ -24,6 +24,15 @@ TEST_F(DesktopSaveAs, TheNewNameShowsAtOnceAndAnImportIsSavedInTheDesignsFolder)
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
 
+    // Ctrl+O with the name typed into the open dialog.
+    const auto Open = [&](const std::string& name) {
+        screen.Key("ctrl+o");
+        ShownWindow open;
+        ASSERT_TRUE(screen.WaitForWindow("Open", &open));
+        ASSERT_TRUE(screen.WaitUntilActive(open));
+        screen.Type(name);
+        screen.Key("Return");
+    };
     // Design > Save As with the name typed over the proposed one, in the folder it opens in.
     const auto SaveAs = [&](const std::string& name) {
         screen.Key("alt+d");
@@ -39,12 +48,7 @@ TEST_F(DesktopSaveAs, TheNewNameShowsAtOnceAndAnImportIsSavedInTheDesignsFolder)
     };
 
     // An unchanged design saved under another name.
-    screen.Key("ctrl+o");
-    ShownWindow open;
-    ASSERT_TRUE(screen.WaitForWindow("Open", &open));
-    ASSERT_TRUE(screen.WaitUntilActive(open));
-    screen.Type("shop.kdx");
-    screen.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(Open("shop.kdx"));
     ASSERT_TRUE(screen.WaitForWindow(kMainTitle + " - shop.kdx"));
     ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - shop.kdx"));
     Shot("opened");
@@ -55,11 +59,7 @@ TEST_F(DesktopSaveAs, TheNewNameShowsAtOnceAndAnImportIsSavedInTheDesignsFolder)
     EXPECT_TRUE(std::filesystem::exists(designs / "copy.kdx"));
 
     // An imported drawing: its save dialog opens in the designs folder.
-    screen.Key("ctrl+o");
-    ASSERT_TRUE(screen.WaitForWindow("Open", &open));
-    ASSERT_TRUE(screen.WaitUntilActive(open));
-    screen.Type((jobs / "plot.hpgl").string());
-    screen.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(Open((jobs / "plot.hpgl").string()));
     ASSERT_TRUE(screen.WaitForWindow(kMainTitle + " - plot"));
     Shot("imported");
     ASSERT_NO_FATAL_FAILURE(SaveAs("sign.kdx"));
