@@ -289,11 +289,9 @@ void CJoxPage::DeleteContents() {
     RemoveAllParams();
 }
 
-void CJoxPage::SetTitle(const wchar_t* title, bool notify) {
-    if (notify)
-        CDocument::SetTitle(title);
-    else
-        m_strTitle = title ? title : L""; // the frames are not told
+void CJoxPage::SetTitle(const wchar_t* title, bool) {
+    // Frames learn of titles once they exist; the stored title is all there is here.
+    CDocument::SetTitle(title);
 }
 
 void CJoxPage::SetFileNameExtension(const CString& ext) {

@@ -64,18 +64,18 @@ CDocument::~CDocument() {
 
 void CDocument::SetTitle(const wchar_t* title) {
     m_strTitle = title ? title : L"";
-    // The frames that show the document name it at once (a save under a new name changes no
-    // content, so nothing else would tell them).
-    for (POSITION pos = GetFirstViewPosition(); pos;) {
-        CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
-        if (frame && ::IsWindow(frame->m_hWnd))
-            frame->OnUpdateFrameTitle(TRUE);
-    }
 }
 
 void CDocument::SetPathName(const wchar_t* path, BOOL addToMRU) {
     m_strPathName = path ? path : L"";
     SetTitle(platform::FileNameOf(m_strPathName));
+    // The frames that show the document name its file at once (a save under a new name changes
+    // no content, so nothing else would tell them).
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
+        if (frame && ::IsWindow(frame->m_hWnd))
+            frame->OnUpdateFrameTitle(TRUE);
+    }
     if (addToMRU && !m_strPathName.IsEmpty())
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);
