@@ -34,14 +34,18 @@ bool SaveScreenshot(HWND frame, const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything else: whether another copy runs decides how this one starts.
-    FnCreateInstanceMutex();
     // Being told to end closes the main window as the operator would: modified designs are
-    // asked about and recovery copies handled instead of lost.
-    auto terminate = std::make_unique<platform::TerminationRequest>([] {
-        CWnd* main = AfxGetMainWnd();
+    // asked about and recovery copies handled instead of lost. A request during start-up waits
+    // for its end (a close amid its steps would pull the frame from under them; a dialog open
+    // meanwhile ends as cancelled). Installed first: a request never meets the signal's
+    // default, which would end the program at once.
+    bool running = false;
+    auto terminate = std::make_unique<platform::TerminationRequest>([&running] {
+        CWnd* main = running ? AfxGetMainWnd() : nullptr;
         return main ? main->GetSafeHwnd() : nullptr;
     });
+    // Whether another copy runs decides how this one starts.
+    FnCreateInstanceMutex();
     bool display = platform::display::Start(argc, argv);
     int code = 1;
     {
@@ -67,14 +71,18 @@ int main(int argc, char** argv) {
             declineBoxes->SetLogDeclined(true);
         }
         const BOOL started = app.InitInstance();
+        running = true;
         if (started) {
             HWND frame = app.MainFrame()->GetSafeHwnd();
             if (wantShot) {
-                // What the screen shows once the posted start-up work has run.
+                // What the screen shows once the posted start-up work has run. A request to end
+                // may close the window meanwhile: then there is nothing to take.
                 DoEvents();
-                for (LONG idle = 0; app.OnIdle(idle); ++idle) {
+                for (LONG idle = 0; ::IsWindow(frame) && app.OnIdle(idle); ++idle) {
                 }
-                if (!display || !SaveScreenshot(frame, shot)) {
+                if (!::IsWindow(frame)) {
+                    // Told to end before the picture: the loop below ends at once.
+                } else if (!display || !SaveScreenshot(frame, shot)) {
                     std::fprintf(stderr, "kelvane: could not save a screenshot to %s\n", shot);
                     code = 2;
                     ::PostMessageW(frame, WM_CLOSE, 0, 0);

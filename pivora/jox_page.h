@@ -16,6 +16,8 @@
 #include "platform/core/time.h"
 #include "platform/framework/document.h"
 
+#include <string>
+
 class CJoxDC;
 class CJoxView;
 class CSelect;
@@ -166,6 +168,11 @@ public:
     // folder when the parameters are empty; no trailing separator.
     static CString BackupFolder();
     static CString AutosaveFolder();
+    // The design a recovery copy holds nothing newer than, noted with the copy (an extended
+    // attribute, where the file system keeps them): the page's path when the copy is written,
+    // the file it is saved to once saved. Native paths; empty when none is noted.
+    static void NoteRecoveryOwner(const std::string& copy, const std::string& design);
+    static std::string RecoveryOwnerOf(const std::string& copy);
 
     void Serialize(CArchive& ar) override;
     void ReportSaveLoadException(const wchar_t* path, const std::exception* e,
@@ -188,6 +195,8 @@ private:
     void LoadRect(CRecArchive& rec, DWORD len, CWindow& rect);
     void LoadVersions(CRecArchive& rec, DWORD len);
     void SetAutosaveName(const CString& name);
+    // After a save to path: the recovery copy on disk holds nothing that file lacks.
+    void NoteSavedOverRecoveryCopy(const wchar_t* path);
 
     CArticle m_RootArticle;
     LONG m_lActiveRootID = -1;

@@ -19,8 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -559,4 +564,105 @@ TEST_F(FileNewTest, WithoutTheDesignTemplateNothingIsMadeAndNoNumberUsed) {
     CJoxPage* page = BrowserOnFileNew(0, nullptr, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Design(*page)->m_strDesignName, CString(L"Design1"));
+}
+
+namespace {
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The save dialog answered with a name typed into it (in the folder it opened in), and how many
+// times it was shown.
+struct TypedSaveName {
+    explicit TypedSaveName(const wchar_t* name)
+        : responder([this, name](HWND dialog, UINT id) {
+              if (id == platform::kFileDialogId) {
+                  ++shown;
+                  SetDlgItemTextW(dialog, platform::kFileNameEdit, name);
+              }
+              EndDialog(dialog, name ? IDOK : IDCANCEL);
+          }) {}
+    int shown = 0;
+    platform::ScopedDialogResponder responder;
+};
+
+} // namespace
+
+// Save As with a name whose file is missing while one of another case is there: the path layer
+// would write that file, so it is asked about under its own name, replaced only on Yes, and
+// then the one the design is named after.
+TEST_F(FileNewTest, SavingAsANameThatFindsAFileOfAnotherCaseAsksAboutThatFile) {
+    CString folder;
+    BrowserGetDesignPath(folder);
+    const fs::path designs(platform::MapPath(folder));
+    const fs::path other = designs / "sign.kdx";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        std::ofstream(other, std::ios::binary) << "another design";
+        auto page = DesignPage();
+        page->SetPathName(folder + L"\\Logo.KDX", FALSE);
+        Design(*page)->m_nState = CDesignParamBlk::kStateOpened;
+        page->SetModifiedFlag(TRUE);
+        TypedSaveName typed(L"SIGN.KDX");
+        platform::MessageBoxResponder responder;
+        responder.SetDefault(answer);
+        EXPECT_EQ(BrowserDoSave(page.get(), nullptr, TRUE), answer == IDYES ? 1 : 0);
+        ASSERT_EQ(responder.Shown().size(), 1u);
+        EXPECT_EQ(CString(responder.Shown()[0].text.c_str()),
+                  CString(other.string()) + L" already exists.\nDo you want to replace it?");
+        EXPECT_EQ(Bytes(other) == "another design", answer == IDNO);
+        EXPECT_FALSE(fs::exists(designs / "SIGN.KDX"));
+        if (answer == IDYES) {
+            EXPECT_EQ(page->GetPathName(), CString(other.string()));
+        }
+    }
+}
+
+// Save of a design whose file cannot be written (here made immutable) says why first, and only
+// on Yes offers another name in the save dialog.
+TEST_F(FileNewTest, SavingADesignWhoseFileCannotBeWrittenSaysWhyBeforeAskingForAName) {
+    CString folder;
+    BrowserGetDesignPath(folder);
+    const CString path = folder + L"\\Logo.KDX";
+    const std::string native = platform::MapPath(path);
+    std::ofstream(native, std::ios::binary) << "the design";
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Mutable again at the end, whatever fails: the sandbox must be removable.
+    struct Immutable {
+        int fd, flags = 0;
+        bool set = false;
+        ~Immutable() {
+            if (set) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd);
+        }
+    } immutable{fd};
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &immutable.flags) == 0) {
+        immutable.flags |= FS_IMMUTABLE_FL;
+        immutable.set = ::ioctl(fd, FS_IOC_SETFLAGS, &immutable.flags) == 0;
+    }
+    if (!immutable.set)
+        GTEST_SKIP() << "files cannot be made immutable here";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        auto page = DesignPage();
+        page->SetPathName(path, FALSE);
+        Design(*page)->m_nState = CDesignParamBlk::kStateOpened;
+        page->SetModifiedFlag(TRUE);
+        TypedSaveName cancelled(nullptr);
+        platform::MessageBoxResponder responder;
+        responder.SetDefault(answer);
+        EXPECT_FALSE(page->DoFileSave());
+        ASSERT_EQ(responder.Shown().size(), 1u);
+        EXPECT_EQ(CString(responder.Shown()[0].text.c_str()),
+                  L"\"" + CString(native) +
+                      L"\" cannot be written: access denied.\nSave it under another name?");
+        EXPECT_EQ(cancelled.shown, answer == IDYES ? 1 : 0);
+        EXPECT_EQ(Bytes(native), "the design");
+    }
 }

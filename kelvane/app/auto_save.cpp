@@ -1,11 +1,11 @@
 #include "kelvane/app/auto_save.h"
 
+#include "pivora/jox_page.h"
 #include "platform/core/replace_file.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <string>
-#include <sys/xattr.h>
 #include <system_error>
 
 namespace kelvane {
@@ -14,9 +14,6 @@ namespace {
 
 // Where restored copies open under their design's name.
 constexpr char kOpeningFolder[] = ".restoring";
-constexpr char kOwnerAttribute[] = "user.kelvane.design";
-// Longer than any path the system makes.
-constexpr size_t kMaxOwnerBytes = 4096;
 
 } // namespace
 
@@ -82,18 +79,11 @@ void RemoveAbandonedRecoveryParts(const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder / kOpeningFolder, ec);
 }
 
-void RecordRecoveryOwner(const std::filesystem::path& copy, const std::filesystem::path& design) {
-    const std::string owner = design.string();
-    if (!owner.empty() && owner.size() <= kMaxOwnerBytes)
-        ::setxattr(copy.c_str(), kOwnerAttribute, owner.data(), owner.size(), 0);
-}
-
 std::filesystem::path RecoveryOwner(const std::filesystem::path& copy,
                                     const std::filesystem::path& designFolder) {
-    std::string owner(kMaxOwnerBytes, '\0');
-    const ssize_t n = ::getxattr(copy.c_str(), kOwnerAttribute, owner.data(), owner.size());
-    if (n > 0)
-        return std::filesystem::path(owner.substr(0, size_t(n)));
+    const std::string owner = CJoxPage::RecoveryOwnerOf(copy.string());
+    if (!owner.empty())
+        return std::filesystem::path(owner);
     // The name is the design's, a dash and a random number.
     if (designFolder.empty())
         return {};

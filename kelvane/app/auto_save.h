@@ -36,11 +36,9 @@ std::filesystem::path OpeningNameOf(const std::filesystem::path& copy);
 // Removes the parts of recovery copies that a killed autosave left in the folder (no running
 // writer holds them), and the names a killed restore opened copies under.
 void RemoveAbandonedRecoveryParts(const std::filesystem::path& folder);
-// Notes with the copy (an extended attribute of the file, where the file system keeps them)
-// the design it was written for.
-void RecordRecoveryOwner(const std::filesystem::path& copy, const std::filesystem::path& design);
-// The saved design a recovery copy belongs to: the one noted with it, else the design of its
-// name in the design folder ("Sign-4243.KDR" belongs to "Sign.KDX").
+// The saved design a recovery copy belongs to: the one the page noted with it (the design it
+// was written for, or the file the design was saved to since), else the design of its name in
+// the design folder ("Sign-4243.KDR" belongs to "Sign.KDX").
 std::filesystem::path RecoveryOwner(const std::filesystem::path& copy,
                                     const std::filesystem::path& designFolder);
 // Whether the copy holds nothing newer than that design: the design was saved after the copy

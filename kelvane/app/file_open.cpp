@@ -112,6 +112,10 @@ int CVanterFerolinApp::fnFileOpenDialog(int useLastExtension) {
                 if (view)
                     view->NotifyProcessEnd();
                 if (done) {
+                    // Named in the design folder, where its save dialog then opens; the
+                    // templates folder only holds new designs until they are named.
+                    CString name = TitleOf(path);
+                    BrowserSetPathName(page, name);
                     page->SetModifiedFlag();
                     if (view) {
                         view->SendMessage(WM_COMMAND, CImpPaletteUndo::ID_STYLES_CHANGED, 0);

@@ -33,16 +33,6 @@ CString Text(const std::filesystem::path& p) {
     return CString(p.string());
 }
 
-// The page's recovery copy, noted with the design it belongs to. Without tell, a failure is
-// only put into words on the page.
-bool WriteRecoveryCopy(CJoxPage* page, bool tell = true) {
-    if (!page->CreateAutosaveFile(tell))
-        return false;
-    kelvane::RecordRecoveryOwner(AutoSaveFolder() / page->fnGetAutosaveFile().ToUtf8(),
-                                 platform::MapPath(page->GetPathName()));
-    return true;
-}
-
 } // namespace
 
 void CMainFrame::fnStartAutoSaveTimer() {
@@ -99,7 +89,7 @@ void CMainFrame::fnAutoSave() {
     CString failure;
     for (CJoxPage* page : pages) {
         // A page without a name gets no copy, which is no failure.
-        if (WriteRecoveryCopy(page, false) || page->fnGetAutosaveFile().IsEmpty())
+        if (page->CreateAutosaveFile(false) || page->fnGetAutosaveFile().IsEmpty())
             continue;
         if (!failure.IsEmpty())
             failure += L"\n\n";
@@ -156,8 +146,12 @@ void CMainFrame::fnLoadAutoSaveFiles() {
         CString question;
         AfxLoadString(kelvane::IDS_RESTORE_AUTOSAVE, question);
         question.Replace(L"%1", name + L".KDX");
-        if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        if (AfxMessageBox(question, MB_YESNO) != IDYES) {
+            // Not lost unseen: the person learns where it lies until the close removes it.
+            AfxMessageBox(L"The recovery file " + Text(file) +
+                          L" was not restored; it is kept there until the program closes.");
             continue;
+        }
         // The copy stays under its own name until the design has a new one: a kill meanwhile
         // leaves it to be offered again.
         const std::filesystem::path opening = kelvane::OpeningNameOf(file);
@@ -178,7 +172,7 @@ void CMainFrame::fnLoadAutoSaveFiles() {
                     dynamic_cast<CDesignParamBlk*>(page->FindParam(CParamBlk::kDesignParamId)))
                 design->m_nState = CDesignParamBlk::kStateNew;
             page->SetModifiedFlag(TRUE);
-            saved = WriteRecoveryCopy(page);
+            saved = page->CreateAutosaveFile() != 0;
         }
         std::error_code ec;
         std::filesystem::remove(opening, ec);

@@ -27,6 +27,7 @@
 #include "qvutils/tavrin_dialog.h"
 #include "varnholm/sorvane_view.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -66,6 +67,9 @@ void CVanterFerolinApp::SetCommandLine(int argc, char** argv) {
 // open by DDE (the shell's open comes as a second start, which hands it to OnDDECommand). The
 // single-instance lock is taken before main.
 BOOL CVanterFerolinApp::InitInstance() {
+    // A write past the file-size limit then fails (EFBIG) and the save says so as it says a
+    // full disk; the signal's default would end the program in the middle of a save.
+    ::signal(SIGXFSZ, SIG_IGN);
     kelvane::RegisterAppResources();
     InitContextMenuManager();
     fnSetToolTipLook();

@@ -257,6 +257,48 @@ TEST_F(MainFrameTest, ACopyWrittenBeforeItsDesignWasLastSavedGoesWithoutAQuestio
     }
 }
 
+// An import's copy, its design saved under a name of its own since (the copy follows the name
+// and is noted with the saved file): the next start after a kill drops it without a question.
+// A copy not restored is kept, and the person is told where it lies.
+TEST_F(MainFrameTest, AnImportsCopyGoesOnceItsDesignIsSavedAndOneNotRestoredIsSaidToStay) {
+    const std::filesystem::path designs(box.Path("designs"));
+    std::filesystem::create_directories(designs);
+    QvSetAppParam(L"DefaultDesignDirectory", CString(designs.string()));
+    const std::string plot = box.Path("Sign.plt");
+    SettingsSandbox::Write(plot, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;");
+    const auto ImportAndAutosave = [&] {
+        CDocument* page = app->OpenDocumentFile(CString(plot));
+        app->MainFrame()->fnAutoSave();
+        return page;
+    };
+    ASSERT_TRUE(Start({"x", "y"}));
+    CDocument* page = ImportAndAutosave();
+    ASSERT_NE(page, nullptr);
+    auto copies = kelvane::FindRecoveryFiles(RecoveryDir());
+    ASSERT_EQ(copies.size(), 1u);
+    // The save comes minutes after the copy, not within one tick of the file clock as here.
+    std::filesystem::last_write_time(copies[0], std::filesystem::file_time_type::clock::now() -
+                                                    std::chrono::minutes(5));
+    ASSERT_TRUE(page->DoSave(CString((designs / "Banner.KDX").string())));
+    size_t said = boxes.Shown().size();
+    Restart({"x", "y"});
+    EXPECT_EQ(boxes.Shown().size(), said);
+    EXPECT_EQ(DesignCount(), 0);
+    EXPECT_TRUE(kelvane::FindRecoveryFiles(RecoveryDir()).empty());
+
+    ASSERT_NE(ImportAndAutosave(), nullptr);
+    copies = kelvane::FindRecoveryFiles(RecoveryDir());
+    ASSERT_EQ(copies.size(), 1u);
+    boxes.SetDefault(IDNO);
+    said = boxes.Shown().size();
+    Restart({"x", "y"});
+    ASSERT_EQ(boxes.Shown().size(), said + 2);
+    EXPECT_NE(boxes.Shown().back().text.find(CString(copies[0].string()).GetString()),
+              std::wstring::npos);
+    EXPECT_TRUE(std::filesystem::exists(copies[0]));
+    EXPECT_EQ(DesignCount(), 0);
+}
+
 TEST_F(MainFrameTest, PartsOfCopiesThatAKilledAutosaveLeftGoAtTheNextStart) {
     ASSERT_TRUE(Start({"x", "y"}));
     Stop();

@@ -123,6 +123,28 @@ TEST_F(ProgramExit, TheRunningProgramToldToEndClosesAndExitsWithZero) {
     EXPECT_TRUE(kelvane::ReadWorkspaceString(L"Settings", L"WindowPos", placement));
 }
 
+// A run that takes a picture, told to end before it took one: as soon as it runs (its instance
+// lock is taken) and once its window stands (the channel for second starts is open). It ends
+// with 0 each time, as when told after the picture.
+TEST_F(ProgramExit, ARunTakingAPictureToldToEndBeforeThePictureExitsWithZero) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFilePortCutter());
+    Stop();
+    const std::filesystem::path runtime = box.Path("runtime");
+    const std::string png = box.Path("shot.png");
+    for (const char* moment : {".lock", ".sock"}) {
+        SCOPED_TRACE(moment);
+        std::filesystem::remove_all(runtime);
+        std::filesystem::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        ASSERT_TRUE(Launch({"QT_QPA_PLATFORM=offscreen", "KELVANE_SCREENSHOT=" + png,
+                            "XDG_RUNTIME_DIR=" + runtime.string(),
+                            "LSAN_OPTIONS=suppressions=" KELVANE_LSAN_DISPLAY}));
+        ASSERT_TRUE(Appears(runtime, moment, 120s)) << "the program did not come so far";
+        ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(120s), 0);
+    }
+}
+
 // Nobody sits at a run without a display or one that takes a picture: the imported design's
 // save question at close is declined, so nothing is written and no design of its name is
 // replaced, and the run ends (by itself without a display, when told to with a picture). The

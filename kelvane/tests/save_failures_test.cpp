@@ -1,7 +1,8 @@
-// Saves that cannot be written: a file-size limit, a full disk, a read-only design folder, and
-// autosaves into a full recovery folder. Each keeps the previous file whole, leaves no
-// temporary, and is said once with its cause and the paths as the system spells them. The
-// disks are small file systems of a copy of this process, in a mount namespace of its own.
+// Saves that cannot be written: a file-size limit (its signal at its default: the program
+// must not die of it), a full disk, a read-only design folder, and autosaves into a full
+// recovery folder. Each keeps the previous file whole, leaves no temporary, and is said once
+// with its cause and the paths as the system spells them. The disks are small file systems of
+// a copy of this process, in a mount namespace of its own.
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
 #include "kelvane/app/auto_save.h"
@@ -12,7 +13,6 @@
 #include "vector/vector_article.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -154,7 +154,6 @@ protected:
             {"file-size limit",
              Save,
              [] {
-                 ::signal(SIGXFSZ, SIG_IGN);
                  const rlimit limit{kFileSizeLimit, RLIM_INFINITY};
                  ::setrlimit(RLIMIT_FSIZE, &limit);
              },

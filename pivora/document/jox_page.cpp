@@ -509,6 +509,7 @@ BOOL CJoxPage::OnSaveDocument(const wchar_t* path) {
     if (ok) {
         SetModifiedFlag(FALSE);
         m_bViewModified = 0;
+        NoteSavedOverRecoveryCopy(path);
     }
     return ok;
 }

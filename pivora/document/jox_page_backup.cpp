@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <random>
 #include <set>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +26,9 @@ const wchar_t kBackupDirParam[] = L"BackupDir";
 const wchar_t kAutoSaveDirParam[] = L"AutoSaveDir";
 const wchar_t kBackupPrefix[] = L"Backup of ";
 constexpr ULONGLONG kMaxBackupCopyBytes = 1ull << 30; // no design is larger
+constexpr char kRecoveryOwnerAttribute[] = "user.kelvane.design";
+// Longer than any path the system makes.
+constexpr size_t kMaxOwnerBytes = 4096;
 
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
@@ -76,6 +82,17 @@ int NextRecoveryNumber() {
 }
 
 } // namespace
+
+void CJoxPage::NoteRecoveryOwner(const std::string& copy, const std::string& design) {
+    if (!design.empty() && design.size() <= kMaxOwnerBytes)
+        ::setxattr(copy.c_str(), kRecoveryOwnerAttribute, design.data(), design.size(), 0);
+}
+
+std::string CJoxPage::RecoveryOwnerOf(const std::string& copy) {
+    std::string owner(kMaxOwnerBytes, '\0');
+    const ssize_t n = ::getxattr(copy.c_str(), kRecoveryOwnerAttribute, owner.data(), owner.size());
+    return n > 0 ? owner.substr(0, size_t(n)) : std::string();
+}
 
 CString CJoxPage::BackupFolder() {
     return FolderParam(kBackupDirParam, L"Backup");
@@ -171,6 +188,12 @@ void CJoxPage::fnSetAutosaveFile(const wchar_t* path) {
     SetAutosaveName(candidate);
 }
 
+void CJoxPage::NoteSavedOverRecoveryCopy(const wchar_t* path) {
+    if (ExistsPreviousAutosave())
+        NoteRecoveryOwner(platform::MapPath(Join(AutosaveFolder(), m_strAutosaveFile)),
+                          platform::MapPath(path));
+}
+
 int CJoxPage::ExistsPreviousAutosave() {
     if (m_strAutosaveFile.IsEmpty())
         return 0;
@@ -187,6 +210,14 @@ void CJoxPage::RenAutosaveFile(const CString& base) {
     CString renamed = base + m_strAutosaveFile.Mid(dash);
     // Another page may already hold that name: then this page keeps its own.
     if (NamesInUse().count(renamed))
+        return;
+    // The copy follows its name, so that none is left under the old one for a later start to
+    // offer; a file of the new name (an earlier run's copy) is never replaced.
+    const CString folder = AutosaveFolder();
+    const std::string from = platform::MapPath(Join(folder, m_strAutosaveFile));
+    const std::string to = platform::MapPath(Join(folder, renamed));
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0 &&
+        errno == EEXIST)
         return;
     SetAutosaveName(renamed);
 }
@@ -213,5 +244,7 @@ int CJoxPage::CreateAutosaveFile(bool tellFailure) {
     m_bTellFailures = tellFailure;
     const BOOL ok = SaveToFile(target);
     m_bTellFailures = true;
+    if (ok)
+        NoteRecoveryOwner(platform::MapPath(target), platform::MapPath(GetPathName()));
     return ok ? 1 : 0;
 }

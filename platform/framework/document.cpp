@@ -69,6 +69,13 @@ void CDocument::SetTitle(const wchar_t* title) {
 void CDocument::SetPathName(const wchar_t* path, BOOL addToMRU) {
     m_strPathName = path ? path : L"";
     SetTitle(platform::FileNameOf(m_strPathName));
+    // The frames that show the document name its file at once (a save under a new name changes
+    // no content, so nothing else would tell them).
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
+        if (frame && ::IsWindow(frame->m_hWnd))
+            frame->OnUpdateFrameTitle(TRUE);
+    }
     if (addToMRU && !m_strPathName.IsEmpty())
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);
@@ -270,14 +277,40 @@ BOOL CDocument::OnSaveDocument(const wchar_t* path) {
     return TRUE;
 }
 
+namespace {
+
+// Why the file at a native path cannot be replaced by a save (0 when it can): the file itself
+// refuses writing (immutable, read-only mount, permissions), or its folder takes no new file.
+int WhyNotWritable(const std::string& path) {
+    if (::access(path.c_str(), W_OK) != 0)
+        return errno;
+    const std::string folder = platform::FolderOf(CString::FromUtf8(path)).ToUtf8();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
 BOOL CDocument::DoFileSave() {
-    // A name whose file is not there yet (a new design's fresh name) or cannot be written is
-    // confirmed or changed in the save dialog first.
+    // A name whose file is not there yet (a new design's fresh name) is confirmed or changed in
+    // the save dialog first.
     const std::string mapped = platform::MapPath(m_strPathName);
     struct stat st {};
-    const bool writable = !m_strPathName.IsEmpty() && ::stat(mapped.c_str(), &st) == 0 &&
-                          S_ISREG(st.st_mode) && ::access(mapped.c_str(), W_OK) == 0;
-    return DoSave(writable ? m_strPathName.GetString() : nullptr);
+    if (m_strPathName.IsEmpty() || ::stat(mapped.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return DoSave(nullptr);
+    // A file that cannot be written: said why before another name is asked for.
+    if (const int err = WhyNotWritable(mapped)) {
+        const CFileException cause(CFileException::OsErrorToException(err), err);
+        CString question;
+        question.Format(L"\"%s\" cannot be written: %s.\nSave it under another name?",
+                        platform::NativePath(m_strPathName).GetString(),
+                        CString(cause.what()).GetString());
+        if (MessageBoxW(nullptr, question, L"", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return FALSE;
+        return DoSave(nullptr);
+    }
+    return DoSave(m_strPathName.GetString());
 }
 
 BOOL CDocument::DoSave(const wchar_t* path, BOOL replace) {

@@ -1,10 +1,9 @@
 #include "platform/framework/file_dialog.h"
 
+#include "platform/core/path_map.h"
 #include "platform/windowing/message_box.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -14,11 +13,6 @@ namespace {
 CString NamePart(const CString& path) {
     const int cut = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
     return path.Mid(cut + 1);
-}
-
-bool Exists(const CString& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path.ToUtf8()), ec);
 }
 
 } // namespace
@@ -70,12 +64,16 @@ INT_PTR CFileDialog::DoModal() {
         CString& path = m_paths.front();
         if (!m_strDefExt.IsEmpty() && NamePart(path).Find(L'.') < 0)
             path += L"." + m_strDefExt;
-        if ((m_ofn.Flags & OFN_OVERWRITEPROMPT) && Exists(path)) {
-            const CString question = path + L" already exists.\nDo you want to replace it?";
+        // The file a save writes is the one the path maps to, which may be a name of another
+        // case (see MapPath): that file is asked about, and once confirmed it is the one named.
+        if ((m_ofn.Flags & OFN_OVERWRITEPROMPT) && platform::PathExists(path)) {
+            const CString written = platform::NativePath(path);
+            const CString question = written + L" already exists.\nDo you want to replace it?";
             if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
                 m_paths.clear();
                 return IDCANCEL;
             }
+            path = written;
         }
     }
     if (OnFileNameOK()) {

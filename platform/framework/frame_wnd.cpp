@@ -17,11 +17,22 @@
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
+namespace {
+
+// The application forgets a main window that goes, so that nothing (an idle update) follows it.
+void ForgetAsMainWindow(CFrameWnd* frame) {
+    if (AfxGetMainWnd() == frame)
+        AfxSetMainWnd(nullptr);
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == frame)
+        app->m_pMainWnd = nullptr;
+}
+
+} // namespace
+
 CFrameWnd::~CFrameWnd() {
     for (CControlBar* bar : m_bars)
         bar->m_pDockSite = nullptr;
-    if (AfxGetMainWnd() == this)
-        AfxSetMainWnd(nullptr);
+    ForgetAsMainWindow(this);
 }
 
 BOOL CFrameWnd::Create(LPCWSTR className, LPCWSTR title, DWORD style, const RECT& rect,
@@ -376,10 +387,9 @@ void CFrameWnd::OnDestroy() {
     if (m_hMenuDefault && ::IsMenu(m_hMenuDefault) && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::DestroyMenu(m_hMenuDefault);
     m_hMenuDefault = nullptr;
-    if (AfxGetMainWnd() == this) {
-        AfxSetMainWnd(nullptr);
+    if (AfxGetMainWnd() == this)
         ::PostQuitMessage(0);
-    }
+    ForgetAsMainWindow(this);
     CWnd::OnDestroy();
 }
 
