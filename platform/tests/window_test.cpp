@@ -255,13 +255,13 @@ TEST(Activation, TheKeyboardGoesBackToWhereItWasInTheWindow) {
     static bool registered = [] {
         WNDCLASSW cls{};
         cls.lpfnWndProc = ActivationProc;
-        cls.lpszClassName = L"ActivationWindow";
+        cls.lpszClassName = L"KeyboardReturnWindow";
         return RegisterClassW(&cls);
     }();
     ASSERT_TRUE(registered);
     auto make = [](DWORD style, HWND parent) {
-        return CreateWindowExW(0, L"ActivationWindow", L"", style, 0, 0, 50, 50, parent, nullptr,
-                               nullptr, nullptr);
+        return CreateWindowExW(0, L"KeyboardReturnWindow", L"", style, 0, 0, 50, 50, parent,
+                               nullptr, nullptr, nullptr);
     };
     HWND frame = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
     HWND view = make(WS_CHILD | WS_VISIBLE, frame), other = make(WS_CHILD | WS_VISIBLE, frame);
