@@ -84,8 +84,9 @@ TEST_F(HpglImport, GoldenCommandTexts) {
         // Commands without separators.
         {"PUPA400,400;PDPA800,400;PUSP2;", {{0, {{10000, 10000}, {20000, 10000}}}}, 0},
         {"PU400,400 PD800,400;", {{0, {{10000, 10000}, {20000, 10000}}}}, 0},
-        // A label's letters are no commands ("PR" would turn later moves relative).
-        {"PU0,0;LBPRICE\x03;PD40,0;", {{0, {{0, 0}, {1000, 0}}}}, 0},
+        // A label's letters are no commands ("PR" would turn later moves relative); the pen
+        // ends a cell (1.5 x 0.75 % of P1-P2) per letter on.
+        {"PU0,0;LBPRICE\x03;PD40,0;", {{0, {{14062, 0}, {1000, 0}}}}, 0},
         // SC without IP scales against the plotter's default P1-P2: here one to one.
         {"SC0,10000,0,7500;PU0,0;PD10000,0;", {{0, {{0, 0}, {250000, 0}}}}, 0},
         {"IN;SC0,5000,0,3600;PU0,0;PD5000,0;", {{0, {{0, 0}, {250000, 0}}}}, 0},
