@@ -324,4 +324,78 @@ TEST_F(HpglImport, APlotReadInPiecesIsTheWholeText) {
     }
 }
 
+// One command of megabytes (a plot written as a single PD, a long encoded polyline, curve run
+// or label) is read in parts in one pass: it draws what the same numbers in short commands
+// draw, read from a file a piece at a time or from the whole text, and says the same.
+TEST_F(HpglImport, ALongCommandDrawsAsItsShortCommands) {
+    constexpr int kSteps = 200000;
+    std::string longPd = "IN;SP1;PU0,0;PD", shortPd = "IN;SP1;PU0,0;";
+    std::string longPe = "IN;SP1;PE<=G\xC2"
+                         "c\xC0",
+                shortPe = longPe;
+    std::string longBz = "IN;SP1;PU0,0;PD;BZ", shortBz = "IN;SP1;PU0,0;PD;";
+    for (int i = 1; i <= kSteps; ++i) {
+        const std::string x = std::to_string(i * 3), y = std::to_string((i * 7) % 1000);
+        longPd += (i > 1 ? "," : "") + x + "," + y;
+        shortPd += "PD" + x + "," + y + ";";
+        // Right 50, then up 50, in the eight-bit encoding.
+        const char* step = i % 2 ? "c\xC0\xBF"
+                                 : "\xBF"
+                                   "c\xC0";
+        longPe += step;
+        shortPe += std::string(";PE") + step;
+        if (i % 10 == 0) {
+            const std::string curve = x + ",0," + x + ",100," + std::to_string(i * 3 + 30) + ",0";
+            longBz += (i > 10 ? "," : "") + curve;
+            shortBz += "BZ" + curve + ";";
+        }
+    }
+    // An odd number at the very end is still one coordinate without its pair.
+    longPd += ",5;";
+    shortPd += "PD5;";
+    longPe += ";";
+    // Cells of 1.5 x 4 units.
+    const size_t letters = 3 * CImportHPGL::kLongCommand;
+    const std::string label = "IN;SP1;SI0.01,0.01;PU0,0;LB" + std::string(letters, 'A') +
+                              "\x03;PD;PR10,0;",
+                      labelEnd =
+                          "IN;SP1;PU" + std::to_string(letters * 6) + ",0;PD;PR10,0;LBA\x03;";
+    const struct {
+        const char* what;
+        std::string one, many;
+    } cases[] = {
+        {"a PD of many points", longPd, shortPd},
+        {"an encoded polyline", longPe, shortPe},
+        {"a run of curves", longBz, shortBz},
+        {"a long label", label, labelEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.one.size(), 2 * CImportHPGL::kLongCommand);
+        ResetPage();
+        int manyErrors = -1;
+        std::string many = c.many;
+        ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), many, L"plot.plt", 0,
+                                                 nullptr, &manyErrors));
+        const std::vector<Path> expected = Paths();
+        ASSERT_FALSE(expected.empty());
+        for (size_t chunk : {size_t(0), size_t(65536), CImportHPGL::kReadChunk}) {
+            SCOPED_TRACE(chunk);
+            ResetPage();
+            int errors = -1;
+            if (chunk == 0) {
+                std::string copy = c.one;
+                ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt",
+                                                         0, nullptr, &errors));
+            } else {
+                CMemFile file(reinterpret_cast<const BYTE*>(c.one.data()), UINT(c.one.size()));
+                ASSERT_EQ(1, CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr,
+                                                           chunk, &errors));
+            }
+            EXPECT_EQ(errors, manyErrors);
+            EXPECT_TRUE(Paths() == expected);
+        }
+    }
+}
+
 } // namespace
