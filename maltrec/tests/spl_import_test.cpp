@@ -366,12 +366,12 @@ TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
         ResetPage();
         FnTakeImportLeftOut();
         FnTakeImportErrorMessage();
-        ASSERT_EQ(Import(c.bytes), 1);
+        EXPECT_EQ(Import(c.bytes), 1);
         CString detail;
         const UINT errors = FnTakeImportErrorMessage(&detail);
         const std::wstring said = (FnTakeImportLeftOut() + L"|" + detail).GetString();
         const std::vector<Path> paths = Paths();
-        ASSERT_EQ(paths.size(), c.paths);
+        EXPECT_EQ(paths.size(), c.paths);
         CDpoint low(1e18, 1e18), high(-1e18, -1e18);
         for (const Path& p : paths)
             for (const CLpoint& q : p.points) {
@@ -382,11 +382,11 @@ TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
         EXPECT_NEAR(low.y, c.low.y, 0.5);
         EXPECT_NEAR(high.x, c.high.x, 0.5);
         EXPECT_NEAR(high.y, c.high.y, 0.5);
-        for (size_t i = 0; i < c.outlines.size(); ++i) {
+        for (size_t i = 0; i < c.outlines.size() && i < paths.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(paths[i].pen, c.outlines[i].pen);
-            ASSERT_EQ(paths[i].points.size(), c.outlines[i].points.size()) << paths[i];
-            for (size_t k = 0; k < paths[i].points.size(); ++k) {
+            EXPECT_EQ(paths[i].points.size(), c.outlines[i].points.size()) << paths[i];
+            for (size_t k = 0; k < paths[i].points.size() && k < c.outlines[i].points.size(); ++k) {
                 EXPECT_NEAR(paths[i].points[k].x, c.outlines[i].points[k].x * 25, 1.0) << paths[i];
                 EXPECT_NEAR(paths[i].points[k].y, c.outlines[i].points[k].y * 25, 1.0) << paths[i];
             }
