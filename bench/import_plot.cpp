@@ -117,6 +117,18 @@ BENCHMARK(BM_ImportContourPlotHpglVsHp2xx)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// Imports the plot from a file in memory into a new page once per iteration.
+void ImportEachIteration(benchmark::State& state, const std::string& text) {
+    platform::MessageBoxResponder boxes;
+    for (auto _ : state) {
+        auto page =
+            std::unique_ptr<CDesignPage>(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        benchmark::DoNotOptimize(
+            CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
+    }
+}
+
 // One PD command of state.range(0) megabytes, read from a file a piece at a time.
 void BM_ImportOneLongCommand(benchmark::State& state) {
     (void)kSandboxed;
@@ -129,14 +141,7 @@ void BM_ImportOneLongCommand(benchmark::State& state) {
         text.append(buf, size_t(n));
     }
     text += ";";
-    platform::MessageBoxResponder boxes;
-    for (auto _ : state) {
-        auto page =
-            std::unique_ptr<CDesignPage>(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
-        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
-        benchmark::DoNotOptimize(
-            CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
-    }
+    ImportEachIteration(state, text);
     state.counters["file_MB"] = double(text.size()) / 1e6;
     state.counters["MB_per_s"] = benchmark::Counter(
         double(text.size()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -154,14 +159,7 @@ void BM_ImportTinyCircles(benchmark::State& state) {
             std::snprintf(buf, sizeof buf, "PU%d,%d;CI4;", (i % 1000) * 20, (i / 1000) * 20);
         text.append(buf, size_t(n));
     }
-    platform::MessageBoxResponder boxes;
-    for (auto _ : state) {
-        auto page =
-            std::unique_ptr<CDesignPage>(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
-        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
-        benchmark::DoNotOptimize(
-            CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
-    }
+    ImportEachIteration(state, text);
     ReportRss(state);
 }
 BENCHMARK(BM_ImportTinyCircles)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -414,10 +414,12 @@ void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative, bool more
             const CDpoint p(v[i + 2 * k], v[i + 2 * k + 1]);
             c[k] = relative ? p0 + m_frame.StepToSheet(p) : m_frame.ToSheet(p);
         }
-        if (!m_bPenDown) {
+        // With the pen up, or as the first point of a subpolygon, the curve is a move.
+        if (!m_bPenDown || m_bPolygonStartNext) {
             MoveTo(c[2]);
             continue;
         }
+        m_bPolygonDrew = m_bPolygonDrew || m_bPolygon;
         bool inside = !m_frame.HasWindow();
         if (!inside) {
             const CDpoint lo = m_frame.WindowLow(), hi = m_frame.WindowHigh();
