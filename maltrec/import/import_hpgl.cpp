@@ -199,10 +199,9 @@ size_t Split(std::string_view text, Visit&& visit, CImportHPGL::SplitState& stat
         break;
     }
     case Inside::kText: {
-        size_t end = labelEnd(0);
-        if (end == std::string_view::npos && last)
-            end = std::min(text.find(';'), n);
-        if (!body(0, std::min(end, n), Inside::kText, true))
+        // A long label ends at its terminator or the first ";".
+        const size_t end = std::min({text.find(state.terminator), text.find(';'), n});
+        if (!body(0, end, Inside::kText, true))
             return i;
         i = std::min(end + 1, n);
         break;
@@ -264,13 +263,20 @@ size_t Split(std::string_view text, Visit&& visit, CImportHPGL::SplitState& stat
         const char m[2] = {Upper(c), Upper(text[i + 1])};
         const std::string_view mnemonic(m, 2);
         if (mnemonic == "LB" || mnemonic == "BL" || mnemonic == "WD") {
-            // Text up to its terminator; without one, up to the next ";".
+            // Text up to its terminator; without one, up to the next ";". What is sure within
+            // a part decides, so a file read in pieces ends it where the whole text does: a
+            // terminator more than a part on does not count when a ";" comes first.
             size_t end = labelEnd(i + 2);
-            if (end == std::string_view::npos && last)
+            if (end != std::string_view::npos && end - i >= kLong)
+                end = std::min(end, text.find(';', i + 2));
+            if (end == std::string_view::npos) {
+                if (!last && n - i < kLong)
+                    return i;
                 end = std::min(text.find(';', i + 2), n);
-            if (!body(i, std::min(end, n), Inside::kText, false))
+            }
+            if (!body(i, end, Inside::kText, false))
                 return i;
-            i = std::min(end, n) + 1;
+            i = end + 1;
             continue;
         }
         if (mnemonic == "DT" || mnemonic == "SM") {

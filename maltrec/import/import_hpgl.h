@@ -117,8 +117,9 @@ public:
 
     // Cuts the text into commands (views into text, which the CRLF rule may rewrite): at the
     // separators, and before every two-letter mnemonic written without one ("PUPA4,4"). A
-    // label's text runs to its terminator, encoded data (PE) to ";". A long command gives
-    // its parts, one after another.
+    // label's text runs to its terminator (without one, or with one past kLongCommand bytes,
+    // to the first ";"), encoded data (PE) to ";". A long command gives its parts, one after
+    // another.
     static void BuildHpglArray(std::string& text, std::vector<std::string_view>& commands);
     // Runs the commands of text on the plotter, in order; state carries what runs on from one
     // piece of a file to the next. With more text to come (not last) it stops before a

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -395,6 +396,83 @@ TEST_F(HpglImport, ALongCommandDrawsAsItsShortCommands) {
             EXPECT_EQ(errors, manyErrors);
             EXPECT_TRUE(Paths() == expected);
         }
+    }
+}
+
+// Plots made of random words of the language, some over and over past the size of a part (a
+// label without its terminator, a comment without its end, endless numbers): read in pieces of
+// random sizes they draw what their whole text draws, with the same errors.
+TEST_F(HpglImport, RandomPlotsReadInPiecesAreTheWholeText) {
+    std::mt19937 rng(7);
+    const char* words[] = {"IN;",
+                           "SP1;",
+                           "SP2;",
+                           "PU",
+                           "PD",
+                           "PA",
+                           "PR",
+                           "PU0,0;",
+                           "PD10,20,",
+                           "30,40",
+                           ";",
+                           ",",
+                           " ",
+                           "\r\n",
+                           "-5",
+                           "7.5",
+                           "LBab\x03",
+                           "LB",
+                           "DT*;",
+                           "*",
+                           "CO \"x;PD1,1\"",
+                           "CO \"",
+                           "\"",
+                           "\x1b.I81;;17:",
+                           "\x1b.",
+                           "PE<=G\xC2",
+                           "c\xC0\xBF",
+                           "\xBF",
+                           "PM0;",
+                           "PM1;",
+                           "PM2;",
+                           "EP;",
+                           "IW100,100,900,900;",
+                           "IW;",
+                           "PS4000,3000;",
+                           "SC0,10,0,10;",
+                           "BZ0,1,2,3,4,5",
+                           "CI5;",
+                           "AA0,0,90;",
+                           "ER40,40;",
+                           "PG;",
+                           "CP1,1;",
+                           "SI0.1,0.2;",
+                           "DI0,1;"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int count = int(rng() % 300);
+        for (int i = 0; i < count; ++i) {
+            const std::string w = words[rng() % std::size(words)];
+            // Now and then a word over and over: commands longer than a part.
+            const size_t repeat = rng() % 50 == 0 ? CImportHPGL::kLongCommand / w.size() + 3 : 1;
+            for (size_t k = 0; k < repeat; ++k)
+                text += w;
+        }
+        ResetPage();
+        std::string copy = text;
+        int wholeErrors = 0;
+        const int whole = CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", 0,
+                                                      nullptr, &wholeErrors);
+        const std::vector<Path> wholePaths = Paths();
+        const size_t chunk = 1 + rng() % 70000;
+        ResetPage();
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        int errors = -1;
+        const int pieces =
+            CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, chunk, &errors);
+        ASSERT_EQ(whole, pieces) << round;
+        ASSERT_EQ(wholeErrors, errors) << round;
+        ASSERT_TRUE(wholePaths == Paths()) << round;
     }
 }
 
