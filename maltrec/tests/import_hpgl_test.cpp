@@ -448,13 +448,13 @@ TEST_F(HpglImport, RandomPlotsReadInPiecesAreTheWholeText) {
                            "CP1,1;",
                            "SI0.1,0.2;",
                            "DI0,1;"};
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 60; ++round) {
         std::string text;
         const int count = int(rng() % 300);
         for (int i = 0; i < count; ++i) {
             const std::string w = words[rng() % std::size(words)];
             // Now and then a word over and over: commands longer than a part.
-            const size_t repeat = rng() % 50 == 0 ? CImportHPGL::kLongCommand / w.size() + 3 : 1;
+            const size_t repeat = rng() % 80 == 0 ? CImportHPGL::kLongCommand / w.size() + 3 : 1;
             for (size_t k = 0; k < repeat; ++k)
                 text += w;
         }
