@@ -74,7 +74,10 @@ public:
         kAT = 88,
         kRT = 89,
         // The page size of HP-GL/2.
-        kPS = 90
+        kPS = 90,
+        // Settings of HP-GL/2 that change nothing of the outlines (pen colours, line
+        // attributes, fonts, raster fills, the begin of a plot).
+        kSetting = 91
     };
 
     CImportHPGL() = delete;

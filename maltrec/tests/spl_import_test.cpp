@@ -83,6 +83,7 @@ TEST_F(CutterFileImport, SniffInOrder) {
         // HP-GL that holds "ER" or "@" is HP-GL; what is no HP-GL goes to the spool reader.
         {"IN;SP1;PA0,0;ER4000,", ECutterFileKind::eHpgl},
         {"IN;LB@\x03;PU0,0;", ECutterFileKind::eHpgl},
+        {"BP;IN;PS4000;ER40,40", ECutterFileKind::eHpgl},
         {"ER,U,0,0,D,40,0", ECutterFileKind::eSpool},
         {"\x1b;@:RECUT=2.END.", ECutterFileKind::eSpool},
         {"EW 400;:HOA,ECN,U", ECutterFileKind::eSpool},
