@@ -28,9 +28,10 @@ struct CommandRow {
     int code;
 };
 
-// Searched in order; "!PG" is an alias of "PG". The HP-GL/2 curves, encoded polylines, page
-// size and settings come after the plotter's own table.
-constexpr std::array<CommandRow, 108> kCommands = {{
+// Searched in order; "!PG" is an alias of "PG", and so is "FR" (a roll plotter's next frame).
+// The HP-GL/2 curves, encoded polylines, page size and settings come after the plotter's own
+// table.
+constexpr std::array<CommandRow, 109> kCommands = {{
     {"DF", 1},  {"IN", 2},  {"IM", 3},  {"NR", 4},  {"IP", 5},   {"SC", 6},  {"IW", 7},  {"RO", 8},
     {"SP", 9},  {"PA", 10}, {"PR", 11}, {"PU", 12}, {"PD", 13},  {"AP", 14}, {"VS", 15}, {"FS", 16},
     {"GP", 17}, {"SG", 18}, {"EA", 19}, {"ER", 20}, {"RA", 21},  {"RR", 22}, {"CI", 23}, {"AA", 24},
@@ -44,7 +45,7 @@ constexpr std::array<CommandRow, 108> kCommands = {{
     {"PG", 81}, {"PW", 82}, {"WU", 83}, {"IR", 84}, {"!PG", 81}, {"BZ", 85}, {"BR", 86}, {"PE", 87},
     {"AT", 88}, {"RT", 89}, {"PS", 90}, {"BP", 91}, {"NP", 91},  {"PC", 91}, {"LA", 91}, {"TR", 91},
     {"UL", 91}, {"MC", 91}, {"PP", 91}, {"QL", 91}, {"RF", 91},  {"AC", 91}, {"AD", 91}, {"SV", 91},
-    {"TD", 91}, {"CF", 91}, {"LM", 91}, {"SB", 91},
+    {"TD", 91}, {"CF", 91}, {"LM", 91}, {"SB", 91}, {"FR", 81},
 }};
 
 // Codes by their two letters, built once: the table is searched in order, so the first row wins.
