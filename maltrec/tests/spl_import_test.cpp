@@ -360,13 +360,14 @@ TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
          {0, 0},
          {10400, 7600},
          L"the page (PS)"},
-        // Three cells of 1.5 x 0.75 % of P1-P2 on.
+        // Three cells of 1.5 x 0.75 % of P1-P2 on: the line back to where the label began is
+        // drawn.
         {"a stroke from the end of a label",
-         "IN;SP1;PU1000,1000;LBABC\x03;PD;PR1000,0;",
-         {{1, {{1337.5, 1000}, {2337.5, 1000}}}},
+         "IN;SP1;PU1000,1000;LBABC\x03;PD1000,1000,1000,1100;",
+         {{1, {{1337.5, 1000}, {1000, 1000}, {1000, 1100}}}},
          1,
-         {1337.5, 1000},
-         {2337.5, 1000},
+         {1000, 1000},
+         {1337.5, 1100},
          L"1 text label (LB)"},
     };
     for (const Case& c : cases) {
