@@ -1,5 +1,7 @@
 // Plotter files at shop sizes: a large contour plot in HP-GL (one "PA x,y;" per point after
-// "PU;" or "PD;"), and a DM/PL spool and a GnM file of 100,000 points each, imported into a page.
+// "PU;" or "PD;"), a plot written as one endless PD command at two sizes (the time per
+// megabyte stays the same), 300,000 tiny circles, and a DM/PL spool and a GnM file of 100,000
+// points each, imported into a page.
 // Peak RSS is shown as a counter: the file is held once and its commands are read in place. The
 // contour plot runs beside hp2xx on the same file in the same run.
 #include "bench_big_files.h"
@@ -114,6 +116,53 @@ BENCHMARK(BM_ImportContourPlotHpglVsHp2xx)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// Imports the plot from a file in memory into a new page once per iteration.
+void ImportEachIteration(benchmark::State& state, const std::string& text) {
+    platform::MessageBoxResponder boxes;
+    for (auto _ : state) {
+        auto page =
+            std::unique_ptr<CDesignPage>(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        benchmark::DoNotOptimize(
+            CImportHPGL::ImportHPGLDesign(nullptr, page.get(), &file, 0, nullptr));
+    }
+}
+
+// One PD command of state.range(0) megabytes, read from a file a piece at a time.
+void BM_ImportOneLongCommand(benchmark::State& state) {
+    (void)kSandboxed;
+    const size_t bytes = size_t(state.range(0)) << 20;
+    std::string text = "IN;SP1;PU0,0;PD";
+    char buf[48];
+    for (int i = 0; text.size() < bytes; ++i) {
+        const int n = std::snprintf(buf, sizeof buf, "%s%d,%d", i ? "," : "", (i * 37) % 40000,
+                                    (i / 1000) % 40000);
+        text.append(buf, size_t(n));
+    }
+    text += ";";
+    ImportEachIteration(state, text);
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    state.counters["MB_per_s"] = benchmark::Counter(
+        double(text.size()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+    ReportRss(state);
+}
+BENCHMARK(BM_ImportOneLongCommand)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Circles of a few plotter units, one after another ("PU x,y;CI r;"), as a drill or dot plot.
+void BM_ImportTinyCircles(benchmark::State& state) {
+    (void)kSandboxed;
+    std::string text = "IN;SP1;";
+    char buf[48];
+    for (int i = 0; i < 300000; ++i) {
+        const int n =
+            std::snprintf(buf, sizeof buf, "PU%d,%d;CI4;", (i % 1000) * 20, (i / 1000) * 20);
+        text.append(buf, size_t(n));
+    }
+    ImportEachIteration(state, text);
+    ReportRss(state);
+}
+BENCHMARK(BM_ImportTinyCircles)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ImportSpool(benchmark::State& state) {
     (void)kSandboxed;

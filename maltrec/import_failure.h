@@ -17,6 +17,8 @@ void FnSetImportLeftOut(const CString& what);
 // What was left out since the last take, and empties it.
 CString FnTakeImportLeftOut();
 
-void FnSetImportErrorMessage(UINT stringId);
-// The message set since the last take (0 for none), and clears it.
-UINT FnTakeImportErrorMessage();
+// detail, when not empty, is said after the message (what the errors were in).
+void FnSetImportErrorMessage(UINT stringId, const CString& detail = CString());
+// The message set since the last take (0 for none), and clears it; detail gets what goes after
+// it.
+UINT FnTakeImportErrorMessage(CString* detail = nullptr);

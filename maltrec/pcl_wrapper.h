@@ -11,6 +11,7 @@
 // line ends may come first).
 bool FnStartsPcl(std::string_view head);
 
-// Keeps only the HP-GL/2 of a PCL job, in place, each part ended by ";". False (text left as
-// it was) when the text does not start as PCL.
+// Keeps only the HP-GL/2 of a PCL job, in place, each part ended by ";"; where the job ends a
+// page after drawing (a form feed, a reset, "ESC&l#H"), the next part starts with "PG;". False
+// (text left as it was) when the text does not start as PCL.
 bool FnStripPclWrapper(std::string& text);

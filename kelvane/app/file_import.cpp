@@ -17,6 +17,7 @@
 #include "platform/framework/wnd.h"
 #include "platform/system/paths.h"
 #include "platform/windowing/message_box.h"
+#include "platform/windowing/resources.h"
 #include "toolbars/toolbar_registry.h"
 #include "vector/vector_style_pb.h"
 
@@ -160,11 +161,12 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     CString reason;
     CString leftOut;
     UINT errors = 0;
+    CString errorDetail;
     try {
         result = ReadFile(page, id, flags, file);
         reason = FnTakeImportFailure();
         leftOut = FnTakeImportLeftOut();
-        errors = FnTakeImportErrorMessage();
+        errors = FnTakeImportErrorMessage(&errorDetail);
     } catch (const CException& e) {
         // A reader that gave up half-way has said nothing yet.
         FnTakeImportFailure();
@@ -174,8 +176,13 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
         result = 0;
     }
     // Errors the reader read past are told first, whether or not the file came in.
-    if (errors)
+    if (errors && errorDetail.IsEmpty())
         AfxMessageBox(errors, MB_OK | MB_ICONEXCLAMATION);
+    else if (errors) {
+        std::wstring message;
+        platform::LoadResourceString(errors, message);
+        AfxMessageBox(CString(message.c_str()) + L"\n\n" + errorDetail, MB_OK | MB_ICONEXCLAMATION);
+    }
     file.Abort();
     TidyStyleTable(page);
     RefreshColourList();

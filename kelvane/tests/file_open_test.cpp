@@ -283,19 +283,21 @@ TEST_F(FileOpen, AnImportThatLeavesPartOutSaysWhat) {
 }
 
 // An HP-GL file with errors its reader read past (one coordinate, a scale over an empty range)
-// says so first, whether it then opens, leaves part out or adds nothing.
+// says so first, and in which commands, whether it then opens, leaves part out or adds nothing.
 TEST_F(FileOpen, AnHpglFileWithErrorsSaysSoBeforeAnythingElse) {
     RealReaders();
-    const std::wstring errors = L"Error Reading HPGL File\nPlease report this to your distributor";
+    const std::wstring errors = L"Error Reading HPGL File\nPlease report this to your "
+                                L"distributor\n\nCommands left out or read in part: ";
     const struct {
         std::string name;
         std::string content;
         int designs;
+        std::wstring commands;
         std::wstring then; // the start of the one message after it, or none
     } cases[] = {
-        {"odd.plt", "IN;PU0,0;PD100;", 1, L""},
-        {"label.plt", "IN;PU0,0;PD100;LBHi\x03;", 1, L"Imported '"},
-        {"empty.plt", "IP5,5,5,5;SC0,100,0,100;", 0, L"Failed to Import '"},
+        {"odd.plt", "IN;PU0,0;PD100;", 1, L"1 PD.", L""},
+        {"label.plt", "IN;PU0,0;PD100;LBHi\x03;", 1, L"1 PD.", L"Imported '"},
+        {"empty.plt", "IP5,5,5,5;SC0,100,0,100;", 0, L"1 SC.", L"Failed to Import '"},
     };
     for (const auto& c : cases) {
         platform::MessageBoxResponder shown;
@@ -304,7 +306,7 @@ TEST_F(FileOpen, AnHpglFileWithErrorsSaysSoBeforeAnythingElse) {
         app->fnFileOpenDialog(0);
         EXPECT_EQ(DesignCount(), c.designs) << c.name;
         ASSERT_EQ(shown.Shown().size(), c.then.empty() ? 1u : 2u) << c.name;
-        EXPECT_EQ(shown.Shown()[0].text, errors) << c.name;
+        EXPECT_EQ(shown.Shown()[0].text, errors + c.commands) << c.name;
         if (!c.then.empty()) {
             EXPECT_EQ(shown.Shown()[1].text.rfind(c.then, 0), 0u) << c.name;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,14 +21,67 @@ void CHpglFrame::Reset() {
     m_bWindow = false;
     DefaultP1P2();
     Update();
+    UpdateClip();
 }
 
 void CHpglFrame::DefaultP1P2() {
     m_p1 = CDpoint(0, 0);
+    const double x = m_bPage ? m_pageLength : kDefaultP1P2X;
+    const double y = m_bPage && m_pageWidth > 0 ? m_pageWidth : kDefaultP1P2Y;
     // A turned system has the sheet's sides exchanged.
-    m_p2 =
-        m_nTurn % 2 ? CDpoint(kDefaultP1P2Y, kDefaultP1P2X) : CDpoint(kDefaultP1P2X, kDefaultP1P2Y);
+    m_p2 = m_nTurn % 2 ? CDpoint(y, x) : CDpoint(x, y);
     m_bP1P2Set = false;
+}
+
+bool CHpglFrame::SetPage(const std::vector<double>& v) {
+    if (v.empty() || !(v[0] > 0) || !std::isfinite(v[0]) ||
+        (v.size() >= 2 && (!(v[1] > 0) || !std::isfinite(v[1]))))
+        return false;
+    const bool page = m_bPage;
+    const double length = m_pageLength, width = m_pageWidth;
+    m_bPage = true;
+    m_pageLength = v[0];
+    m_pageWidth = v.size() >= 2 ? v[1] : 0;
+    const CDpoint p1 = m_p1, p2 = m_p2;
+    const bool set = m_bP1P2Set;
+    DefaultP1P2();
+    if (!Update()) {
+        m_bPage = page, m_pageLength = length, m_pageWidth = width;
+        m_p1 = p1, m_p2 = p2, m_bP1P2Set = set;
+        return false;
+    }
+    m_bWindow = false;
+    UpdateClip();
+    return true;
+}
+
+void CHpglFrame::UpdateClip() {
+    constexpr double kOpen = std::numeric_limits<double>::infinity();
+    m_clipLow = CDpoint(-kOpen, -kOpen);
+    m_clipHigh = CDpoint(kOpen, kOpen);
+    if (m_bPage) {
+        m_clipLow = CDpoint(0, m_pageWidth > 0 ? 0 : -kOpen);
+        m_clipHigh = CDpoint(m_pageLength, m_pageWidth > 0 ? m_pageWidth : kOpen);
+    }
+    if (m_bWindow) {
+        m_clipLow =
+            CDpoint(std::max(m_clipLow.x, m_windowLow.x), std::max(m_clipLow.y, m_windowLow.y));
+        m_clipHigh =
+            CDpoint(std::min(m_clipHigh.x, m_windowHigh.x), std::min(m_clipHigh.y, m_windowHigh.y));
+    }
+}
+
+CDpoint CHpglFrame::TurnToSheet(const CDpoint& d) const {
+    switch (m_nTurn) {
+    default:
+        return d;
+    case 1:
+        return CDpoint(-d.y, d.x);
+    case 2:
+        return CDpoint(-d.x, -d.y);
+    case 3:
+        return CDpoint(d.y, -d.x);
+    }
 }
 
 bool CHpglFrame::SetP1P2(const std::vector<double>& v) {
@@ -93,6 +147,7 @@ void CHpglFrame::SetRotation(double degrees) {
 bool CHpglFrame::SetWindow(const std::vector<double>& v) {
     if (v.empty()) {
         m_bWindow = false;
+        UpdateClip();
         return true;
     }
     if (v.size() < 4)
@@ -101,6 +156,7 @@ bool CHpglFrame::SetWindow(const std::vector<double>& v) {
     m_windowLow = CDpoint(std::min(a.x, b.x), std::min(a.y, b.y));
     m_windowHigh = CDpoint(std::max(a.x, b.x), std::max(a.y, b.y));
     m_bWindow = true;
+    UpdateClip();
     return true;
 }
 
@@ -122,8 +178,9 @@ bool CHpglFrame::Update() {
         break;
     case Scaling::Range:
         ax = w / uw;
-        // Without IP the sheet is unknown: the drawing keeps the aspect its ranges give it.
-        ay = m_bP1P2Set ? h / uh : std::fabs(ax) * Sign(uh);
+        // Without IP or a whole page the sheet is unknown: the drawing keeps the aspect its
+        // ranges give it.
+        ay = m_bP1P2Set || (m_bPage && m_pageWidth > 0) ? h / uh : std::fabs(ax) * Sign(uh);
         bx = m_p1.x - m_sc[0] * ax;
         by = m_p1.y - m_sc[2] * ay;
         break;

@@ -1,7 +1,8 @@
 // CHpglFrame: where the user units of an HP-GL file land on the plotter's sheet. IP sets P1
 // and P2, SC maps its minimum onto P1 and its maximum onto P2 (a P1 above or right of P2 flips
 // that axis), RO turns the coordinate system, IW sets the window a plotter draws nothing
-// outside of. Results are plotter units of the unturned sheet, y up.
+// outside of, PS sets the page (which limits the window too). Results are plotter units of the
+// unturned sheet, y up.
 #pragma once
 
 #include "pivora/geometry_types.h"
@@ -16,8 +17,12 @@ public:
 
     CHpglFrame() { Reset(); }
 
-    // IN: P1-P2 at their default, no scaling, no turn, no window.
+    // IN: P1-P2 at their default, no scaling, no turn, no window; the page stays.
     void Reset();
+    // PS with its numbers (plotter units): the page's length along x and width along y; with
+    // the length alone the width stays unknown. P1-P2 go to the page's corners and IW to the
+    // whole page. False (nothing changes) for none or a size that is not positive.
+    bool SetPage(const std::vector<double>& v);
     // IP with its numbers (plotter units): none resets, two move P1 (and P2 with it), four set
     // both. False (nothing changes) for an empty range.
     bool SetP1P2(const std::vector<double>& v);
@@ -28,7 +33,8 @@ public:
     // RO with its angle: 0, 90, 180 or 270 (other values count as the nearest of them). P1-P2
     // go back to their default in the turned system.
     void SetRotation(double degrees);
-    // IW with its numbers in user units: none removes the window. False for fewer than four.
+    // IW with its numbers in user units: none sets the window to the page (no window when
+    // there is none). False for fewer than four.
     bool SetWindow(const std::vector<double>& v);
 
     // A point in user units on the sheet.
@@ -43,13 +49,23 @@ public:
     // A point of the sheet in user units.
     CDpoint ToUser(const CDpoint& sheet) const;
 
-    bool HasWindow() const { return m_bWindow; }
-    // The window on the sheet: low and high corner.
-    const CDpoint& WindowLow() const { return m_windowLow; }
-    const CDpoint& WindowHigh() const { return m_windowHigh; }
+    // A step of plotter units in the turned system on the sheet (label moves: no scaling).
+    CDpoint TurnToSheet(const CDpoint& d) const;
+    // P2 - P1 in plotter units of the turned system.
+    CDpoint P1P2Size() const { return m_p2 - m_p1; }
+
+    // Whether the plotter draws inside limits: the input window, the page or both.
+    bool HasWindow() const { return m_bWindow || m_bPage; }
+    bool HasInputWindow() const { return m_bWindow; }
+    bool HasPage() const { return m_bPage; }
+    // The limits on the sheet (the window within the page): low and high corner.
+    const CDpoint& WindowLow() const { return m_clipLow; }
+    const CDpoint& WindowHigh() const { return m_clipHigh; }
 
 private:
     void DefaultP1P2();
+    // The limits from the window and the page.
+    void UpdateClip();
     // The user-to-sheet matrix from the settings; false (matrix kept) when it would be
     // singular.
     bool Update();
@@ -65,4 +81,8 @@ private:
     double m_m[6] = {1, 0, 0, 1, 0, 0};
     bool m_bWindow = false;
     CDpoint m_windowLow, m_windowHigh;
+    // The page by PS: its length and, when given, its width (0 unknown).
+    bool m_bPage = false;
+    double m_pageLength = 0, m_pageWidth = 0;
+    CDpoint m_clipLow, m_clipHigh;
 };

@@ -7,8 +7,6 @@
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 
-#include "platform/core/decimal_parse.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -25,32 +23,11 @@ constexpr int kClippedCurveChords = 32;
 // rounding of a point meant to lie on its edge.
 constexpr double kWindowSlack = 1e-6;
 constexpr double kClipParameterSlack = 1e-9;
+// Points of a stroke handed to its item at a time.
+constexpr size_t kPendingPoints = 4096;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Decimal numbers of one term; false for a blank term, value 0 for one without a number.
-enum class Term { kBlank, kNumber, kNoNumber, kOutOfRange };
-
-Term ReadTerm(std::string_view term, double& value) {
-    while (!term.empty() && IsBlank(term.front()))
-        term.remove_prefix(1);
-    while (!term.empty() && IsBlank(term.back()))
-        term.remove_suffix(1);
-    if (term.empty())
-        return Term::kBlank;
-    size_t used = 0;
-    switch (platform::ParseDecimalPrefix(term, value, used)) {
-    case platform::DecimalParse::Ok:
-        return Term::kNumber;
-    case platform::DecimalParse::OutOfRange:
-        value = term.front() == '-' ? -1e300 : 1e300;
-        return Term::kOutOfRange;
-    case platform::DecimalParse::None:
-        break;
-    }
-    return Term::kNoNumber;
 }
 
 // Liang-Barsky: the part [t0, t1] of a + t (b - a) inside the box; false when none.
@@ -82,41 +59,62 @@ bool Clip(const CDpoint& a, const CDpoint& b, const CDpoint& low, const CDpoint&
 
 } // namespace
 
-int FnReadHpglNumbers(std::string_view params, std::vector<double>& out) {
-    int faults = 0;
-    size_t start = 0;
-    while (start < params.size()) {
-        const size_t end = CImportHPGL::FindTerm(params, start);
-        double v = 0;
-        switch (ReadTerm(params.substr(start, end - start), v)) {
-        case Term::kBlank:
-            break;
-        case Term::kNumber:
-            out.push_back(v);
-            break;
-        case Term::kOutOfRange:
-            out.push_back(v);
-            ++faults;
-            break;
-        case Term::kNoNumber:
-            // No number is made up for it: a stray character draws no line to the origin.
-            if (params.substr(start, end - start).find_first_not_of(" \t:") !=
-                std::string_view::npos)
-                ++faults;
-            break;
-        }
-        start = end + 1;
-    }
-    return faults;
-}
-
 CHpglPlotter::CHpglPlotter(CImportGroup& group, double resolution)
     : m_group(group), m_dResolution(resolution), m_nPrevious(CImportHPGL::kNoCommand) {}
 
 CHpglPlotter::~CHpglPlotter() = default;
 
-void CHpglPlotter::Run(std::string_view command, int code) {
-    m_nPrevious = Execute(command, code);
+void CHpglPlotter::Run(std::string_view command, int code, bool continued, bool more) {
+    const int before = m_nErrors;
+    const char* mnemonic = m_continuing;
+    if (continued) {
+        if (m_nContinuing)
+            Continue(command, more);
+    } else {
+        m_nContinuing = 0;
+        m_carry.clear();
+        if (code != CImportHPGL::kNoCommand)
+            m_previous[0] = command[0], m_previous[1] = command[1];
+        // Numbers running on belong to the command before.
+        mnemonic = m_previous;
+        const int ran = Execute(command, code, more);
+        if (more) {
+            m_nContinuing = ran;
+            m_continuing[0] = m_previous[0], m_continuing[1] = m_previous[1];
+        }
+        m_nPrevious = ran;
+    }
+    if (!more)
+        m_nContinuing = 0;
+    if (m_nErrors > before)
+        ++m_Faults[mnemonic[0] ? mnemonic : "?"];
+}
+
+void CHpglPlotter::Continue(std::string_view params, bool more) {
+    switch (m_nContinuing) {
+    case CImportHPGL::kPA:
+    case CImportHPGL::kPR:
+    case CImportHPGL::kPU:
+    case CImportHPGL::kPD:
+        Coordinates(params, more);
+        break;
+    case CImportHPGL::kBZ:
+    case CImportHPGL::kBR:
+        if (!SkipsShape(m_nContinuing)) {
+            NumbersCarried(params, 6, more);
+            Bezier(m_values, m_nContinuing == CImportHPGL::kBR, more);
+        }
+        break;
+    case CImportHPGL::kPE:
+        Encoded(params, more);
+        break;
+    case CImportHPGL::kLB:
+        Label(params, false);
+        break;
+    default:
+        // The rest of a command that takes its numbers from the start.
+        break;
+    }
 }
 
 void CHpglPlotter::Finish() {
@@ -127,7 +125,18 @@ void CHpglPlotter::Finish() {
 
 void CHpglPlotter::Numbers(std::string_view params, std::vector<double>& out) {
     out.clear();
-    m_nErrors += FnReadHpglNumbers(params, out);
+    m_nErrors += CImportHPGL::BuildPointArray(params, out);
+}
+
+void CHpglPlotter::NumbersCarried(std::string_view params, size_t group, bool more) {
+    m_values.swap(m_carry);
+    m_carry.clear();
+    m_nErrors += CImportHPGL::BuildPointArray(params, m_values);
+    if (more) {
+        const size_t left = m_values.size() % group;
+        m_carry.assign(m_values.end() - long(left), m_values.end());
+        m_values.resize(m_values.size() - left);
+    }
 }
 
 CLpoint CHpglPlotter::ToData(const CDpoint& sheet) {
@@ -140,7 +149,6 @@ CLpoint CHpglPlotter::ToData(const CDpoint& sheet) {
 void CHpglPlotter::StartStroke(const CDpoint& at) {
     EndStroke();
     m_bStroke = true;
-    m_startSheet = at;
     m_start = m_last = ToData(at);
 }
 
@@ -171,11 +179,13 @@ void CHpglPlotter::Append(const CDpoint& sheet, unsigned flags) {
         m_pItem = m_group.NewPenArticle(m_nPen, &article);
         if (!m_pFirstMade)
             m_pFirstMade = article;
-        m_pItem->Vect(CSb(kCorner, m_start));
+        m_pending.push_back(CSb(kCorner, m_start));
         ++m_nStored;
     }
-    m_pItem->Vect(CSb(flags, d));
+    m_pending.push_back(CSb(flags, d));
     ++m_nStored;
+    if (m_pending.size() >= kPendingPoints)
+        CImportHPGL::AddHPGLPoints(m_pending, m_pItem);
 }
 
 void CHpglPlotter::DiscardMade() {
@@ -192,6 +202,7 @@ void CHpglPlotter::DiscardMade() {
 
 void CHpglPlotter::EndStroke() {
     if (m_pItem) {
+        CImportHPGL::AddHPGLPoints(m_pending, m_pItem);
         // A plot is millions of points in strokes of tens: none keeps room to grow.
         m_pItem->Vect()->FreeExtra();
         CImportGroup::FinishItem(m_pItem);
@@ -204,10 +215,20 @@ void CHpglPlotter::MoveTo(const CDpoint& to) {
     m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
     EndStroke();
     m_at = to;
+    if (m_bPolygonStartNext) {
+        m_bPolygonStartNext = false;
+        m_polygonStart = to;
+    }
 }
 
 void CHpglPlotter::LineTo(const CDpoint& to) {
+    if (m_bPolygonStartNext) {
+        // After PM1 the next point starts the next subpolygon: the pen goes there up.
+        MoveTo(to);
+        return;
+    }
     m_bTooMany = m_bTooMany || ++m_nMoves > kMaxMoves;
+    m_bPolygonDrew = m_bPolygonDrew || m_bPolygon;
     const CDpoint from = m_at;
     m_at = to;
     if (!m_frame.HasWindow()) {
@@ -219,8 +240,8 @@ void CHpglPlotter::LineTo(const CDpoint& to) {
     const CDpoint slack(kWindowSlack, kWindowSlack);
     double t0, t1;
     if (!Clip(from, to, m_frame.WindowLow() - slack, m_frame.WindowHigh() + slack, t0, t1)) {
-        if (from != to && !m_bPastFirstPage)
-            ++m_nClipped;
+        if (from != to)
+            Clipped();
         EndStroke();
         return;
     }
@@ -230,8 +251,16 @@ void CHpglPlotter::LineTo(const CDpoint& to) {
     Append(t1 < 1 ? from + d * t1 : to, kCorner);
     if (t1 < 1)
         EndStroke();
-    if ((t0 > kClipParameterSlack || t1 < 1 - kClipParameterSlack) && !m_bPastFirstPage)
-        ++m_nClipped;
+    if (t0 > kClipParameterSlack || t1 < 1 - kClipParameterSlack)
+        Clipped();
+}
+
+void CHpglPlotter::Clipped() {
+    if (m_bPastFirstPage)
+        return;
+    ++m_nClipped;
+    m_bClippedByWindow = m_bClippedByWindow || m_frame.HasInputWindow();
+    m_bClippedByPage = m_bClippedByPage || m_frame.HasPage();
 }
 
 void CHpglPlotter::Follow(const std::vector<CDpoint>& user) {
@@ -274,8 +303,8 @@ void CHpglPlotter::NotDrawn(const char* mnemonic) {
         ++m_NotDrawn[mnemonic];
 }
 
-void CHpglPlotter::Coordinates(std::string_view params) {
-    Numbers(params, m_values);
+void CHpglPlotter::Coordinates(std::string_view params, bool more) {
+    NumbersCarried(params, 2, more);
     const std::vector<double>& v = m_values;
     if (v.empty())
         return;
@@ -305,7 +334,8 @@ void CHpglPlotter::Arc(const std::vector<double>& v, bool relative) {
     const CDpoint centre = relative ? pen + CDpoint(v[0], v[1]) : CDpoint(v[0], v[1]);
     const double radius = std::hypot(pen.x - centre.x, pen.y - centre.y);
     m_points.clear();
-    hpgl::ArcPoints(centre, pen, v[2], Chord(v.size() >= 4 ? v[3] : 0, radius), m_points);
+    CImportHPGL::BuildArcPointArray(centre, pen, v[2], Chord(v.size() >= 4 ? v[3] : 0, radius),
+                                    m_points);
     Follow(m_points);
 }
 
@@ -322,7 +352,8 @@ void CHpglPlotter::ArcThrough(const std::vector<double>& v, bool relative) {
     m_points.clear();
     if (hpgl::ArcThrough(pen, through, end, centre, sweep)) {
         const double radius = std::hypot(pen.x - centre.x, pen.y - centre.y);
-        hpgl::ArcPoints(centre, pen, sweep, Chord(v.size() >= 5 ? v[4] : 0, radius), m_points);
+        CImportHPGL::BuildArcPointArray(centre, pen, sweep, Chord(v.size() >= 5 ? v[4] : 0, radius),
+                                        m_points);
     } else {
         m_points.push_back(end); // on one line: a plotter draws the line
     }
@@ -363,9 +394,14 @@ void CHpglPlotter::Wedge(const std::vector<double>& v, const char* mnemonic) {
     Shape(m_points);
 }
 
-void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative) {
+void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative, bool more) {
     if (v.size() < 6) {
-        NotDrawn(relative ? "BR" : "BZ");
+        // A whole command without a curve is not drawn; the last part of a long one holds
+        // the values of a curve cut short.
+        if (!more && !m_nContinuing)
+            NotDrawn(relative ? "BR" : "BZ");
+        else if (!more && !v.empty())
+            ++m_nErrors;
         return;
     }
     if (v.size() % 6)
@@ -378,10 +414,12 @@ void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative) {
             const CDpoint p(v[i + 2 * k], v[i + 2 * k + 1]);
             c[k] = relative ? p0 + m_frame.StepToSheet(p) : m_frame.ToSheet(p);
         }
-        if (!m_bPenDown) {
+        // With the pen up, or as the first point of a subpolygon, the curve is a move.
+        if (!m_bPenDown || m_bPolygonStartNext) {
             MoveTo(c[2]);
             continue;
         }
+        m_bPolygonDrew = m_bPolygonDrew || m_bPolygon;
         bool inside = !m_frame.HasWindow();
         if (!inside) {
             const CDpoint lo = m_frame.WindowLow(), hi = m_frame.WindowHigh();
@@ -406,9 +444,11 @@ void CHpglPlotter::Bezier(const std::vector<double>& v, bool relative) {
     }
 }
 
-void CHpglPlotter::Encoded(std::string_view data) {
+void CHpglPlotter::Encoded(std::string_view data, bool more) {
     std::vector<hpgl::EncodedStep> steps;
-    m_nErrors += hpgl::DecodePolyline(data, steps);
+    m_nErrors += m_decoder.Feed(data, steps);
+    if (!more)
+        m_nErrors += m_decoder.Finish();
     for (const hpgl::EncodedStep& s : steps) {
         if (s.kind == hpgl::EncodedStep::kPen) {
             EndStroke();
@@ -423,6 +463,40 @@ void CHpglPlotter::Encoded(std::string_view data) {
         else
             MoveTo(to);
     }
+}
+
+void CHpglPlotter::Label(std::string_view text, bool first) {
+    if (first) {
+        EndStroke();
+        m_label.Start(m_at);
+        m_bLabelCounted = false;
+    }
+    if (!m_bLabelCounted && !m_bPastFirstPage &&
+        text.find_first_not_of(" \x03") != std::string_view::npos) {
+        ++m_nLabels;
+        m_bLabelCounted = true;
+    }
+    m_at = m_label.Write(text, m_at, m_frame);
+}
+
+void CHpglPlotter::Polygon(const std::vector<double>& v) {
+    if (!v.empty() && v.front() >= 1) {
+        // Closing a subpolygon draws its last side when the pen is down: from where the pen
+        // is, not from where a window let the stroke in.
+        if (m_bPolygon && m_bPenDown && m_bPolygonDrew && !m_bPolygonStartNext &&
+            m_at != m_polygonStart)
+            LineTo(m_polygonStart);
+        EndStroke();
+        m_bPolygonDrew = false;
+        m_bPolygonStartNext = m_bPolygon && v.front() < 2;
+        m_bPolygon = m_bPolygonStartNext;
+        return;
+    }
+    EndStroke();
+    m_bPolygon = true;
+    m_bPolygonDrew = false;
+    m_bPolygonStartNext = false;
+    m_polygonStart = m_at;
 }
 
 void CHpglPlotter::Page() {
@@ -463,7 +537,7 @@ bool CHpglPlotter::SkipsShape(int code) {
     return m_bPastFirstPage || m_bTooMany;
 }
 
-int CHpglPlotter::Execute(std::string_view command, int code) {
+int CHpglPlotter::Execute(std::string_view command, int code, bool more) {
     const std::string_view params = command.substr(std::min<size_t>(2, command.size()));
     if (SkipsShape(code))
         return code;
@@ -471,11 +545,18 @@ int CHpglPlotter::Execute(std::string_view command, int code) {
     case CImportHPGL::kIN:
         EndStroke();
         m_frame.Reset();
+        m_label.Reset();
         m_bPenDown = false;
         m_bAbsolute = true;
-        m_bPolygon = false;
+        m_bPolygon = m_bPolygonStartNext = false;
         m_bChordByDeviation = false;
         m_bSymbols = false;
+        break;
+    case CImportHPGL::kPS:
+        Numbers(params, m_values);
+        EndStroke();
+        if (!m_frame.SetPage(m_values))
+            ++m_nErrors;
         break;
     case CImportHPGL::kIP:
         Numbers(params, m_values);
@@ -506,16 +587,16 @@ int CHpglPlotter::Execute(std::string_view command, int code) {
     case CImportHPGL::kPA:
     case CImportHPGL::kPR:
         m_bAbsolute = code == CImportHPGL::kPA;
-        Coordinates(params);
+        Coordinates(params, more);
         break;
     case CImportHPGL::kPU:
         m_bPenDown = false;
         EndStroke();
-        Coordinates(params);
+        Coordinates(params, more);
         break;
     case CImportHPGL::kPD:
         m_bPenDown = true;
-        Coordinates(params);
+        Coordinates(params, more);
         break;
     case CImportHPGL::kAA:
     case CImportHPGL::kAR:
@@ -549,11 +630,13 @@ int CHpglPlotter::Execute(std::string_view command, int code) {
         break;
     case CImportHPGL::kBZ:
     case CImportHPGL::kBR:
-        Numbers(params, m_values);
-        Bezier(m_values, code == CImportHPGL::kBR);
+        m_carry.clear();
+        NumbersCarried(params, 6, more);
+        Bezier(m_values, code == CImportHPGL::kBR, more);
         break;
     case CImportHPGL::kPE:
-        Encoded(params);
+        m_decoder.Reset();
+        Encoded(params, more);
         break;
     case CImportHPGL::kCT:
         Numbers(params, m_values);
@@ -561,20 +644,33 @@ int CHpglPlotter::Execute(std::string_view command, int code) {
         break;
     case CImportHPGL::kPM:
         Numbers(params, m_values);
-        if (!m_values.empty() && m_values.front() >= 1) {
-            // Closing a subpolygon with the pen down draws its last side.
-            if (m_bStroke && m_bPenDown && m_last != m_start)
-                LineTo(m_startSheet);
-            EndStroke();
-            m_bPolygon = m_values.front() < 2;
-        } else {
-            m_bPolygon = true;
-        }
+        Polygon(m_values);
         break;
     case CImportHPGL::kLB:
+        Label(params, true);
+        break;
     case CImportHPGL::kBL:
+        // Kept for later, not written: the pen stays.
         if (!m_bPastFirstPage && params.find_first_not_of(" \x03") != std::string_view::npos)
             ++m_nLabels;
+        break;
+    case CImportHPGL::kCP:
+        Numbers(params, m_values);
+        MoveTo(m_label.Move(m_values, m_at, m_frame));
+        break;
+    case CImportHPGL::kSI:
+    case CImportHPGL::kSR:
+        Numbers(params, m_values);
+        m_label.SetSize(m_values, code == CImportHPGL::kSR);
+        break;
+    case CImportHPGL::kDI:
+    case CImportHPGL::kDR:
+        Numbers(params, m_values);
+        m_label.SetDirection(m_values, code == CImportHPGL::kDR);
+        break;
+    case CImportHPGL::kES:
+        Numbers(params, m_values);
+        m_label.SetExtraSpace(m_values);
         break;
     case CImportHPGL::kSM:
         m_bSymbols = !params.empty() && params.front() != ';' && !IsBlank(params.front());
@@ -591,12 +687,22 @@ int CHpglPlotter::Execute(std::string_view command, int code) {
         if ((m_nPrevious == CImportHPGL::kPU || m_nPrevious == CImportHPGL::kPD ||
              m_nPrevious == CImportHPGL::kPA || m_nPrevious == CImportHPGL::kPR) &&
             CImportHPGL::IsContinuation(command)) {
-            Coordinates(command);
+            Coordinates(command, more);
             return m_nPrevious;
         }
         break;
     }
     return code;
+}
+
+CString CHpglPlotter::FaultedCommands() const {
+    CString text, one;
+    for (const auto& [mnemonic, count] : m_Faults) {
+        one.Format(L"%s%d %s", text.IsEmpty() ? L"" : L", ", count,
+                   CString(mnemonic.c_str()).GetString());
+        text += one;
+    }
+    return text;
 }
 
 CString CHpglPlotter::Notes() const {
@@ -629,9 +735,14 @@ CString CHpglPlotter::Notes() const {
                     kMaxStoredPoints);
         notes += line + L"\n";
     }
-    if (m_nClipped > 0)
-        notes += L"Parts outside the input window (IW) were left out, as a plotter draws "
-                 L"nothing there.\n";
+    if (m_nClipped > 0) {
+        const wchar_t* limits = m_bClippedByWindow && m_bClippedByPage
+                                    ? L"the input window (IW) and the page (PS)"
+                                : m_bClippedByPage ? L"the page (PS)"
+                                                   : L"the input window (IW)";
+        line.Format(L"Parts outside %s were left out, as a plotter draws nothing there.", limits);
+        notes += line + L"\n";
+    }
     notes.TrimRight(L"\n");
     return notes;
 }

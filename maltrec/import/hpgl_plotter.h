@@ -4,12 +4,15 @@
 // where the pen lifts, changes or leaves the window; closed shapes (circles, rectangles,
 // wedges) are strokes of their own. Only the first page that draws is imported; the rest,
 // and what cannot be drawn (labels, symbols, shapes without their numbers), is counted for
-// the import's message.
+// the import's message, and so are the commands that held errors.
 #pragma once
 
 #include "maltrec/import/hpgl_frame.h"
+#include "maltrec/import/hpgl_label.h"
+#include "maltrec/import/hpgl_shapes.h"
 
 #include "pivora/geometry_types.h"
+#include "pivora/sb.h"
 #include "platform/core/cstring.h"
 
 #include <map>
@@ -42,12 +45,16 @@ public:
     CHpglPlotter& operator=(const CHpglPlotter&) = delete;
 
     // Runs one command with its code (CImportHPGL's codes); numbers without a mnemonic run on
-    // from the previous command.
-    void Run(std::string_view command, int code);
+    // from the previous command. A long command comes in parts: the first with its mnemonic,
+    // the rest continued (parameters only, the code not looked at); more says that another
+    // part follows.
+    void Run(std::string_view command, int code, bool continued = false, bool more = false);
     // Ends the last stroke and page.
     void Finish();
 
     int Errors() const { return m_nErrors; }
+    // The commands that held errors, by mnemonic with how many of each: "2 PD, 1 SC".
+    CString FaultedCommands() const;
     // The system had not the memory for the drawing: it stopped storing points.
     bool OutOfMemory() const { return m_bOutOfMemory; }
     // Takes every article it made out of the design again.
@@ -56,25 +63,34 @@ public:
     CString Notes() const;
 
 private:
-    int Execute(std::string_view command, int code);
+    int Execute(std::string_view command, int code, bool more);
+    // The rest of a long command: its parameters going on.
+    void Continue(std::string_view params, bool more);
     // Whether a shape is passed over: on a page after the first (which it marks as drawing),
     // or past the limits.
     bool SkipsShape(int code);
     // Numbers of a command after its mnemonic; a term that holds no number counts an error.
     void Numbers(std::string_view params, std::vector<double>& out);
-    void Coordinates(std::string_view params);
+    // Numbers with a value carried from the part before, and the values left unused (fewer
+    // than a group) kept for the next part while more follow.
+    void NumbersCarried(std::string_view params, size_t group, bool more);
+    void Coordinates(std::string_view params, bool more);
     void Arc(const std::vector<double>& v, bool relative);
     void ArcThrough(const std::vector<double>& v, bool relative);
     void Circle(const std::vector<double>& v);
     void Rectangle(const std::vector<double>& v, bool relative, const char* mnemonic);
     void Wedge(const std::vector<double>& v, const char* mnemonic);
-    void Bezier(const std::vector<double>& v, bool relative);
-    void Encoded(std::string_view data);
+    void Bezier(const std::vector<double>& v, bool relative, bool more);
+    void Encoded(std::string_view data, bool more);
+    void Label(std::string_view text, bool first);
+    void Polygon(const std::vector<double>& v);
     void Page();
     void NotDrawn(const char* mnemonic);
 
     // The pen on the sheet.
     void MoveTo(const CDpoint& to);
+    // Counts a line the limits cut, and which limits they were.
+    void Clipped();
     void LineTo(const CDpoint& to);
     // User points of an arc or line run: drawn or moved along as the pen is.
     void Follow(const std::vector<CDpoint>& user);
@@ -95,15 +111,32 @@ private:
     bool m_bPenDown = false;
     bool m_bAbsolute = true;
     bool m_bPolygon = false;
+    // The first point of the subpolygon being drawn; after PM1 the next point is taken as it
+    // (moved to with the pen up). Whether the subpolygon drew, so that closing it draws.
+    CDpoint m_polygonStart;
+    bool m_bPolygonStartNext = false;
+    bool m_bPolygonDrew = false;
     bool m_bChordByDeviation = false;
     bool m_bSymbols = false;
     int m_nPen = 0;
+    CHpglLabel m_label;
+    // A long command cut into parts: its code and mnemonic while parts follow.
+    int m_nContinuing = 0;
+    char m_continuing[3] = {};
+    char m_previous[3] = {};
+    // Values of a part that wait for the rest of their group in the next part.
+    std::vector<double> m_carry;
+    // Encoded data cut into parts keeps its mode and its number cut short.
+    hpgl::CPolylineDecoder m_decoder;
+    // Commands that held errors, by mnemonic.
+    std::map<std::string, int> m_Faults;
     // The stroke being drawn: its start and last point (data units); the article is made
     // when a second point comes, so a dot makes none.
     CSplineItem* m_pItem = nullptr;
     bool m_bStroke = false;
     CLpoint m_start, m_last;
-    CDpoint m_startSheet;
+    // Points on their way into the item.
+    std::vector<CSb> m_pending;
     // The last closed shape, so a fill and an edge of the same rectangle or wedge cut once.
     std::vector<CLpoint> m_lastShape, m_shape;
     long long m_nAppended = 0, m_nAppendedAtShape = -1;
@@ -112,6 +145,7 @@ private:
     bool m_bPastFirstPage = false;
     int m_nPagesLeftOut = 0;
     long long m_nClipped = 0;
+    bool m_bClippedByWindow = false, m_bClippedByPage = false;
     long long m_nStored = 0;
     long long m_nMoves = 0;
     bool m_bTooMany = false;
@@ -120,12 +154,9 @@ private:
     // The first article made; the rest follow it as its right siblings.
     CArticle* m_pFirstMade = nullptr;
     int m_nLabels = 0;
+    bool m_bLabelCounted = false;
     long long m_nSymbols = 0;
     std::map<std::string, int> m_NotDrawn;
     std::vector<double> m_values;
     std::vector<CDpoint> m_points;
 };
-
-// The numbers of a command's parameters (terms cut at commas, or blanks where no comma
-// follows), in order; returns how many terms held no number.
-int FnReadHpglNumbers(std::string_view params, std::vector<double>& out);

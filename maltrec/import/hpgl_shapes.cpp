@@ -1,5 +1,7 @@
 #include "maltrec/import/hpgl_shapes.h"
 
+#include "maltrec/import/import_hpgl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,8 +50,12 @@ double ChordDegrees(double tolerance, bool byDeviation, double radius) {
     return std::clamp(degrees, kMinChord, kMaxChord);
 }
 
-void ArcPoints(const CDpoint& centre, const CDpoint& start, double sweep, double chord,
-               std::vector<CDpoint>& out) {
+} // namespace hpgl
+
+// The reader's arc flattening lives with the shapes that use it.
+void CImportHPGL::BuildArcPointArray(const CDpoint& centre, const CDpoint& start, double sweep,
+                                     double chord, std::vector<CDpoint>& out) {
+    using namespace hpgl;
     if (!std::isfinite(sweep) || sweep == 0)
         return;
     sweep = std::clamp(sweep, -kMaxSweep, kMaxSweep);
@@ -65,6 +71,8 @@ void ArcPoints(const CDpoint& centre, const CDpoint& start, double sweep, double
         out.push_back(OnCircle(centre, radius, a0 + turn * double(k)));
     out.push_back(OnCircle(centre, radius, a0 + sweep * kDegToRad));
 }
+
+namespace hpgl {
 
 bool ArcThrough(const CDpoint& a, const CDpoint& b, const CDpoint& c, CDpoint& centre,
                 double& sweep) {
@@ -88,7 +96,7 @@ bool ArcThrough(const CDpoint& a, const CDpoint& b, const CDpoint& c, CDpoint& c
 void CirclePoints(const CDpoint& centre, double radius, double chord, std::vector<CDpoint>& out) {
     const CDpoint first = OnCircle(centre, std::fabs(radius), radius < 0 ? M_PI : 0.0);
     out.push_back(first);
-    ArcPoints(centre, first, kMaxSweep, chord, out);
+    CImportHPGL::BuildArcPointArray(centre, first, kMaxSweep, chord, out);
     out.back() = first;
 }
 
@@ -101,13 +109,13 @@ void WedgePoints(const CDpoint& centre, double radius, double start, double swee
     const CDpoint first = OnCircle(centre, radius, start * kDegToRad);
     if (std::fabs(sweep) >= kMaxSweep) {
         out.push_back(first);
-        ArcPoints(centre, first, sweep, chord, out);
+        CImportHPGL::BuildArcPointArray(centre, first, sweep, chord, out);
         out.back() = first;
         return;
     }
     out.push_back(centre);
     out.push_back(first);
-    ArcPoints(centre, first, sweep, chord, out);
+    CImportHPGL::BuildArcPointArray(centre, first, sweep, chord, out);
     out.push_back(centre);
 }
 
@@ -126,92 +134,93 @@ void BezierPoints(const CDpoint& p0, const CDpoint& p1, const CDpoint& p2, const
     out.push_back(p3);
 }
 
-int DecodePolyline(std::string_view data, std::vector<EncodedStep>& out) {
-    int faults = 0;
-    bool sevenBit = false, penUp = false, absolute = false;
-    int fraction = 0;
-    size_t i = 0;
-    // The next number, sign in its lowest bit; false at the end of the data.
-    const auto number = [&](int64_t& value) {
-        uint64_t v = 0, place = 1;
-        int digits = 0;
-        while (i < data.size()) {
-            const int c = uint8_t(data[i]);
-            const int endLow = sevenBit ? kEndLow7 : kEndLow8;
-            const int endHigh = sevenBit ? kEndHigh7 : kEndHigh8;
-            const int digitHigh = sevenBit ? kDigitHigh7 : kDigitHigh8;
-            const uint64_t base = sevenBit ? 32 : 64;
-            if (c >= kDigitLow && c <= digitHigh && !(sevenBit && c >= endLow)) {
-                if (++digits <= kMaxEncodedDigits)
-                    v += uint64_t(c - kDigitLow) * place, place *= base;
-                ++i;
-            } else if (c >= endLow && c <= endHigh) {
-                if (++digits <= kMaxEncodedDigits)
-                    v += uint64_t(c - endLow) * place;
-                else
-                    ++faults;
-                ++i;
-                value = (v & 1) ? -int64_t(v >> 1) : int64_t(v >> 1);
-                return true;
-            } else if (c <= ' ' || c == 0x7f) {
-                ++i; // blanks and line ends run through encoded data
-            } else {
-                return false; // a flag or a stray byte: the number was cut short
+int CPolylineDecoder::Feed(std::string_view data, std::vector<EncodedStep>& out) {
+    m_faults = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const int c = uint8_t(data[i]);
+        if (c <= ' ' || c == 0x7f)
+            continue; // blanks and line ends run through encoded data
+        const int digitHigh = m_sevenBit ? kDigitHigh7 : kDigitHigh8;
+        const int low = m_sevenBit ? kEndLow7 : kEndLow8;
+        const int high = m_sevenBit ? kEndHigh7 : kEndHigh8;
+        const uint64_t base = m_sevenBit ? 32 : 64;
+        const bool digit = c >= kDigitLow && c <= digitHigh && !(m_sevenBit && c >= low);
+        const bool last = c >= low && c <= high;
+        if (digit || last) {
+            if (m_want == Want::kNothing)
+                m_want = Want::kX;
+            if (++m_digits <= kMaxEncodedDigits) {
+                m_value += uint64_t(c - (last ? low : kDigitLow)) * m_place;
+                m_place *= base;
+            } else if (last) {
+                ++m_faults;
             }
+            if (last) {
+                const int64_t v = (m_value & 1) ? -int64_t(m_value >> 1) : int64_t(m_value >> 1);
+                ClearNumber();
+                Complete(v, out);
+            }
+            continue;
         }
-        return false;
-    };
-    while (i < data.size()) {
-        const char c = data[i];
-        int64_t a = 0, b = 0;
-        switch (c) {
+        if (m_want != Want::kNothing) {
+            // A flag or a stray byte: the number was cut short.
+            ++m_faults;
+            m_want = Want::kNothing;
+            ClearNumber();
+        }
+        switch (char(c)) {
         case kSelectPen:
-            ++i;
-            if (number(a))
-                out.push_back(
-                    {EncodedStep::kPen, false, {}, int(std::clamp<int64_t>(a, 0, 1 << 20))});
-            else
-                ++faults;
-            continue;
+            m_want = Want::kPen;
+            break;
         case kFraction:
-            ++i;
-            if (number(a))
-                fraction = int(std::clamp<int64_t>(a, 0, kMaxFractionBits));
-            else
-                ++faults;
-            continue;
+            m_want = Want::kFraction;
+            break;
         case kPenUp:
-            ++i;
-            penUp = true;
-            continue;
+            m_penUp = true;
+            break;
         case kAbsolute:
-            ++i;
-            absolute = true;
-            continue;
+            m_absolute = true;
+            break;
         case kSevenBit:
-            ++i;
-            sevenBit = true;
-            continue;
+            m_sevenBit = true;
+            break;
         default:
+            ++m_faults; // a byte that is neither flag nor digit
             break;
         }
-        const int u = uint8_t(c);
-        if (u <= ' ' || u == 0x7f) {
-            ++i;
-            continue;
-        }
-        const size_t at = i;
-        if (number(a) && number(b)) {
-            const double unit = std::ldexp(1.0, -fraction);
-            out.push_back({penUp ? EncodedStep::kMove : EncodedStep::kDraw, absolute,
-                           CDpoint(double(a) * unit, double(b) * unit), 0});
-            penUp = absolute = false;
-        } else {
-            ++faults;
-            if (i == at)
-                ++i; // a byte that is neither flag nor digit
-        }
     }
+    return m_faults;
+}
+
+void CPolylineDecoder::Complete(int64_t value, std::vector<EncodedStep>& out) {
+    switch (m_want) {
+    case Want::kPen:
+        out.push_back({EncodedStep::kPen, false, {}, int(std::clamp<int64_t>(value, 0, 1 << 20))});
+        m_want = Want::kNothing;
+        break;
+    case Want::kFraction:
+        m_fraction = int(std::clamp<int64_t>(value, 0, kMaxFractionBits));
+        m_want = Want::kNothing;
+        break;
+    case Want::kNothing:
+    case Want::kX:
+        m_x = value;
+        m_want = Want::kY;
+        break;
+    case Want::kY: {
+        const double unit = std::ldexp(1.0, -m_fraction);
+        out.push_back({m_penUp ? EncodedStep::kMove : EncodedStep::kDraw, m_absolute,
+                       CDpoint(double(m_x) * unit, double(value) * unit), 0});
+        m_penUp = m_absolute = false;
+        m_want = Want::kNothing;
+        break;
+    }
+    }
+}
+
+int CPolylineDecoder::Finish() {
+    const int faults = m_want != Want::kNothing ? 1 : 0;
+    Reset();
     return faults;
 }
 

@@ -4,6 +4,7 @@
 
 #include "pivora/geometry_types.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,12 +21,6 @@ constexpr int kMaxFractionBits = 26; // of PE coordinates
 // byDeviation: the tolerance is the largest distance of a chord from the arc (CT1), in user
 // units, at the given radius.
 double ChordDegrees(double tolerance, bool byDeviation, double radius);
-
-// The points of an arc about centre that starts at start and turns sweep degrees
-// (counter-clockwise when positive, at most one turn), a chord every chord degrees: the start
-// is not given, the last point is the arc's end.
-void ArcPoints(const CDpoint& centre, const CDpoint& start, double sweep, double chord,
-               std::vector<CDpoint>& out);
 
 // The centre and sweep of the arc from a through b to c; false when the three lie on a line.
 bool ArcThrough(const CDpoint& a, const CDpoint& b, const CDpoint& c, CDpoint& centre,
@@ -55,9 +50,31 @@ struct EncodedStep {
     int pen = 0;           // kPen
 };
 
-// Decodes the parameters of PE (after the two letters, up to its terminator). Returns the
-// number of faults met (numbers cut short, flags without a value): the steps read before and
-// after them are kept.
-int DecodePolyline(std::string_view data, std::vector<EncodedStep>& out);
+// Decodes the parameters of PE (after the two letters, up to its terminator), which may come
+// in parts: the mode, the flags and a number cut short carry from one part to the next. Faults
+// (numbers cut short, flags without a value, stray bytes) are counted; the steps read before
+// and after them are kept.
+class CPolylineDecoder {
+public:
+    // A new command.
+    void Reset() { *this = CPolylineDecoder(); }
+    // Appends the steps of a part of the data; returns the faults met.
+    int Feed(std::string_view data, std::vector<EncodedStep>& out);
+    // The command's end: a number still waiting is a fault.
+    int Finish();
+
+private:
+    enum class Want { kNothing, kPen, kFraction, kX, kY };
+    void Complete(int64_t value, std::vector<EncodedStep>& out);
+    void ClearNumber() { m_value = 0, m_place = 1, m_digits = 0; }
+
+    bool m_sevenBit = false, m_penUp = false, m_absolute = false;
+    int m_fraction = 0;
+    Want m_want = Want::kNothing;
+    int64_t m_x = 0;
+    uint64_t m_value = 0, m_place = 1;
+    int m_digits = 0;
+    int m_faults = 0;
+};
 
 } // namespace hpgl

@@ -19,6 +19,11 @@ UINT& ErrorMessage() {
     return id;
 }
 
+CString& ErrorDetail() {
+    static CString detail;
+    return detail;
+}
+
 CString Take(CString& text) {
     CString taken = text;
     text.Empty();
@@ -43,10 +48,14 @@ CString FnTakeImportLeftOut() {
     return Take(LeftOut());
 }
 
-void FnSetImportErrorMessage(UINT stringId) {
+void FnSetImportErrorMessage(UINT stringId, const CString& detail) {
     ErrorMessage() = stringId;
+    ErrorDetail() = detail;
 }
 
-UINT FnTakeImportErrorMessage() {
+UINT FnTakeImportErrorMessage(CString* detail) {
+    const CString taken = Take(ErrorDetail());
+    if (detail)
+        *detail = taken;
     return std::exchange(ErrorMessage(), 0u);
 }

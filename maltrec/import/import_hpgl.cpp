@@ -6,7 +6,9 @@
 #include "maltrec/import_failure.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
+#include "spline/spline_item.h"
 
+#include "platform/core/decimal_parse.h"
 #include "platform/core/file.h"
 #include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
@@ -26,9 +28,10 @@ struct CommandRow {
     int code;
 };
 
-// Searched in order; "!PG" is an alias of "PG". The HP-GL/2 curves and encoded polylines
-// come after the plotter's own table.
-constexpr std::array<CommandRow, 90> kCommands = {{
+// Searched in order; "!PG" is an alias of "PG", and so is "FR" (a roll plotter's next frame).
+// The HP-GL/2 curves, encoded polylines, page size and settings come after the plotter's own
+// table.
+constexpr std::array<CommandRow, 109> kCommands = {{
     {"DF", 1},  {"IN", 2},  {"IM", 3},  {"NR", 4},  {"IP", 5},   {"SC", 6},  {"IW", 7},  {"RO", 8},
     {"SP", 9},  {"PA", 10}, {"PR", 11}, {"PU", 12}, {"PD", 13},  {"AP", 14}, {"VS", 15}, {"FS", 16},
     {"GP", 17}, {"SG", 18}, {"EA", 19}, {"ER", 20}, {"RA", 21},  {"RR", 22}, {"CI", 23}, {"AA", 24},
@@ -40,7 +43,9 @@ constexpr std::array<CommandRow, 90> kCommands = {{
     {"OA", 65}, {"OC", 66}, {"OP", 67}, {"OW", 68}, {"OH", 69},  {"OF", 70}, {"OI", 71}, {"OK", 72},
     {"OL", 73}, {"OO", 74}, {"OT", 75}, {"OE", 76}, {"OS", 77},  {"DP", 78}, {"OD", 79}, {"DC", 80},
     {"PG", 81}, {"PW", 82}, {"WU", 83}, {"IR", 84}, {"!PG", 81}, {"BZ", 85}, {"BR", 86}, {"PE", 87},
-    {"AT", 88}, {"RT", 89},
+    {"AT", 88}, {"RT", 89}, {"PS", 90}, {"BP", 91}, {"NP", 91},  {"PC", 91}, {"LA", 91}, {"TR", 91},
+    {"UL", 91}, {"MC", 91}, {"PP", 91}, {"QL", 91}, {"RF", 91},  {"AC", 91}, {"AD", 91}, {"SV", 91},
+    {"TD", 91}, {"CF", 91}, {"LM", 91}, {"SB", 91}, {"FR", 81},
 }};
 
 // Codes by their two letters, built once: the table is searched in order, so the first row wins.
@@ -102,13 +107,31 @@ size_t SkipDeviceControl(std::string_view text, size_t i) {
     return j;
 }
 
-// Cuts the text into commands and hands each to visit, in order; terminator is the label
-// terminator (DT), carried from one piece of a file to the next. With more text to come (not
-// last), it stops before a command whose end lies past the text and returns where: the next
-// piece starts there. Otherwise it returns the text's size.
+using Inside = CImportHPGL::SplitState::Inside;
+
+// Where a long command's part ends, from start: after its last term separator (a comma, or a
+// blank where there is none) short of the part's size; sep says whether one was found.
+size_t CutParameters(std::string_view text, size_t start, size_t from, bool& sep) {
+    const size_t limit = std::min(text.size(), start + CImportHPGL::kLongCommand);
+    const std::string_view room = text.substr(0, limit);
+    size_t at = room.rfind(',');
+    if (at == std::string_view::npos || at < from)
+        at = room.rfind(' ');
+    sep = at != std::string_view::npos && at >= from;
+    return sep ? at : limit;
+}
+
+// Cuts the text into commands and hands each to visit(piece, continued, more), in order: a
+// long command in parts, the first with its mnemonic, the rest continued. state carries the
+// label terminator (DT) and what runs on from one piece of a file to the next. With more text
+// to come (not last), it stops before a command whose end lies past the text (or after the
+// last whole part of a long one) and returns where: the next piece starts there. Otherwise it
+// returns the text's size.
 template <class Visit>
-size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last = true) {
+size_t Split(std::string_view text, Visit&& visit, CImportHPGL::SplitState& state,
+             bool last = true) {
     const size_t n = text.size();
+    constexpr size_t kLong = CImportHPGL::kLongCommand;
     // A search for this terminator from here on found none: no second search.
     size_t noTerminatorFrom = std::string_view::npos;
     char noTerminator = 0;
@@ -121,12 +144,100 @@ size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last =
         }
         return n;
     };
-    const auto emit = [&](size_t from, size_t to) {
-        const std::string_view piece = TrimBlanks(text.substr(from, to - from));
-        if (!piece.empty())
-            visit(piece);
+    const auto labelEnd = [&](size_t from) {
+        size_t end = std::string_view::npos;
+        if (!(state.terminator == noTerminator && from >= noTerminatorFrom)) {
+            end = text.find(state.terminator, from);
+            if (end == std::string_view::npos)
+                noTerminatorFrom = from, noTerminator = state.terminator;
+        }
+        return end;
     };
+    const auto emit = [&](size_t from, size_t to, bool trim, bool continued, bool more) {
+        std::string_view piece = text.substr(from, to - from);
+        if (trim)
+            piece = TrimBlanks(piece);
+        // A continued command hears its end, even an empty one.
+        if (!piece.empty() || (continued && !more))
+            visit(piece, continued, more);
+    };
+    // The body of a command from start (its mnemonic, or where it goes on) to end (n when
+    // it runs on past the text): whole, or in parts of about kLong bytes. Returns false when
+    // the rest waits for the next piece; i is then where that piece starts.
     size_t i = 0;
+    const auto body = [&](size_t start, size_t end, Inside kind, bool continued) {
+        const bool runsOn = end >= n && !last;
+        if (runsOn && !continued && n - start < kLong) {
+            i = start; // short: it waits whole, as any command
+            return false;
+        }
+        const bool parameters = kind == Inside::kParameters;
+        while (end - start >= kLong) {
+            bool sep = false;
+            size_t cut = start + kLong;
+            if (parameters)
+                cut = CutParameters(text, start, continued ? start : start + 2, sep);
+            emit(start, cut, parameters, continued, true);
+            continued = true;
+            start = sep ? cut + 1 : cut;
+        }
+        if (runsOn) {
+            state.inside = continued ? kind : Inside::kNothing;
+            i = start;
+            return false;
+        }
+        emit(start, end, parameters, continued, false);
+        state.inside = Inside::kNothing;
+        return true;
+    };
+    // What runs on from the piece before.
+    switch (state.inside) {
+    case Inside::kNothing:
+        break;
+    case Inside::kParameters: {
+        const size_t end = paramsEnd(0);
+        if (!body(0, end, Inside::kParameters, true))
+            return i;
+        i = end;
+        break;
+    }
+    case Inside::kText: {
+        // A long label ends at its terminator or the first ";".
+        const size_t end = std::min({text.find(state.terminator), text.find(';'), n});
+        if (!body(0, end, Inside::kText, true))
+            return i;
+        i = std::min(end + 1, n);
+        break;
+    }
+    case Inside::kEncoded: {
+        const size_t end = std::min({text.find(';'), text.find(kEsc), n});
+        if (!body(0, end, Inside::kEncoded, true))
+            return i;
+        i = end;
+        break;
+    }
+    case Inside::kComment: {
+        const size_t end = text.find('"');
+        if (end == std::string_view::npos) {
+            if (last)
+                state.inside = Inside::kNothing;
+            return n;
+        }
+        state.inside = Inside::kNothing;
+        i = end + 1;
+        break;
+    }
+    case Inside::kDeviceControl: {
+        while (i < n && ((text[i] >= '0' && text[i] <= '9') || text[i] == ';' || text[i] == ','))
+            ++i;
+        if (i >= n && !last)
+            return n;
+        if (i < n && text[i] == ':')
+            ++i;
+        state.inside = Inside::kNothing;
+        break;
+    }
+    }
     while (i < n) {
         const char c = text[i];
         if (IsSeparator(c) || IsBlank(c) || c == '\0') {
@@ -135,37 +246,39 @@ size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last =
         }
         if (c == kEsc) {
             const size_t end = SkipDeviceControl(text, i);
-            if (end >= n && !last)
-                return i;
+            if (end >= n && !last) {
+                if (n - i < kLong)
+                    return i;
+                state.inside = Inside::kDeviceControl;
+                return n;
+            }
             i = end;
             continue;
         }
         if (!IsLetter(c) || i + 1 >= n || !IsLetter(text[i + 1])) {
             // Numbers running on from the line before, or stray text.
             const size_t end = paramsEnd(i + 1);
-            if (end >= n && !last)
+            if (!body(i, end, Inside::kParameters, false))
                 return i;
-            emit(i, end);
             i = end;
             continue;
         }
         const char m[2] = {Upper(c), Upper(text[i + 1])};
         const std::string_view mnemonic(m, 2);
-        size_t end;
         if (mnemonic == "LB" || mnemonic == "BL" || mnemonic == "WD") {
-            // Text up to its terminator; without one, up to the next ";".
-            end = std::string_view::npos;
-            if (!(terminator == noTerminator && i >= noTerminatorFrom)) {
-                end = text.find(terminator, i + 2);
-                if (end == std::string_view::npos)
-                    noTerminatorFrom = i, noTerminator = terminator;
-            }
+            // Text up to its terminator; without one, up to the next ";". What is sure within
+            // a part decides, so a file read in pieces ends it where the whole text does: a
+            // terminator more than a part on does not count when a ";" comes first.
+            size_t end = labelEnd(i + 2);
+            if (end != std::string_view::npos && end - i >= kLong)
+                end = std::min(end, text.find(';', i + 2));
             if (end == std::string_view::npos) {
-                if (!last)
+                if (!last && n - i < kLong)
                     return i;
                 end = std::min(text.find(';', i + 2), n);
             }
-            visit(text.substr(i, end - i));
+            if (!body(i, end, Inside::kText, false))
+                return i;
             i = end + 1;
             continue;
         }
@@ -175,18 +288,17 @@ size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last =
             // One character of parameter, whatever it is; ";" or none means the default.
             const bool given = i + 2 < n && text[i + 2] != ';' && !IsSeparator(text[i + 2]);
             if (mnemonic == "DT")
-                terminator = given ? text[i + 2] : kETX;
-            end = given ? i + 3 : i + 2;
-            visit(text.substr(i, end - i));
+                state.terminator = given ? text[i + 2] : kETX;
+            const size_t end = given ? i + 3 : i + 2;
+            visit(text.substr(i, end - i), false, false);
             i = end;
             continue;
         }
         if (mnemonic == "PE") {
             // Encoded data takes letters and line ends as digits.
-            end = std::min({text.find(';', i + 2), text.find(kEsc, i + 2), n});
-            if (end >= n && !last)
+            const size_t end = std::min({text.find(';', i + 2), text.find(kEsc, i + 2), n});
+            if (!body(i, end, Inside::kEncoded, false))
                 return i;
-            visit(text.substr(i, end - i));
             i = end;
             continue;
         }
@@ -195,20 +307,44 @@ size_t Split(std::string_view text, Visit&& visit, char& terminator, bool last =
             size_t j = i + 2;
             while (j < n && IsBlank(text[j]))
                 ++j;
-            if (j < n && text[j] == '"')
+            const bool quoted = j < n && text[j] == '"';
+            if (quoted)
                 j = std::min(text.find('"', j + 1), n);
-            if (j >= n && !last)
-                return i;
+            if (j >= n && !last) {
+                if (!quoted || n - i < kLong)
+                    return i;
+                state.inside = Inside::kComment;
+                return n;
+            }
             i = std::min(j + 1, n);
             continue;
         }
-        end = paramsEnd(i + 2);
-        if (end >= n && !last)
+        const size_t end = paramsEnd(i + 2);
+        if (!body(i, end, Inside::kParameters, false))
             return i;
-        emit(i, end);
         i = end;
     }
     return n;
+}
+
+// Decimal numbers of one term: blank, a number, no number, or one out of range.
+enum class Term { kBlank, kNumber, kNoNumber, kOutOfRange };
+
+Term ReadTerm(std::string_view term, double& value) {
+    term = TrimBlanks(term);
+    if (term.empty())
+        return Term::kBlank;
+    size_t used = 0;
+    switch (platform::ParseDecimalPrefix(term, value, used)) {
+    case platform::DecimalParse::Ok:
+        return Term::kNumber;
+    case platform::DecimalParse::OutOfRange:
+        value = term.front() == '-' ? -1e300 : 1e300;
+        return Term::kOutOfRange;
+    case platform::DecimalParse::None:
+        break;
+    }
+    return Term::kNoNumber;
 }
 
 void RemoveLineBreaksWhenAsked(std::string& text) {
@@ -259,9 +395,71 @@ int CImportHPGL::CommandCode(std::string_view command) {
 void CImportHPGL::BuildHpglArray(std::string& text, std::vector<std::string_view>& commands) {
     commands.clear();
     RemoveLineBreaksWhenAsked(text);
-    char terminator = kETX;
+    SplitState state;
     Split(
-        text, [&](std::string_view command) { commands.push_back(command); }, terminator);
+        text, [&](std::string_view command, bool, bool) { commands.push_back(command); }, state);
+}
+
+size_t CImportHPGL::GetHPGLcommands(CHpglPlotter& plotter, std::string_view text, SplitState& state,
+                                    bool last) {
+    return Split(
+        text,
+        [&](std::string_view piece, bool continued, bool more) {
+            if (!plotter.OutOfMemory())
+                plotter.Run(piece, continued ? kNoCommand : CommandCode(piece), continued, more);
+        },
+        state, last);
+}
+
+bool CImportHPGL::ReadsAsHpgl(std::string_view head) {
+    bool commands = false, foreign = false;
+    SplitState state;
+    Split(
+        head,
+        [&](std::string_view piece, bool, bool) {
+            if (CommandCode(piece) != kNoCommand)
+                commands = true;
+            else if (!commands || !IsContinuation(piece))
+                foreign = true;
+        },
+        state, false);
+    return commands && !foreign;
+}
+
+int CImportHPGL::BuildPointArray(std::string_view params, std::vector<double>& out) {
+    int faults = 0;
+    size_t start = 0;
+    while (start < params.size()) {
+        const size_t end = FindTerm(params, start);
+        double v = 0;
+        switch (ReadTerm(params.substr(start, end - start), v)) {
+        case Term::kBlank:
+            break;
+        case Term::kNumber:
+            out.push_back(v);
+            break;
+        case Term::kOutOfRange:
+            out.push_back(v);
+            ++faults;
+            break;
+        case Term::kNoNumber:
+            // No number is made up for it: a stray character draws no line to the origin.
+            if (params.substr(start, end - start).find_first_not_of(" \t:") !=
+                std::string_view::npos)
+                ++faults;
+            break;
+        }
+        start = end + 1;
+    }
+    return faults;
+}
+
+int CImportHPGL::AddHPGLPoints(std::vector<CSb>& points, CSplineItem* item) {
+    const int count = int(points.size());
+    for (CSb& p : points)
+        item->Vect(p);
+    points.clear();
+    return count;
 }
 
 namespace {
@@ -273,7 +471,7 @@ struct FeedResult {
     CString error;
 };
 
-// Draws the commands that feed hands to the visitor it is given, into the page.
+// Draws into the page what feed runs on the plotter it is given.
 template <class Feed>
 int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* list, int* errors,
              Feed&& feed) {
@@ -290,10 +488,7 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
         resolution = CImportHPGL::kDefaultResolution;
     CImportGroup::EnsureStyles(page, CImportGroup::kMinStyles);
     CHpglPlotter plotter(group, resolution);
-    const FeedResult fed = feed([&](std::string_view command) {
-        if (!plotter.OutOfMemory())
-            plotter.Run(command, CImportHPGL::CommandCode(command));
-    });
+    const FeedResult fed = feed(plotter);
     plotter.Finish();
     if (plotter.OutOfMemory() || fed.failed) {
         // Half a drawing is no import: what was made goes again, and no undo step is left.
@@ -324,7 +519,9 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
     if (errors)
         *errors = plotter.Errors();
     if (plotter.Errors() > 0)
-        FnSetImportErrorMessage(CImportHPGL::IDS_HPGL_ERROR);
+        FnSetImportErrorMessage(CImportHPGL::IDS_HPGL_ERROR,
+                                L"Commands left out or read in part: " + plotter.FaultedCommands() +
+                                    L".");
     // What the file holds and the design does not: the import road tells it, so nobody cuts
     // half a drawing unawares.
     if (result && !notes.IsEmpty())
@@ -398,13 +595,13 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
         }
         return ImportHPGLText(view, page, text, path, kind, list, errors);
     }
-    const int result = DrawPlot(page, path, kind, list, errors, [&](auto&& visit) {
+    const int result = DrawPlot(page, path, kind, list, errors, [&](CHpglPlotter& plotter) {
         FeedResult fed;
-        char terminator = kETX;
+        SplitState state;
         uint64_t total = text.size();
         try {
             for (bool more = true; more;) {
-                const size_t used = Split(text, visit, terminator, false);
+                const size_t used = GetHPGLcommands(plotter, text, state, false);
                 // What is left is the start of a command that runs on into the next piece.
                 text.erase(0, used);
                 const size_t before = text.size();
@@ -422,7 +619,7 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
             fed.error = e.GetMessageText();
             return fed;
         }
-        Split(text, visit, terminator, true);
+        GetHPGLcommands(plotter, text, state, true);
         return fed;
     });
     file->Abort();
@@ -431,12 +628,12 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
 
 int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
                                 const CString& path, UINT kind, CArticleList* list, int* errors) {
-    return DrawPlot(page, path, kind, list, errors, [&](auto&& visit) {
+    return DrawPlot(page, path, kind, list, errors, [&](CHpglPlotter& plotter) {
         FeedResult fed;
         fed.printerJob = FnStripPclWrapper(text);
         RemoveLineBreaksWhenAsked(text);
-        char terminator = kETX;
-        Split(text, visit, terminator);
+        SplitState state;
+        GetHPGLcommands(plotter, text, state, true);
         // As big as the points it made: its room goes before the undo records are written.
         std::string().swap(text);
         return fed;

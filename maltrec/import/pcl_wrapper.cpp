@@ -19,6 +19,13 @@ constexpr int kUniversalExit = -12345;
 constexpr char kDataEnd = 'W';
 constexpr char kTransparentGroup = 'p', kTransparentEnd = 'X';
 constexpr char kReset = 'E';
+// What ends a printed page: a form feed in PCL, the reset, and "ESC&l#H" (print the page, then
+// take paper from a source).
+constexpr char kFormFeed = '\f';
+constexpr char kPageGroup = 'l', kPageEnd = 'H';
+constexpr char kPageParam = '&';
+// Written where a page ended, before the next HP-GL/2 part.
+constexpr std::string_view kPageCommand = "PG;";
 
 enum class Mode { kPcl, kJobLanguage, kHpgl };
 
@@ -31,15 +38,17 @@ char Upper(char c) {
 }
 
 // Reads the escape at text[i] (an ESC) and returns where it ends; mode becomes what it switches
-// to. An escape cut short ends the text.
-size_t Escape(std::string_view text, size_t i, Mode& mode) {
+// to, and page is set when it ends a page. An escape cut short ends the text.
+size_t Escape(std::string_view text, size_t i, Mode& mode, bool& page) {
     const size_t n = text.size();
     if (i + 1 >= n)
         return n;
     const char param = text[i + 1];
     if (param < kParamLow || param > kParamHigh) {
-        if (param == kReset)
+        if (param == kReset) {
             mode = Mode::kPcl;
+            page = true;
+        }
         return i + 2;
     }
     i += 2;
@@ -65,6 +74,8 @@ size_t Escape(std::string_view text, size_t i, Mode& mode) {
             else if (upper == 'X' && value == kUniversalExit)
                 mode = Mode::kJobLanguage;
         }
+        if (param == kPageParam && group == kPageGroup && upper == kPageEnd)
+            page = true;
         if (upper == kDataEnd || (group == kTransparentGroup && upper == kTransparentEnd))
             i += size_t(std::clamp<long>(value, 0, long(n - i)));
         if (end >= kFinalLow && end <= kFinalHigh)
@@ -117,17 +128,29 @@ bool FnStripPclWrapper(std::string& text) {
     const std::string_view in = text;
     Mode mode = Mode::kPcl;
     size_t w = 0;
+    // A page ended after HP-GL/2 was drawn: the next part starts on a new page.
+    bool drawn = false, pageEnded = false;
     for (size_t r = 0; r < in.size();) {
         if (in[r] == kEsc) {
             const Mode before = mode;
-            r = Escape(in, r, mode);
+            bool page = false;
+            r = Escape(in, r, mode, page);
             if (before == Mode::kHpgl && mode != Mode::kHpgl)
                 text[w++] = ';'; // the escape took at least two bytes: room for this one
+            pageEnded = pageEnded || (page && drawn);
             continue;
         }
         switch (mode) {
         case Mode::kHpgl: {
             const size_t end = std::min(in.find(kEsc, r), in.size());
+            // The escapes that left HP-GL/2, ended the page and came back took more bytes than
+            // this.
+            if (pageEnded && r - w >= kPageCommand.size()) {
+                std::copy(kPageCommand.begin(), kPageCommand.end(), text.begin() + long(w));
+                w += kPageCommand.size();
+            }
+            pageEnded = false;
+            drawn = true;
             if (w != r) // moves toward the front only
                 std::copy(in.begin() + long(r), in.begin() + long(end), text.begin() + long(w));
             w += end - r;
@@ -141,9 +164,13 @@ bool FnStripPclWrapper(std::string& text) {
             r = end < in.size() && in[end] == '\n' ? end + 1 : end;
             break;
         }
-        case Mode::kPcl:
-            r = std::min(in.find(kEsc, r), in.size());
+        case Mode::kPcl: {
+            const size_t end = std::min(in.find(kEsc, r), in.size());
+            pageEnded = pageEnded ||
+                        (drawn && in.substr(r, end - r).find(kFormFeed) != std::string_view::npos);
+            r = end;
             break;
+        }
         }
     }
     text.resize(w);

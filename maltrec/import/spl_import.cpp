@@ -78,11 +78,12 @@ ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
     const std::string_view head(reinterpret_cast<const char*>(bytes),
                                 std::min(count, kCutterSniffBytes));
     auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
-    // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2.
-    if (FnStartsPcl(head))
+    // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2,
+    // and a file whose first commands are HP-GL's is HP-GL, whatever "@" or "ER" it holds (an
+    // edge rectangle, a label).
+    if (FnStartsPcl(head) || CImportHPGL::ReadsAsHpgl(head))
         return ECutterFileKind::eHpgl;
-    // Any other "@" (a job-language line without its escape) or "ER" in an HP-GL file sends it
-    // to the spool reader too.
+    // Any other "@" (a job-language line without its escape) or "ER" goes to the spool reader.
     if (has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
         StartsDmpl(head))
         return ECutterFileKind::eSpool;

@@ -180,9 +180,10 @@ TEST_F(HpglPlotter, DrawsAsAPlotter) {
          "E",
          {{5, {{400, 400}, {800, 400}}}},
          nullptr},
+        // The stroke starts where the label ended: 8 cells of 112.5.
         {"labels are said to be left out",
          "PU0,0;LBHello;PD\x03;PD10,0;",
-         {{0, {{0, 0}, {10, 0}}}},
+         {{0, {{900, 0}, {10, 0}}}},
          L"1 text label (LB)"},
         {"a shape without its numbers is said to be left out",
          "PU0,0;CI;PD10,0;",

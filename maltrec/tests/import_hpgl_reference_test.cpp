@@ -57,6 +57,9 @@ TEST_F(HpglReference, ImportedOutlinesMatchTheRenderersWithinTwoPixels) {
         {"relative moves and arcs", "IN;SP2;PU0,0;PR;PD400,0,0,400,-400,0,0,-400;PU800,0;PD;"
                                     "AR400,0,180;PU;PA;PU3000,0;PD3000,2000;"},
         {"a sampled wave", Wave()},
+        // The scale fits the page that PS sets: 70 units a user unit across, 50 up.
+        {"a page size", "IN;SP1;PS7000,5000;SC0,100,0,100;PU50,50;PD60,50;EW20,0,90;PU10,10;"
+                        "PD90,10,90,90,10,90,10,10;"},
     };
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.name);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -84,8 +85,9 @@ TEST_F(HpglImport, GoldenCommandTexts) {
         // Commands without separators.
         {"PUPA400,400;PDPA800,400;PUSP2;", {{0, {{10000, 10000}, {20000, 10000}}}}, 0},
         {"PU400,400 PD800,400;", {{0, {{10000, 10000}, {20000, 10000}}}}, 0},
-        // A label's letters are no commands ("PR" would turn later moves relative).
-        {"PU0,0;LBPRICE\x03;PD40,0;", {{0, {{0, 0}, {1000, 0}}}}, 0},
+        // A label's letters are no commands ("PR" would turn later moves relative); the pen
+        // ends a cell (1.5 x 0.75 % of P1-P2) per letter on.
+        {"PU0,0;LBPRICE\x03;PD40,0;", {{0, {{14062, 0}, {1000, 0}}}}, 0},
         // SC without IP scales against the plotter's default P1-P2: here one to one.
         {"SC0,10000,0,7500;PU0,0;PD10000,0;", {{0, {{0, 0}, {250000, 0}}}}, 0},
         {"IN;SC0,5000,0,3600;PU0,0;PD5000,0;", {{0, {{0, 0}, {250000, 0}}}}, 0},
@@ -320,6 +322,157 @@ TEST_F(HpglImport, APlotReadInPiecesIsTheWholeText) {
         EXPECT_EQ(wholeErrors, errors) << chunk;
         EXPECT_EQ(whole, Paths()) << chunk;
         EXPECT_EQ(notes, FnTakeImportLeftOut()) << chunk;
+    }
+}
+
+// One command of megabytes (a plot written as a single PD, a long encoded polyline, curve run
+// or label) is read in parts in one pass: it draws what the same numbers in short commands
+// draw, read from a file a piece at a time or from the whole text, and says the same.
+TEST_F(HpglImport, ALongCommandDrawsAsItsShortCommands) {
+    constexpr int kSteps = 200000;
+    std::string longPd = "IN;SP1;PU0,0;PD", shortPd = "IN;SP1;PU0,0;";
+    std::string longPe = "IN;SP1;PE<=G\xC2"
+                         "c\xC0",
+                shortPe = longPe;
+    std::string longBz = "IN;SP1;PU0,0;PD;BZ", shortBz = "IN;SP1;PU0,0;PD;";
+    for (int i = 1; i <= kSteps; ++i) {
+        const std::string x = std::to_string(i * 3), y = std::to_string((i * 7) % 1000);
+        longPd += (i > 1 ? "," : "") + x + "," + y;
+        shortPd += "PD" + x + "," + y + ";";
+        // Right 50, then up 50, in the eight-bit encoding.
+        const char* step = i % 2 ? "c\xC0\xBF"
+                                 : "\xBF"
+                                   "c\xC0";
+        longPe += step;
+        shortPe += std::string(";PE") + step;
+        if (i % 10 == 0) {
+            const std::string curve = x + ",0," + x + ",100," + std::to_string(i * 3 + 30) + ",0";
+            longBz += (i > 10 ? "," : "") + curve;
+            shortBz += "BZ" + curve + ";";
+        }
+    }
+    // An odd number at the very end is still one coordinate without its pair.
+    longPd += ",5;";
+    shortPd += "PD5;";
+    longPe += ";";
+    // Cells of 1.5 x 4 units.
+    const size_t letters = 3 * CImportHPGL::kLongCommand;
+    const std::string label = "IN;SP1;SI0.01,0.01;PU0,0;LB" + std::string(letters, 'A') +
+                              "\x03;PD;PR10,0;",
+                      labelEnd =
+                          "IN;SP1;PU" + std::to_string(letters * 6) + ",0;PD;PR10,0;LBA\x03;";
+    const struct {
+        const char* what;
+        std::string one, many;
+    } cases[] = {
+        {"a PD of many points", longPd, shortPd},
+        {"an encoded polyline", longPe, shortPe},
+        {"a run of curves", longBz, shortBz},
+        {"a long label", label, labelEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.one.size(), 2 * CImportHPGL::kLongCommand);
+        ResetPage();
+        int manyErrors = -1;
+        std::string many = c.many;
+        ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), many, L"plot.plt", 0,
+                                                 nullptr, &manyErrors));
+        const std::vector<Path> expected = Paths();
+        ASSERT_FALSE(expected.empty());
+        for (size_t chunk : {size_t(0), size_t(65536), CImportHPGL::kReadChunk}) {
+            SCOPED_TRACE(chunk);
+            ResetPage();
+            int errors = -1;
+            if (chunk == 0) {
+                std::string copy = c.one;
+                ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt",
+                                                         0, nullptr, &errors));
+            } else {
+                CMemFile file(reinterpret_cast<const BYTE*>(c.one.data()), UINT(c.one.size()));
+                ASSERT_EQ(1, CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr,
+                                                           chunk, &errors));
+            }
+            EXPECT_EQ(errors, manyErrors);
+            EXPECT_TRUE(Paths() == expected);
+        }
+    }
+}
+
+// Plots made of random words of the language, some over and over past the size of a part (a
+// label without its terminator, a comment without its end, endless numbers): read in pieces of
+// random sizes they draw what their whole text draws, with the same errors.
+TEST_F(HpglImport, RandomPlotsReadInPiecesAreTheWholeText) {
+    std::mt19937 rng(7);
+    const char* words[] = {"IN;",
+                           "SP1;",
+                           "SP2;",
+                           "PU",
+                           "PD",
+                           "PA",
+                           "PR",
+                           "PU0,0;",
+                           "PD10,20,",
+                           "30,40",
+                           ";",
+                           ",",
+                           " ",
+                           "\r\n",
+                           "-5",
+                           "7.5",
+                           "LBab\x03",
+                           "LB",
+                           "DT*;",
+                           "*",
+                           "CO \"x;PD1,1\"",
+                           "CO \"",
+                           "\"",
+                           "\x1b.I81;;17:",
+                           "\x1b.",
+                           "PE<=G\xC2",
+                           "c\xC0\xBF",
+                           "\xBF",
+                           "PM0;",
+                           "PM1;",
+                           "PM2;",
+                           "EP;",
+                           "IW100,100,900,900;",
+                           "IW;",
+                           "PS4000,3000;",
+                           "SC0,10,0,10;",
+                           "BZ0,1,2,3,4,5",
+                           "CI5;",
+                           "AA0,0,90;",
+                           "ER40,40;",
+                           "PG;",
+                           "CP1,1;",
+                           "SI0.1,0.2;",
+                           "DI0,1;"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int count = int(rng() % 300);
+        for (int i = 0; i < count; ++i) {
+            const std::string w = words[rng() % std::size(words)];
+            // Now and then a word over and over: commands longer than a part.
+            const size_t repeat = rng() % 80 == 0 ? CImportHPGL::kLongCommand / w.size() + 3 : 1;
+            for (size_t k = 0; k < repeat; ++k)
+                text += w;
+        }
+        ResetPage();
+        std::string copy = text;
+        int wholeErrors = 0;
+        const int whole = CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", 0,
+                                                      nullptr, &wholeErrors);
+        const std::vector<Path> wholePaths = Paths();
+        const size_t chunk = 1 + rng() % 70000;
+        ResetPage();
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        int errors = -1;
+        const int pieces =
+            CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, chunk, &errors);
+        ASSERT_EQ(whole, pieces) << round;
+        ASSERT_EQ(wholeErrors, errors) << round;
+        ASSERT_TRUE(wholePaths == Paths()) << round;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "maltrec/spl_import.h"
 
 #include "maltrec/import/cutter_job_reader.h"
+#include "maltrec/import_failure.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include "felgrin/dmpl_cutter.h"
@@ -79,7 +80,13 @@ TEST_F(CutterFileImport, SniffInOrder) {
         {";:", ECutterFileKind::eSpool},
         {";IN;PU0,0;", ECutterFileKind::eHpgl},
         {"@PJL ENTER LANGUAGE", ECutterFileKind::eSpool},
-        {"IN;ER;", ECutterFileKind::eSpool}, // HP-GL with "ER" goes to the spool reader
+        // HP-GL that holds "ER" or "@" is HP-GL; what is no HP-GL goes to the spool reader.
+        {"IN;SP1;PA0,0;ER4000,", ECutterFileKind::eHpgl},
+        {"IN;LB@\x03;PU0,0;", ECutterFileKind::eHpgl},
+        {"BP;IN;PS4000;ER40,40", ECutterFileKind::eHpgl},
+        {"ER,U,0,0,D,40,0", ECutterFileKind::eSpool},
+        {"\x1b;@:RECUT=2.END.", ECutterFileKind::eSpool},
+        {"EW 400;:HOA,ECN,U", ECutterFileKind::eSpool},
         {"M33\r\nM65", ECutterFileKind::eGnM},
         {"!Ss", ECutterFileKind::eGnM},
         {"xx FileStart", ECutterFileKind::eOquen},
@@ -255,6 +262,150 @@ TEST_F(CutterFileImport, HpglThroughTheSniffAndPanelHeader) {
     ResetPage();
     CMemFile shortFile(reinterpret_cast<const BYTE*>(panel.data()), 100);
     EXPECT_EQ(FnImportPNLFile(nullptr, m_page.get(), &shortFile), 0);
+}
+
+// Plot files as a plotter draws them, through the entry of cutter and plot files: what each
+// gives (outlines in plotter units, 25 data units each, within one data unit, or only its
+// extents) and what the import road is told it left out or read with errors.
+TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
+    struct Outline {
+        int pen;
+        std::vector<CDpoint> points;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Outline> outlines; // none: only the extents are looked at
+        size_t paths;
+        CDpoint low, high;
+        const wchar_t* said; // in the left-out note or the error detail; nullptr for nothing
+    };
+    // A page of a printer job as gnuplot's PCL 5 output writes it.
+    const auto page = [](const char* plot) {
+        return std::string("\x1b%0B") + plot + "\x1b%1A\x1b&l0H";
+    };
+    const Case cases[] = {
+        {"an edge rectangle early on",
+         "IN;SP1;PA0,0;ER4000,4000;PU;",
+         {{1, {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}}}},
+         1,
+         {0, 0},
+         {4000, 4000},
+         nullptr},
+        {"an @ in a label early on",
+         "IN;SP1;LB@\x03;PU0,0;PD400,0;",
+         {{1, {{0, 0}, {400, 0}}}},
+         1,
+         {0, 0},
+         {400, 0},
+         L"1 text label (LB)"},
+        {"errors name their commands",
+         "IN;SP1;PU0,0;PD100;SC0,100,0;PD200,0;",
+         {{1, {{0, 0}, {100, 0}, {200, 0}}}},
+         1,
+         {0, 0},
+         {200, 0},
+         L"Commands left out or read in part: 1 PD, 1 SC."},
+        {"four pages of a printer job",
+         "\x1b"
+         "E" +
+             page("IN;SP1;PU0,0;PD1000,0;") + page("IN;SP1;PU0,0;PD0,1000;") +
+             page("IN;SP1;PU0,0;PD500,500;") + page("IN;SP1;PU0,0;PD0,500;") +
+             "\x1b%0A\x1b"
+             "E",
+         {{1, {{0, 0}, {1000, 0}}}},
+         1,
+         {0, 0},
+         {1000, 0},
+         L"3 more pages"},
+        {"a roll plotter's next frame is a page",
+         "IN;SP1;PU0,0;PD1000,0;FR;PU0,0;PD0,1000;",
+         {{1, {{0, 0}, {1000, 0}}}},
+         1,
+         {0, 0},
+         {1000, 0},
+         L"1 more page"},
+        {"a form feed ends a printed page",
+         "\x1b%0BIN;SP1;PU0,0;PD1000,0;\x1b%0A\f\x1b%0BIN;SP1;PU0,0;PD0,1000;\x1b%0A",
+         {{1, {{0, 0}, {1000, 0}}}},
+         1,
+         {0, 0},
+         {1000, 0},
+         L"1 more page"},
+        // P1-P2 on the page's corners: 70 units a user unit across, 50 up.
+        {"the scale follows the page",
+         "IN;SP1;PS7000,5000;SC0,100,0,100;PU50,50;PD60,50;EW20,0,90;",
+         {},
+         2,
+         {3500, 2500},
+         {5600, 3500},
+         nullptr},
+        // After PM1 the pen is at the subpolygon's first point; the window cuts the edges
+        // where they leave it and draws no closing side of its own.
+        {"polygons across the window",
+         "IN;SP1;IW2000,2000,17000,16000;PA;PU16000,8000;PR;PU0,1600;PM0;PD2000,0,0,2000,"
+         "-2000,0;PM1;PU0,-4000;PD2000,0,0,1000,-2000,0;PM2;EP;",
+         {{1, {{16000, 9600}, {17000, 9600}}},
+          {1, {{17000, 11600}, {16000, 11600}, {16000, 9600}}},
+          {1, {{16000, 5600}, {17000, 5600}}},
+          {1, {{17000, 6600}, {16000, 6600}, {16000, 5600}}}},
+         4,
+         {16000, 5600},
+         {17000, 11600},
+         L"input window (IW)"},
+        {"the page limits the drawing",
+         "IN;SP1;PS10400,7600;IW;PU0,0;PD25400,0,25400,24000,0,24000,0,0;",
+         {{1, {{0, 0}, {10400, 0}}}, {1, {{0, 7600}, {0, 0}}}},
+         2,
+         {0, 0},
+         {10400, 7600},
+         L"the page (PS)"},
+        // Three cells of 1.5 x 0.75 % of P1-P2 on: the line back to where the label began is
+        // drawn.
+        {"a stroke from the end of a label",
+         "IN;SP1;PU1000,1000;LBABC\x03;PD1000,1000,1000,1100;",
+         {{1, {{1337.5, 1000}, {1000, 1000}, {1000, 1100}}}},
+         1,
+         {1000, 1000},
+         {1337.5, 1100},
+         L"1 text label (LB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPage();
+        FnTakeImportLeftOut();
+        FnTakeImportErrorMessage();
+        EXPECT_EQ(Import(c.bytes), 1);
+        CString detail;
+        const UINT errors = FnTakeImportErrorMessage(&detail);
+        const std::wstring said = (FnTakeImportLeftOut() + L"|" + detail).GetString();
+        const std::vector<Path> paths = Paths();
+        EXPECT_EQ(paths.size(), c.paths);
+        CDpoint low(1e18, 1e18), high(-1e18, -1e18);
+        for (const Path& p : paths)
+            for (const CLpoint& q : p.points) {
+                low = CDpoint(std::min(low.x, q.x / 25.0), std::min(low.y, q.y / 25.0));
+                high = CDpoint(std::max(high.x, q.x / 25.0), std::max(high.y, q.y / 25.0));
+            }
+        EXPECT_NEAR(low.x, c.low.x, 0.5);
+        EXPECT_NEAR(low.y, c.low.y, 0.5);
+        EXPECT_NEAR(high.x, c.high.x, 0.5);
+        EXPECT_NEAR(high.y, c.high.y, 0.5);
+        for (size_t i = 0; i < c.outlines.size() && i < paths.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(paths[i].pen, c.outlines[i].pen);
+            EXPECT_EQ(paths[i].points.size(), c.outlines[i].points.size()) << paths[i];
+            for (size_t k = 0; k < paths[i].points.size() && k < c.outlines[i].points.size(); ++k) {
+                EXPECT_NEAR(paths[i].points[k].x, c.outlines[i].points[k].x * 25, 1.0) << paths[i];
+                EXPECT_NEAR(paths[i].points[k].y, c.outlines[i].points[k].y * 25, 1.0) << paths[i];
+            }
+        }
+        if (!c.said)
+            EXPECT_EQ(said, L"|");
+        else
+            EXPECT_NE(said.find(c.said), std::wstring::npos) << CString(said.c_str()).ToUtf8();
+        EXPECT_EQ(errors != 0, !detail.IsEmpty());
+    }
 }
 
 TEST_F(CutterFileImport, BadInputEndsWithSoundArticles) {
