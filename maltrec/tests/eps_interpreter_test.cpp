@@ -646,9 +646,10 @@ TEST(EpsRun, WithoutASetupTheDrawingStartsWhereTheHeaderEnds) {
          "%%BeginProlog\n/M {moveto} bind def /V {rlineto} bind def\n/s {stroke} bind def\n"
          "/n {newpath} def\n0 0 m 99 0 l S\n%%EndProlog\nn 0 0 M 100 0 V 0 100 V s\n",
          {{{0, 0}, {35277, 0}, {35277, 35277}}}},
-        // A name the file gives a procedure of its own is no operator any more.
+        // A name the file gives a procedure it cannot run (its variables are not read) is no
+        // operator any more.
         {"procedures of its own",
-         "/C {4 1 roll pop curveto} def\n0 0 m 1 2 3 4 5 6 7 C 100 0 l S\n",
+         "/C {px py curveto} def\n0 0 m 1 2 3 4 5 6 7 C 100 0 l S\n",
          {{{0, 0}, {35277, 0}}}},
         // The inside of a procedure written over lines is not run.
         {"procedures over lines",
@@ -679,12 +680,13 @@ TEST(EpsRun, WhatCannotBeFollowedSaysWhy) {
     } cases[] = {
         // A procedure that moves the drawing would put it elsewhere and at another size.
         {"placed by a procedure",
-         "%!PS-Adobe-3.0\n%%EndComments\n/tr {translate} def\n/header {\n1 -1 scale\n} def\n"
+         "%!PS-Adobe-3.0\n%%EndComments\n/tr {translate} def\n/header {\n1 -1 scale width 0 tr\n} "
+         "def\n"
          "header 0 0 m 10 0 l S\n",
          -1,
          L"The file places its drawing through procedures of its own, which cannot be imported."},
         {"drawn by procedures",
-         "%!PS-Adobe-3.0\n%%EndComments\n/P {moveto lineto stroke} def\n0 0 10 0 P\n", 0,
+         "%!PS-Adobe-3.0\n%%EndComments\n/P {px py moveto lineto stroke} def\n0 0 10 0 P\n", 0,
          L"The file draws through procedures of its own, which cannot be imported."},
         {"compressed",
          "%!PS-Adobe-3.0\n%%EndComments\ncurrentfile /ASCII85Decode filter cvx exec\nJ/lc@ji~>\n",
@@ -708,9 +710,8 @@ TEST(EpsRun, FilesOfRealWritersWithoutASetup) {
         size_t paths;
         const wchar_t* reason;
     } cases[] = {
-        // Its drawing sits in procedures of its prolog (the page's scale among them).
-        {"fig2dev.eps", -1, 0,
-         L"The file places its drawing through procedures of its own, which cannot be imported."},
+        // Its page's placement is a procedure run; its ellipse is drawn by one that cannot be.
+        {"fig2dev.eps", 0, 2, L""},
         // Its own short operators ("C", "v", "b") are not the vocabulary's.
         {"potrace_compact.eps", 0, 0,
          L"The file draws through procedures of its own, which cannot be imported."},
