@@ -225,11 +225,13 @@ int16_t CEPSInterpreter::Resolve(std::string_view name, int nesting) {
         return kNoKeyword;
     // Kept by the file's own bytes, which outlive the cutting (a token may be a copy).
     const std::string_view key = it->first;
-    // A procedure that calls itself, or calls too deep, is not followed.
-    if (nesting > kMaxNesting || m_Resolving.count(key))
+    // A procedure that calls itself, or calls too deep, is not followed; nor is any once a
+    // hostile prolog has cost too much.
+    const Procedure& p = it->second;
+    if (nesting > kMaxNesting || m_Resolving.count(key) ||
+        (m_nResolveWords += p.words.size()) > kMaxResolveWords)
         return kNoiseCode;
     m_Resolving.insert(key);
-    const Procedure& p = it->second;
     Macro run;
     uint8_t effects = 0;
     bool runnable = p.plain && !m_Dynamic.count(name);

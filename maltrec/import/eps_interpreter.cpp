@@ -405,6 +405,12 @@ void CEPSInterpreter::EmitCode(int16_t code) {
         return;
     }
     const Macro& m = m_Macros[size_t(code - kMacroBase)];
+    if (m_Tokens.size() > kMaxRunTokens) {
+        if (!m_bStopped)
+            m_strStopReason = L"The file holds too many points to import.";
+        m_bStopped = true;
+        return;
+    }
     if (!m_bPlacementOnly) {
         m_Tokens.insert(m_Tokens.end(), m.kinds.begin(), m.kinds.end());
         m_Numbers.insert(m_Numbers.end(), m.numbers.begin(), m.numbers.end());
@@ -658,6 +664,7 @@ int CEPSInterpreter::Prepare() {
     m_Resolving.clear();
     m_Resolved.clear();
     m_Macros.clear();
+    m_nResolveWords = 0;
     m_bPlacementOnly = false;
     m_bForeignDrawing = m_bForeignPathPending = m_bImage = false;
     m_bEncodedData = false;

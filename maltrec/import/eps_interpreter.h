@@ -145,6 +145,10 @@ public:
     // Tokens room is made for before reading (16 MB of kinds, 64 MB of numbers); a larger file
     // grows the rows as it goes.
     static constexpr size_t kReservedTokens = size_t(1) << 24;
+    // The file's procedures run let a few bytes stand for many tokens: past this many the run
+    // stops. Finding out what its procedures are walks at most this many of their words.
+    static constexpr size_t kMaxRunTokens = size_t(1) << 26;
+    static constexpr size_t kMaxResolveWords = size_t(1) << 24;
     // Articles room is made for before executing (40 MB of their boxes).
     static constexpr size_t kReservedArticles = size_t(1) << 20;
     static constexpr size_t kMaxSaves = 1000;
@@ -396,6 +400,7 @@ private:
         uint8_t effects = 0;
     };
     std::vector<Macro> m_Macros;
+    size_t m_nResolveWords = 0;
     // Cutting a section read for how it places the drawing (the page setup, other writers'
     // prologs): what it draws is not kept.
     bool m_bPlacementOnly = false;

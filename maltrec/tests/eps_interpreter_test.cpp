@@ -818,6 +818,18 @@ TEST(EpsRun, HostileNestingStaysBounded) {
         operands += "1 ";
     operands += "0 0 m 10 0 l S";
     EXPECT_EQ(1u, Body(operands)->articles.size());
+
+    // Procedures that call themselves, each other, or a long chain: found out, not followed.
+    std::string chain = "/p0 {0 0 moveto} def\n";
+    for (int i = 1; i < 500; ++i)
+        chain += "/p" + std::to_string(i) + " {p" + std::to_string(i - 1) + "} def\n";
+    for (const std::string& procedures :
+         {std::string("/a {a} def\n/b {c 0 0 moveto} def\n/c {b} def\na b c\n"),
+          chain + "p499\n"}) {
+        auto run = Import("%!PS-Adobe-3.0\n%%EndComments\n" + procedures + "0 0 m 10 0 l S\n");
+        EXPECT_EQ(0, run->result);
+        EXPECT_EQ(1u, run->articles.size());
+    }
 }
 
 TEST(EpsRun, TheOperandStackKeepsTheNewestOperands) {
