@@ -241,6 +241,29 @@ bool CEPSInterpreter::ArcTangent(double x1, double y1, double x2, double y2, dou
     return Arc(cx, cy, std::fabs(r), a1, a2, clockwise);
 }
 
+bool CEPSInterpreter::PaintRectangle(double x, double y, double w, double h, bool stroked) {
+    // The path being built is put aside and comes back as it was.
+    CEpsPath path;
+    std::swap(path, m_Path);
+    const PaintMarks paint = m_Paint;
+    const stEpsGraphicsState state = m_Gs;
+    m_Paint = PaintMarks();
+    const bool made = Rectangle(x, y, w, h);
+    if (made) {
+        m_Paint = PaintMarks();
+        MarkPaint(stroked);
+        EndPath();
+    }
+    std::swap(path, m_Path);
+    m_Paint = paint;
+    m_Gs.curX = state.curX;
+    m_Gs.curY = state.curY;
+    m_Gs.hasCurrent = state.hasCurrent;
+    m_Gs.prevCurve = state.prevCurve;
+    m_Gs.pathSaves = state.pathSaves;
+    return made;
+}
+
 void CEPSInterpreter::Paint(bool stroked) {
     MarkPaint(stroked);
     m_Paint.byOperator = true;
@@ -488,6 +511,10 @@ bool CEPSInterpreter::RunAction(Action a) {
         break;
     case kArcT:
         ArcTangent(o[0], o[1], o[2], o[3], o[4]);
+        break;
+    case kRectFill:
+    case kRectStroke:
+        PaintRectangle(o[0], o[1], o[2], o[3], a == kRectStroke);
         break;
     case kDiscard:
         if (m_Operands.Size() > 0)

@@ -89,6 +89,8 @@ uint8_t CEPSInterpreter::ActionEffect(int a) {
         return kEffBuilds;
     case kStroke:
     case kFill:
+    case kRectFill:
+    case kRectStroke:
         return kEffPaints;
     default:
         return a >= kMarkStroked && a <= kFillStrokeCloseEnd ? kEffPaints : 0;
@@ -297,11 +299,8 @@ int16_t CEPSInterpreter::Resolve(std::string_view name, int nesting) {
         if (run.kinds.size() == 1 && run.kinds[0] >= 0) {
             code = run.kinds[0];
         } else if (!run.kinds.empty()) {
-            for (int8_t k : run.kinds) {
-                if ((k >= kMarkStroked && k <= kFillStrokeCloseEnd) || k == kStroke || k == kFill ||
-                    k == kRectangle || k == kBeginGroup || k == kBeginGroup2)
-                    ++run.makers;
-            }
+            for (int8_t k : run.kinds)
+                run.makers += IsMaker(k) ? 1 : 0;
             run.effects = effects;
             code = int16_t(kMacroBase + m_Macros.size());
             m_Macros.push_back(std::move(run));

@@ -342,17 +342,11 @@ void CEPSInterpreter::BuildKeywordMap() {
     m_Builtin = m_Vocabulary;
 }
 
-namespace {
-
-// Tokens that paint a path or open a group.
-bool IsMaker(int8_t kind) {
-    using A = CEPSInterpreter;
-    return (kind >= A::kMarkStroked && kind <= A::kFillStrokeCloseEnd) || kind == A::kStroke ||
-           kind == A::kFill || kind == A::kRectangle || kind == A::kBeginGroup ||
-           kind == A::kBeginGroup2;
+bool CEPSInterpreter::IsMaker(int8_t kind) {
+    return (kind >= kMarkStroked && kind <= kFillStrokeCloseEnd) || kind == kStroke ||
+           kind == kFill || kind == kRectFill || kind == kRectStroke || kind == kRectangle ||
+           kind == kBeginGroup || kind == kBeginGroup2;
 }
-
-} // namespace
 
 namespace {
 

@@ -103,6 +103,9 @@ public:
         kArc,
         kArcN,
         kArcT,
+        // A rectangle painted apart from the path being built.
+        kRectFill,
+        kRectStroke,
         kRotate,
         // Matrices travel on the operand stack as their six numbers.
         kMatrix,
@@ -251,6 +254,8 @@ private:
     // What running a word does to the drawing.
     enum : uint8_t { kEffPlaces = 1, kEffPaints = 2, kEffBuilds = 4, kEffImage = 8 };
     static uint8_t ActionEffect(int action);
+    // Tokens that paint a path or open a group: an article each, at most.
+    static bool IsMaker(int8_t kind);
     static uint8_t OperatorEffect(std::string_view word);
 
     // Reader and phases.
@@ -307,6 +312,7 @@ private:
     // The PostScript painting: marks, and ends the path unless a gsave after it was begun keeps
     // it.
     void Paint(bool stroked);
+    bool PaintRectangle(double x, double y, double w, double h, bool stroked);
     bool RunMatrixAction(Action a);
     // The stack operators; false when the stack is short.
     bool RunStackAction(Action a);

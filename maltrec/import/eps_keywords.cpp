@@ -106,6 +106,8 @@ const std::vector<CEPSInterpreter::Keyword>& CEPSInterpreter::PlainKeywordTable(
         {"arc", kArc},
         {"arcn", kArcN},
         {"arct", kArcT},
+        {"rectfill", kRectFill},
+        {"rectstroke", kRectStroke},
         {"rotate", kRotate},
         {"matrix", kMatrix},
         {"currentmatrix", kCurrentMatrix},
@@ -165,6 +167,8 @@ int CEPSInterpreter::OperandCount(Action a) {
         return 5;
     case kCurveToV:
     case kCurveToY:
+    case kRectFill:
+    case kRectStroke:
     case kStrokeCMYK:
     case kFillCMYK:
     case kBothCMYK:

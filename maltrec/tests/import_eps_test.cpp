@@ -187,6 +187,10 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
          setup + "matrix currentmatrix 15 15 scale 0 0 moveto 1 1 lineto stroke setmatrix\n"
                  "0 0 moveto 200 0 lineto 200 100 lineto stroke\n",
          2, 200, 100, L"", L""},
+        // Rectangles painted apart from the path being built, which is still drawn after them.
+        {"rectfill and rectstroke",
+         setup + "10 10 moveto 10 10 100 50 rectfill 150 10 20 20 rectstroke 60 90 lineto stroke\n",
+         3, 160, 80, L"", L""},
         // The file's own "c" and "ct" are not the built-in abbreviations.
         {"closepath named c",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%BeginProlog\n"
