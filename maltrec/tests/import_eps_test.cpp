@@ -250,8 +250,7 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
          "612.0 612.0 scale\n%%EndPageSetup\n0 SLW\nn\n0.150 0.150 m\n0.850 0.150 l\n"
          "0.850 0.500 l\n0.150 0.500 l\nc\ns\npgsave restore\n%%Trailer\n",
          1, 428.4, 214.2, L"", L""},
-        // A diagram editor: no setup, its page's scale at the end of its prolog, circles by
-        // "a" for arc.
+        // Without a setup, the page's scale at the end of the prolog; circles by "a" for arc.
         {"scaled in the prolog",
          "%!PS-Adobe-2.0 EPSF-2.0\n%%Creator: a diagram editor\n%%EndComments\n"
          "%%BeginProlog\n/cp {closepath} bind def /a {arc} bind def /l {lineto} bind def\n"
@@ -260,6 +259,18 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
          "-1.000000 -4.000000 translate\n%%EndProlog\n0 slw\n"
          "n 1 1 m 5 1 l 5 3 l 1 3 l cp s\nn 4 2 0.5 0 360 a s\nshowpage\n",
          2, 113.4, 56.7, L"", L""},
+        // A diagram editor: its setup marks stand in the header, so its prolog is read as
+        // body, with a procedure written over lines whose inside is no drawing.
+        {"a procedure over lines",
+         "%!PS-Adobe-2.0 EPSF-2.0\n%%Creator: a diagram editor\n%%BeginSetup\n%%EndSetup\n"
+         "%%EndComments\n%%BeginProlog\n/cp {closepath} bind def /l {lineto} bind def\n"
+         "/m {moveto} bind def /n {newpath} bind def /s {stroke} bind def\n"
+         "/slw {setlinewidth} bind def\n/conicto {\n    /to_y exch def\n    /to_x exch def\n"
+         "    currentpoint\n    /p0_y exch def\n    /p0_x exch def\n"
+         "    p0_x p0_y to_x to_y to_x to_y curveto\n} bind def\n"
+         "28.346000 -28.346000 scale\n-1.000000 -4.000000 translate\n%%EndProlog\n0 slw\n"
+         "n 1 1 m 5 1 l 5 3 l 1 3 l cp s\nshowpage\n",
+         1, 113.4, 56.7, L"", L""},
         // Short aliases made by loading the operators.
         {"aliases loaded",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: a drawing program\n%%EndComments\n"
