@@ -69,6 +69,18 @@ COLORREF CEPSInterpreter::MakeColour(double r, double g, double b) {
 
 namespace {
 
+// A matrix as the file writes it: [a b c d e f].
+CMat2d MatrixOf(const float* o) {
+    CMat2d m;
+    m.m0 = o[0];
+    m.m1 = o[1];
+    m.m3 = o[2];
+    m.m4 = o[3];
+    m.m6 = o[4];
+    m.m7 = o[5];
+    return m;
+}
+
 COLORREF Cmyk(double c, double m, double y, double k) {
     return CEPSInterpreter::MakeColour(1.0 - std::min(1.0, c + k), 1.0 - std::min(1.0, m + k),
                                        1.0 - std::min(1.0, y + k));
@@ -599,17 +611,9 @@ bool CEPSInterpreter::RunGraphicsAction(Action a) {
         ApplyMatrix(m);
         break;
     }
-    case kConcat: {
-        CMat2d m;
-        m.m0 = o[0];
-        m.m1 = o[1];
-        m.m3 = o[2];
-        m.m4 = o[3];
-        m.m6 = o[4];
-        m.m7 = o[5];
-        ApplyMatrix(m);
+    case kConcat:
+        ApplyMatrix(MatrixOf(o));
         break;
-    }
     case kSave:
         if (m_Gs.saves.size() >= kMaxSaves) {
             m_strStopReason = L"Too many nested graphics states.";
@@ -656,17 +660,9 @@ bool CEPSInterpreter::RunMatrixAction(Action a) {
     case kInitMatrix:
         SetCTM(CMat2d());
         break;
-    case kSetMatrix: {
-        CMat2d m;
-        m.m0 = o[0];
-        m.m1 = o[1];
-        m.m3 = o[2];
-        m.m4 = o[3];
-        m.m6 = o[4];
-        m.m7 = o[5];
-        SetCTM(m);
+    case kSetMatrix:
+        SetCTM(MatrixOf(o));
         break;
-    }
     default:
         return false;
     }
