@@ -223,7 +223,10 @@ bool CEPSInterpreter::Arc(double x, double y, double r, double a1, double a2, bo
     return !m_bFault;
 }
 
-bool CEPSInterpreter::ArcTangent(double x1, double y1, double x2, double y2, double r) {
+bool CEPSInterpreter::ArcTangent(double x1, double y1, double x2, double y2, double r,
+                                 double tangents[4]) {
+    tangents[0] = tangents[2] = x1;
+    tangents[1] = tangents[3] = y1;
     if (!m_Gs.hasCurrent) {
         MoveTo(x1, y1);
         return true;
@@ -246,6 +249,7 @@ bool CEPSInterpreter::ArcTangent(double x1, double y1, double x2, double y2, dou
     const double cx = x1 + mx * toCentre, cy = y1 + my * toCentre;
     // Turning left (counter-clockwise) when the corner's second leg lies left of the first.
     const bool clockwise = cross > 0.0;
+    tangents[0] = t1x, tangents[1] = t1y, tangents[2] = t2x, tangents[3] = t2y;
     const double a1 = std::atan2(t1y - cy, t1x - cx) / kDegrees;
     const double a2 = std::atan2(t2y - cy, t2x - cx) / kDegrees;
     if (!LineTo(t1x, t1y))
@@ -522,8 +526,15 @@ bool CEPSInterpreter::RunAction(Action a) {
         Arc(o[0], o[1], o[2], o[3], o[4], a == kArcN);
         break;
     case kArcT:
-        ArcTangent(o[0], o[1], o[2], o[3], o[4]);
+    case kArcTo: {
+        double tangents[4];
+        ArcTangent(o[0], o[1], o[2], o[3], o[4], tangents);
+        if (a == kArcTo) {
+            for (double t : tangents)
+                PushOperand(float(t));
+        }
         break;
+    }
     case kRectFill:
     case kRectStroke:
         PaintRectangle(o[0], o[1], o[2], o[3], a == kRectStroke);

@@ -86,6 +86,7 @@ uint8_t CEPSInterpreter::ActionEffect(int a) {
     case kArc:
     case kArcN:
     case kArcT:
+    case kArcTo:
         return kEffBuilds;
     case kStroke:
     case kFill:

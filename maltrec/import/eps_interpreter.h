@@ -103,6 +103,8 @@ public:
         kArc,
         kArcN,
         kArcT,
+        // arct that leaves its tangent points on the stack.
+        kArcTo,
         // A rectangle painted apart from the path being built.
         kRectFill,
         kRectStroke,
@@ -308,7 +310,8 @@ private:
     // Arcs about (x, y) from angle a1 to a2 in degrees, counter-clockwise or clockwise, as cubic
     // segments of at most a quarter turn each; joined to the current point by a line.
     bool Arc(double x, double y, double r, double a1, double a2, bool clockwise);
-    bool ArcTangent(double x1, double y1, double x2, double y2, double r);
+    // Sets the two tangent points (the corner itself where there is no arc).
+    bool ArcTangent(double x1, double y1, double x2, double y2, double r, double tangents[4]);
     // The PostScript painting: marks, and ends the path unless a gsave after it was begun keeps
     // it.
     void Paint(bool stroked);
@@ -374,9 +377,9 @@ private:
     CEpsVocabulary m_Vocabulary;
     // The vocabulary before the file defined anything.
     CEpsVocabulary m_Builtin;
-    // Read without a setup (the file's own definitions are followed).
+    // Read without a setup: the prolog lies in the body.
     bool m_bNoSetup = false;
-    // Only the drawing names of the file are learnt (the prolog of a file with a setup).
+    // Reading the prolog of a file with a setup, which is not run: its procedures are learnt.
     bool m_bLearnOnly = false;
     struct DefinitionScan {
         int depth = 0;              // procedure braces, across lines

@@ -106,6 +106,7 @@ const std::vector<CEPSInterpreter::Keyword>& CEPSInterpreter::PlainKeywordTable(
         {"arc", kArc},
         {"arcn", kArcN},
         {"arct", kArcT},
+        {"arcto", kArcTo},
         {"rectfill", kRectFill},
         {"rectstroke", kRectStroke},
         {"rotate", kRotate},
@@ -164,6 +165,7 @@ int CEPSInterpreter::OperandCount(Action a) {
     case kArc:
     case kArcN:
     case kArcT:
+    case kArcTo:
         return 5;
     case kCurveToV:
     case kCurveToY:

@@ -167,11 +167,12 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
          setup + "10 10 moveto 100 10 lineto 100 90 lineto 10 90 lineto closepath stroke\n"
                  "newpath 150 50 40 0 360 arc closepath stroke\n",
          2, 180, 80, L"", L""},
-        // A pie slice joined to its centre, and a corner rounded between two lines.
-        {"arcn and arct",
+        // A pie slice joined to its centre, and corners rounded between two lines.
+        {"arcn, arct and arcto",
          setup + "100 100 moveto 100 100 50 0 90 arcn closepath stroke\n"
-                 "10 10 moveto 110 10 110 60 20 arct 110 60 lineto stroke\n",
-         2, 140, 140, L"", L""},
+                 "10 10 moveto 110 10 110 60 20 arct 110 60 lineto stroke\n"
+                 "10 200 moveto 210 200 210 250 20 arcto pop pop pop pop 210 250 lineto stroke\n",
+         3, 200, 240, L"", L""},
         {"rotate",
          setup + "100 0 translate 90 rotate 0 0 moveto 50 0 lineto 50 20 lineto closepath stroke\n",
          1, 20, 50, L"", L""},
