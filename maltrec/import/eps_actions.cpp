@@ -543,10 +543,13 @@ bool CEPSInterpreter::RunAction(Action a) {
         if (m_Operands.Size() > 0)
             m_Operands.Pop();
         break;
+    case kClearOperands:
+        m_Operands.Clear();
+        break;
     default:
         if (a >= kNeg) {
             if (!RunStackAction(a)) {
-                m_strStopReason = L"An operator is short of operands.";
+                m_strStopReason = ShortOfOperands();
                 m_bFault = true;
             }
         } else if (!RunMatrixAction(a)) {

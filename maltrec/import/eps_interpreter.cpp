@@ -367,6 +367,7 @@ bool Places(int8_t kind) {
     case A::kSave:
     case A::kRestore:
     case A::kDiscard:
+    case A::kClearOperands:
         return true;
     default:
         return kind >= A::kNeg;
@@ -392,8 +393,12 @@ void CEPSInterpreter::EmitKind(int8_t kind) {
 }
 
 void CEPSInterpreter::EmitCode(int16_t code) {
-    if (code == kNoiseCode)
+    if (code == kNoiseCode) {
+        // Said once in a row: a run of them tells no more.
+        if (m_Tokens.empty() || m_Tokens.back() != kForeignOther)
+            EmitKind(kForeignOther);
         return;
+    }
     if (code < kMacroBase) {
         EmitKind(int8_t(code));
         return;
@@ -543,6 +548,8 @@ int CEPSInterpreter::SkipSetup(bool setupEnded) {
             if (m_nCreator == kCreatorOther && !inProcedure)
                 AddLineTokens(line);
         }
+        if (m_nCreator == kCreatorOther)
+            EmitKind(kClearOperands);
         m_bLearnOnly = false;
         m_bPlacementOnly = false;
         m_Def = DefinitionScan();
@@ -559,6 +566,7 @@ int CEPSInterpreter::ReadBody() {
     bool defining = false;
     // Other writers' prologs are read for how they place the drawing.
     const bool placing = m_nCreator == kCreatorOther;
+    bool inPlacementSection = false;
     std::string_view line;
     while (NextLine(line)) {
         if (Poll())
@@ -595,6 +603,10 @@ int CEPSInterpreter::ReadBody() {
             NoteInlineData(line);
         // What the page setup draws is not kept, only how it places the drawing.
         m_bPlacementOnly = pageSetup;
+        const bool placementSection = pageSetup || (defining && placing);
+        if (inPlacementSection && !placementSection)
+            EmitKind(kClearOperands);
+        inPlacementSection = placementSection;
         const bool carried = m_Def.depth > 0 || m_Def.stringDepth > 0 || !m_Def.candidate.empty();
         if (!definitions) {
             AddLineTokens(line);
@@ -736,6 +748,10 @@ int CEPSInterpreter::Execute() {
     return r;
 }
 
+const wchar_t* CEPSInterpreter::ShortOfOperands() const {
+    return m_bForeignMet ? kDrawsThroughOwn : L"An operator is short of operands.";
+}
+
 void CEPSInterpreter::PushOperand(float v) {
     m_Operands.Push(v);
 }
@@ -757,6 +773,7 @@ int CEPSInterpreter::MainLoop() {
     m_Gs.curX = m_Gs.curY = 0.0;
     m_Gs.hasCurrent = false;
     m_Gs.pathSaves = 0;
+    m_bForeignMet = false;
     m_Gs.saves.clear();
     m_Gs.createdColours.clear();
     m_Gs.strokeColour = m_Gs.fillColour = kBlack;
@@ -791,6 +808,7 @@ int CEPSInterpreter::MainLoop() {
                 m_bImage = true;
                 break;
             }
+            m_bForeignMet = true;
             continue;
         }
         const Action a = Action(kind);
@@ -805,7 +823,7 @@ int CEPSInterpreter::MainLoop() {
         }
         const int n = OperandCount(a);
         if (m_Operands.Size() < size_t(n)) {
-            m_strStopReason = L"An operator is short of operands.";
+            m_strStopReason = ShortOfOperands();
             return kRunFailed;
         }
         for (int i = n - 1; i >= 0; --i) {
@@ -822,8 +840,7 @@ int CEPSInterpreter::MainLoop() {
         if (m_bEncodedData)
             m_strStopReason = L"The drawing is stored compressed, which cannot be imported.";
         else if (m_bForeignDrawing)
-            m_strStopReason = L"The file draws through procedures of its own, which cannot be "
-                              L"imported.";
+            m_strStopReason = kDrawsThroughOwn;
         else if (m_bImage)
             m_strStopReason = L"The file holds an image, which cannot be imported: only paths "
                               L"can.";

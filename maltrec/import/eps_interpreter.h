@@ -117,6 +117,9 @@ public:
         kSetMatrix,
         // A setting the import has no use for: its operand, if there is one, is taken off.
         kDiscard,
+        // The end of a section read for its placement: what its definitions would have taken
+        // off the stack goes (a prolog leaves the stack as it found it).
+        kClearOperands,
         // The stack and arithmetic operators, known inside the file's own procedures only.
         kNeg,
         kExch,
@@ -167,6 +170,8 @@ public:
     static constexpr UINT IDS_CREATING_VECTOR_DATA = 34087;
     static constexpr const wchar_t* kCreatingVectorData = L"Creating vector data...";
     static constexpr const wchar_t* kReadingFile = L"Reading file...";
+    static constexpr const wchar_t* kDrawsThroughOwn =
+        L"The file draws through procedures of its own, which cannot be imported.";
 
     // The keyword tables, in insertion order.
     struct Keyword {
@@ -249,6 +254,8 @@ private:
     static constexpr int8_t kForeignDrawing = -4;
     static constexpr int8_t kForeignPath = -5;
     static constexpr int8_t kForeignImage = -6;
+    // One that does nothing the import keeps, though it may take or leave operands.
+    static constexpr int8_t kForeignOther = -7;
     // Codes of the vocabulary beside the token kinds: a procedure of the file's own that does
     // nothing the import keeps, and the first of the procedures run (kMacroBase + index).
     static constexpr int16_t kNoiseCode = -100;
@@ -358,6 +365,9 @@ private:
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
     void PushOperand(float v);
+    // Why an operator found too few operands: procedures of the file's own not run before it
+    // are the likelier cause.
+    const wchar_t* ShortOfOperands() const;
 
     CDesignView* m_pView;
     CDesignPage* m_pPage;
@@ -416,6 +426,9 @@ private:
     bool m_bForeignDrawing = false;
     // A procedure of the file's own built a path that was not yet painted nor dropped.
     bool m_bForeignPathPending = false;
+    // A procedure of the file's own that was not run came before: an operator short of
+    // operands is more likely its doing than the file's.
+    bool m_bForeignMet = false;
     bool m_bImage = false;
     bool m_bEncodedData = false;
     // Inline data: announced by "currentfile", running from the line after the one that reads
