@@ -326,6 +326,92 @@ int16_t CEPSInterpreter::Resolve(std::string_view name, int nesting) {
     return code;
 }
 
+// The tokens a word stands for, as the body is cut.
+bool CEPSInterpreter::IsMaker(int8_t kind) {
+    return (kind >= kMarkStroked && kind <= kFillStrokeCloseEnd) || kind == kStroke ||
+           kind == kFill || kind == kRectFill || kind == kRectStroke || kind == kRectangle ||
+           kind == kBeginGroup || kind == kBeginGroup2;
+}
+
+namespace {
+
+// What the sections read for their placement alone keep: the matrix, the states that save it,
+// and what procedures run compute it with.
+bool Places(int8_t kind) {
+    using A = CEPSInterpreter;
+    switch (kind) {
+    case A::kScale:
+    case A::kTranslate:
+    case A::kConcat:
+    case A::kRotate:
+    case A::kMatrix:
+    case A::kCurrentMatrix:
+    case A::kDefaultMatrix:
+    case A::kInitMatrix:
+    case A::kSetMatrix:
+    case A::kSave:
+    case A::kRestore:
+    case A::kDiscard:
+    case A::kClearOperands:
+        return true;
+    default:
+        return kind >= A::kNeg;
+    }
+}
+
+} // namespace
+
+void CEPSInterpreter::EmitKind(int8_t kind) {
+    // A placement that cannot be run is said, not dropped: the drawing would come in elsewhere.
+    if (m_bPlacementOnly && !Places(kind) && kind != kForeignPlacement) {
+        // Nor are the operands of what is dropped.
+        for (int n = kind >= 0 ? OperandCount(Action(kind)) : 0;
+             n > 0 && !m_Tokens.empty() && m_Tokens.back() == kNumber; --n) {
+            m_Tokens.pop_back();
+            m_Numbers.pop_back();
+        }
+        return;
+    }
+    m_Tokens.push_back(kind);
+    if (IsMaker(kind))
+        ++m_nMakers;
+}
+
+void CEPSInterpreter::EmitCode(int16_t code) {
+    if (code == kNoiseCode) {
+        // Said once in a row: a run of them tells no more.
+        if (m_Tokens.empty() || m_Tokens.back() != kForeignOther)
+            EmitKind(kForeignOther);
+        return;
+    }
+    if (code < kMacroBase) {
+        EmitKind(int8_t(code));
+        return;
+    }
+    const Macro& m = m_Macros[size_t(code - kMacroBase)];
+    if (m_Tokens.size() > kMaxRunTokens) {
+        if (!m_bStopped)
+            m_strStopReason = L"The file holds too many points to import.";
+        m_bStopped = true;
+        return;
+    }
+    if (!m_bPlacementOnly) {
+        m_Tokens.insert(m_Tokens.end(), m.kinds.begin(), m.kinds.end());
+        m_Numbers.insert(m_Numbers.end(), m.numbers.begin(), m.numbers.end());
+        m_nMakers += m.makers;
+        return;
+    }
+    const float* number = m.numbers.data();
+    for (int8_t kind : m.kinds) {
+        if (kind == kNumber) {
+            m_Tokens.push_back(kNumber);
+            m_Numbers.push_back(*number++);
+        } else {
+            EmitKind(kind);
+        }
+    }
+}
+
 void CEPSInterpreter::NoteInlineData(std::string_view line) {
     if (line.find("currentfile") == std::string_view::npos ||
         line.find("filter") == std::string_view::npos)
