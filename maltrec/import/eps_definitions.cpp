@@ -141,7 +141,7 @@ void CEPSInterpreter::ScanDefinitions(std::string_view line) {
             return;
         if (c == '(') {
             d.stringDepth = 1;
-            d.candidate = d.loaded = {};
+            d.candidate = d.loaded = d.value = {};
             d.plain = false;
             continue;
         }
@@ -154,7 +154,7 @@ void CEPSInterpreter::ScanDefinitions(std::string_view line) {
                 d.plain = false;
             }
             ++d.depth;
-            d.candidate = d.loaded = {};
+            d.candidate = d.loaded = d.value = {};
             continue;
         }
         if (c == '}') {
@@ -171,19 +171,33 @@ void CEPSInterpreter::ScanDefinitions(std::string_view line) {
         --i;
         const bool literal = word.size() > 1 && word[0] == '/';
         if (d.depth == 0) {
-            if (literal && !d.candidate.empty() && d.loaded.empty()) {
-                d.loaded = word.substr(1);
-                continue;
-            }
-            if (!d.candidate.empty() && !d.loaded.empty()) {
-                // "/MT /moveto load def", also through a procedure of the file's that loads.
+            if (!d.candidate.empty()) {
+                float number = 0.0f;
+                bool outOfRange = false;
+                const bool first = d.loaded.empty() && d.value.empty();
+                if (first && literal) {
+                    d.loaded = word.substr(1);
+                    continue;
+                }
+                if (first && ParseNumber(word, number, outOfRange) && !outOfRange) {
+                    d.value = word;
+                    continue;
+                }
                 const auto p = m_Procs.find(word);
-                if (word == "load" || (p != m_Procs.end() && !p->second.words.empty() &&
-                                       p->second.words[0] == "load"))
+                if (!d.value.empty() && word == "def") {
+                    // "/RES 72 def": a number kept under a name.
+                    DefineProcedure(d.candidate, {d.value}, true);
+                } else if (!d.loaded.empty() &&
+                           (word == "load" || (p != m_Procs.end() && !p->second.words.empty() &&
+                                               p->second.words[0] == "load"))) {
+                    // "/MT /moveto load def", also through a procedure of the file's that loads.
                     DefineProcedure(d.candidate, {d.loaded}, true);
+                } else {
+                    ForgetNumber(d.candidate);
+                }
             }
             d.candidate = literal ? word.substr(1) : std::string_view();
-            d.loaded = {};
+            d.loaded = d.value = {};
             continue;
         }
         if (d.name.empty())
@@ -213,6 +227,19 @@ void CEPSInterpreter::DefineProcedure(std::string_view name, std::vector<std::st
     p.prolog = m_bLearnOnly;
     // Looked up as the file's from now on: found out at its first use.
     SetKeyword(name, kNoKeyword);
+}
+
+void CEPSInterpreter::ForgetNumber(std::string_view name) {
+    const auto p = m_Procs.find(name);
+    float number = 0.0f;
+    bool outOfRange = false;
+    if (p == m_Procs.end() || p->second.words.size() != 1 ||
+        !ParseNumber(p->second.words[0], number, outOfRange))
+        return;
+    const std::string_view key = p->first;
+    ForgetResolved();
+    m_Procs.erase(p);
+    SetKeyword(key, kNoKeyword);
 }
 
 void CEPSInterpreter::ForgetResolved() {

@@ -344,18 +344,32 @@ void CEPSInterpreter::BuildKeywordMap() {
 
 bool CEPSInterpreter::AddLineTokens(std::string_view line) {
     bool literal = false;
+    // "/name 72 def" takes its number off the stack: 1 after the name, 2 after the number too.
+    int numberDefinition = 0;
     auto emit = [&](std::string_view t) {
-        literal |= t[0] == '/';
+        if (t[0] == '/') {
+            literal = true;
+            numberDefinition = 1;
+            return;
+        }
         float v = 0.0f;
         bool bad = false;
         if (NumberRule(t, v, bad)) {
             m_Tokens.push_back(bad ? kBadNumber : kNumber);
             if (!bad)
                 m_Numbers.push_back(v);
+            numberDefinition = numberDefinition == 1 && !bad ? 2 : 0;
             return;
         }
+        const bool defined = numberDefinition == 2;
+        numberDefinition = 0;
         int16_t code = m_Vocabulary.Find(t);
         if (code == kNoKeyword) {
+            if (defined && t == "def" && !m_Tokens.empty() && m_Tokens.back() == kNumber) {
+                m_Tokens.pop_back();
+                m_Numbers.pop_back();
+                return;
+            }
             if (m_Procs.empty())
                 return;
             code = Resolve(t, 0);

@@ -286,6 +286,8 @@ private:
     int16_t Resolve(std::string_view name, int nesting);
     // The procedures found out so far are found out again (a definition may change them).
     void ForgetResolved();
+    // A name given a value that is not read no longer stands for the number it held.
+    void ForgetNumber(std::string_view name);
     static uint8_t CodeEffect(int16_t code, uint8_t macroEffects);
     // Appends the tokens a vocabulary code stands for.
     void EmitCode(int16_t code);
@@ -396,6 +398,7 @@ private:
         int stringDepth = 0;        // string parentheses, across lines
         std::string_view candidate; // "/name" at the top level, before its "{"
         std::string_view loaded;    // "/operator" after it ("/name /operator load def")
+        std::string_view value;     // a number after it ("/name 72 def")
         std::string_view name;      // the procedure being read
         std::vector<std::string_view> words;
         bool plain = true; // one level of words, no strings nor literal names

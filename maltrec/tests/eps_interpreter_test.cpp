@@ -693,6 +693,11 @@ TEST(EpsRun, WhatCannotBeFollowedSaysWhy) {
          0, L"The drawing is stored compressed, which cannot be imported."},
         {"nothing drawn", std::string(kHeader) + "(text) show\n", 0,
          L"The file holds no paths that can be imported."},
+        // A number kept under a name is not used once the name takes a value not read.
+        {"a number's name given another value",
+         "%!PS-Adobe-3.0\n%%EndComments\n/y0 10 def\n/y0 currentlinewidth def\n0 y0 m 100 0 "
+         "rlineto S\n",
+         -1, L"An operator is short of operands."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

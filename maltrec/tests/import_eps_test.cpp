@@ -212,11 +212,17 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
          "10 10 m 110 10 l S\n20 k stroke\n",
          1, 100, 0, L"",
          L"Part of the drawing is made by procedures of the file's own and was left out."},
+        // Numbers kept under names, and a procedure that pushes them.
+        {"numbers under names",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%BeginProlog\n/px 10 def /py 20 def\n"
+         "/pt {px py} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+         "pt moveto 100 0 rlineto stroke\n",
+         1, 100, 0, L"", L""},
         // A procedure that cannot be run leaves its operands out: the operator that wanted them
         // says so by the procedure's name.
         {"operands a procedure of its own leaves",
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%BeginProlog\n/px 10 def /py 20 def\n"
-         "/pt {px py} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%BeginProlog\n/pts [10 20] def\n"
+         "/pt {pts aload pop} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
          "pt moveto 100 0 rlineto stroke\n",
          0, 0, 0, L"The file draws through procedures of its own, which cannot be imported.", L""},
         // An office suite: y turned by "neg" in procedures, "s" is scale, "c" a colour, the
