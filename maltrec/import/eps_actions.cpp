@@ -108,6 +108,8 @@ bool CEPSInterpreter::AddPoint(double x, double y, DWORD mode, double minDistanc
 }
 
 void CEPSInterpreter::OpenSubPath(bool withCurrentPoint) {
+    if (m_Path.SubPaths() == 0)
+        m_Gs.pathSaves = m_Gs.saves.size();
     m_Path.Open();
     if (withCurrentPoint)
         AddPoint(m_Gs.curX, m_Gs.curY, kCorner, 0.0);
@@ -121,12 +123,14 @@ void CEPSInterpreter::DropPath() {
 void CEPSInterpreter::EndPath() {
     m_Path.EndOpen();
     Flush();
+    m_Gs.hasCurrent = false;
 }
 
 void CEPSInterpreter::MoveTo(double x, double y) {
     m_Path.EndOpen();
     m_Gs.curX = x;
     m_Gs.curY = y;
+    m_Gs.hasCurrent = true;
 }
 
 bool CEPSInterpreter::LineTo(double x, double y) {
@@ -138,6 +142,7 @@ bool CEPSInterpreter::LineTo(double x, double y) {
     m_Gs.prevCurve = false;
     m_Gs.curX = x;
     m_Gs.curY = y;
+    m_Gs.hasCurrent = true;
     return !m_bFault;
 }
 
@@ -162,6 +167,7 @@ bool CEPSInterpreter::CurveTo(double x1, double y1, double x2, double y2, double
     m_Gs.prevCurve = true;
     m_Gs.curX = x3;
     m_Gs.curY = y3;
+    m_Gs.hasCurrent = true;
     return true;
 }
 
@@ -225,10 +231,6 @@ void CEPSInterpreter::EndGroup() {
         m_pParent = static_cast<CArticle*>(m_pParent->GetParent());
         --m_nGroupDepth;
     }
-}
-
-void CEPSInterpreter::ApplyMatrix(const CMat2d& m) {
-    m_Gs.ctm = m * m_Gs.ctm;
 }
 
 CArticle* CEPSInterpreter::MakeArticle(size_t i) {
@@ -381,8 +383,44 @@ bool CEPSInterpreter::RunAction(Action a) {
         CurveTo(m_Gs.curX + o[0], m_Gs.curY + o[1], m_Gs.curX + o[2], m_Gs.curY + o[3],
                 m_Gs.curX + o[4], m_Gs.curY + o[5]);
         break;
+    case kStroke:
+    case kFill:
+        Paint(a == kStroke);
+        break;
+    case kArc:
+    case kArcN:
+        Arc(o[0], o[1], o[2], o[3], o[4], a == kArcN);
+        break;
+    case kArcT:
+    case kArcTo: {
+        double tangents[4];
+        ArcTangent(o[0], o[1], o[2], o[3], o[4], tangents);
+        if (a == kArcTo) {
+            for (double t : tangents)
+                PushOperand(float(t));
+        }
+        break;
+    }
+    case kRectFill:
+    case kRectStroke:
+        PaintRectangle(o[0], o[1], o[2], o[3], a == kRectStroke);
+        break;
+    case kDiscard:
+        if (m_Operands.Size() > 0)
+            m_Operands.Pop();
+        break;
+    case kClearOperands:
+        m_Operands.Clear();
+        break;
     default:
-        RunGraphicsAction(a);
+        if (a >= kNeg) {
+            if (!RunStackAction(a)) {
+                m_strStopReason = ShortOfOperands();
+                m_bFault = true;
+            }
+        } else if (!RunMatrixAction(a)) {
+            RunGraphicsAction(a);
+        }
         break;
     }
     if (m_nPoints > m_pointBudget && !m_bStopped) {
@@ -439,31 +477,6 @@ bool CEPSInterpreter::RunGraphicsAction(Action a) {
             m_Gs.createdColours.pop_back();
         }
         break;
-    case kScale: {
-        CMat2d m;
-        m.m0 = o[0];
-        m.m4 = o[1];
-        ApplyMatrix(m);
-        break;
-    }
-    case kTranslate: {
-        CMat2d m;
-        m.m6 = o[0];
-        m.m7 = o[1];
-        ApplyMatrix(m);
-        break;
-    }
-    case kConcat: {
-        CMat2d m;
-        m.m0 = o[0];
-        m.m1 = o[1];
-        m.m3 = o[2];
-        m.m4 = o[3];
-        m.m6 = o[4];
-        m.m7 = o[5];
-        ApplyMatrix(m);
-        break;
-    }
     case kSave:
         if (m_Gs.saves.size() >= kMaxSaves) {
             m_strStopReason = L"Too many nested graphics states.";
@@ -474,7 +487,7 @@ bool CEPSInterpreter::RunGraphicsAction(Action a) {
         break;
     case kRestore:
         if (!m_Gs.saves.empty()) {
-            m_Gs.ctm = m_Gs.saves.back();
+            SetCTM(m_Gs.saves.back());
             m_Gs.saves.pop_back();
         }
         break;

@@ -18,6 +18,11 @@ struct stEpsGraphicsState {
     std::deque<COLORREF> createdColours;
     double curX = 0.0;
     double curY = 0.0;
+    // There is a current point (a path is begun): an arc joins it with a line.
+    bool hasCurrent = false;
+    // The saves made when the path was begun: a painting inside a later save leaves the path
+    // to the state it restores.
+    size_t pathSaves = 0;
     // The last segment drawn was a curve: the next one starts on its end point.
     bool prevCurve = false;
 };

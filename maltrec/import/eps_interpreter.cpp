@@ -117,7 +117,8 @@ constexpr auto kByteClass = [] {
 // Plain lines are cut at white space. From the first string, procedure, bracket or comment on,
 // the full reader takes the rest of the line: it starts there in the state it is in between
 // tokens, so it cuts what is left exactly as it would the whole line.
-template <class F> void ForEachLineToken(std::string_view line, F&& emit) {
+// True when the line held such a byte.
+template <class F> bool ForEachLineToken(std::string_view line, F&& emit) {
     const char* const text = line.data();
     const size_t n = line.size();
     size_t i = 0;
@@ -125,14 +126,14 @@ template <class F> void ForEachLineToken(std::string_view line, F&& emit) {
         while (i < n && kByteClass[BYTE(text[i])] == kSpaceByte)
             ++i;
         if (i == n)
-            return;
+            return false;
         const size_t start = i;
         while (i < n && kByteClass[BYTE(text[i])] == kPlainByte)
             ++i;
         if (i < n && kByteClass[BYTE(text[i])] == kSpecialByte) {
             std::string token;
             ForEachToken(line.substr(start), token, emit);
-            return;
+            return true;
         }
         emit(line.substr(start, i - start));
     }
@@ -331,39 +332,59 @@ void CEPSInterpreter::BuildKeywordMap() {
     if (m_nCreator == kCreatorQuickPDF) {
         for (const Keyword& k : PdfKeywordTable())
             m_Vocabulary.Set(k.text, k.action);
+    } else {
+        for (const Keyword& k : PlainKeywordTable())
+            m_Vocabulary.Set(k.text, k.action);
     }
+    // Images are no paths, whoever draws them.
+    for (const char* image : {"image", "imagemask", "colorimage"})
+        m_Vocabulary.Set(image, kForeignImage);
+    m_Builtin = m_Vocabulary;
 }
 
-void CEPSInterpreter::AddLineTokens(std::string_view line) {
+bool CEPSInterpreter::AddLineTokens(std::string_view line) {
+    bool literal = false;
+    // "/name 72 def" takes its number off the stack: 1 after the name, 2 after the number too.
+    int numberDefinition = 0;
     auto emit = [&](std::string_view t) {
+        if (t[0] == '/') {
+            literal = true;
+            numberDefinition = 1;
+            return;
+        }
         float v = 0.0f;
         bool bad = false;
         if (NumberRule(t, v, bad)) {
             m_Tokens.push_back(bad ? kBadNumber : kNumber);
             if (!bad)
                 m_Numbers.push_back(v);
+            numberDefinition = numberDefinition == 1 && !bad ? 2 : 0;
             return;
         }
-        if (const int8_t a = m_Vocabulary.Find(t); a != kNoKeyword) {
-            m_Tokens.push_back(a);
-            if ((a >= kMarkStroked && a <= kFillStrokeCloseEnd) || a == kRectangle ||
-                a == kBeginGroup || a == kBeginGroup2)
+        const bool defined = numberDefinition == 2;
+        numberDefinition = 0;
+        int16_t code = m_Vocabulary.Find(t);
+        if (code == kNoKeyword) {
+            if (defined && t == "def" && !m_Tokens.empty() && m_Tokens.back() == kNumber) {
+                m_Tokens.pop_back();
+                m_Numbers.pop_back();
+                return;
+            }
+            if (m_Procs.empty())
+                return;
+            code = Resolve(t, 0);
+            if (code == kNoKeyword)
+                return;
+        }
+        if (code >= 0 && code < kMacroBase && !m_bPlacementOnly) {
+            m_Tokens.push_back(int8_t(code));
+            if (IsMaker(int8_t(code)))
                 ++m_nMakers;
             return;
         }
-        if (!m_Constants.empty()) {
-            if (const auto k = m_Constants.find(t); k != m_Constants.end()) {
-                for (float number : k->second) {
-                    m_Tokens.push_back(kNumber);
-                    m_Numbers.push_back(number);
-                }
-                return;
-            }
-        }
-        if (const int8_t f = ForeignToken(t); f != kNoKeyword)
-            m_Tokens.push_back(f);
+        EmitCode(code);
     };
-    ForEachLineToken(line, emit);
+    return ForEachLineToken(line, emit) || literal;
 }
 
 int CEPSInterpreter::Sniff() {
@@ -440,29 +461,41 @@ int CEPSInterpreter::SkipSetup(bool setupEnded) {
                                     m_File.size() - m_nPos);
         if (rest.find("%%EndSetup") == std::string_view::npos) {
             m_bNoSetup = true;
-            for (const Keyword& k : PlainKeywordTable())
-                SetKeyword(k.text, k.action);
             return kRunOk;
         }
-        // The prolog and setup are not run, but what the file's own names draw is learnt.
+        // The prolog and setup are not run, but the file's own procedures are learnt, and
+        // other writers' are read for how they place the drawing.
         m_bLearnOnly = true;
+        m_bPlacementOnly = true;
         while (NextLine(line)) {
             if (Poll())
                 return kRunCancelled;
             if (Has(line, "%%EndSetup"))
                 break;
+            const bool inProcedure = m_Def.depth > 0;
             ScanDefinitions(line);
+            if (m_nCreator == kCreatorOther && !inProcedure)
+                AddLineTokens(line);
         }
+        if (m_nCreator == kCreatorOther)
+            EmitKind(kClearOperands);
         m_bLearnOnly = false;
+        m_bPlacementOnly = false;
         m_Def = DefinitionScan();
     }
     return kRunOk;
 }
 
 int CEPSInterpreter::ReadBody() {
-    bool on = true;
+    m_bPlacementOnly = false;
+    bool pageSetup = false;
+    // The writers whose setup is not read define nothing the body needs.
+    const bool definitions = m_nCreator != kCreatorQuickPDF && m_nCreator != kCreatorSerif;
     // Without a setup: inside the prolog and resources, which only define.
     bool defining = false;
+    // Other writers' prologs are read for how they place the drawing.
+    const bool placing = m_nCreator == kCreatorOther;
+    bool inPlacementSection = false;
     std::string_view line;
     while (NextLine(line)) {
         if (Poll())
@@ -483,9 +516,9 @@ int CEPSInterpreter::ReadBody() {
             if (Has(line, "%%PageTrailer") || Has(line, "%%Trailer") || Has(line, "%%EOF"))
                 break;
             if (Has(line, "%%BeginPageSetup"))
-                on = false;
+                pageSetup = true;
             else if (Has(line, "%%EndPageSetup"))
-                on = true;
+                pageSetup = false;
             if (m_bNoSetup) {
                 if (Has(line, "%%BeginProlog") || Has(line, "%%BeginProcSet") ||
                     Has(line, "%%BeginResource"))
@@ -497,15 +530,37 @@ int CEPSInterpreter::ReadBody() {
         }
         if (m_nData == kNoData)
             NoteInlineData(line);
-        if (!m_bNoSetup) {
-            if (on)
+        // What the page setup draws is not kept, only how it places the drawing.
+        m_bPlacementOnly = pageSetup;
+        const bool placementSection = pageSetup || (defining && placing);
+        if (inPlacementSection && !placementSection)
+            EmitKind(kClearOperands);
+        inPlacementSection = placementSection;
+        const bool carried = m_Def.depth > 0 || m_Def.stringDepth > 0 || !m_Def.candidate.empty();
+        if (!definitions) {
+            AddLineTokens(line);
+        } else if (!defining && !carried && !m_bPlacementOnly) {
+            // Most lines define nothing: they are cut at once, and cut again after their
+            // definitions are read only when they may hold one.
+            const size_t tokens = m_Tokens.size(), numbers = m_Numbers.size();
+            const size_t makers = m_nMakers;
+            if (AddLineTokens(line)) {
+                m_Tokens.resize(tokens);
+                m_Numbers.resize(numbers);
+                m_nMakers = makers;
+                ScanDefinitions(line);
                 AddLineTokens(line);
+            }
         } else {
             // The inside of a procedure is not run, nor is anything while the file defines.
             const bool inProcedure = m_Def.depth > 0;
             ScanDefinitions(line);
-            if (on && !defining && !inProcedure)
+            if (defining && placing && !inProcedure) {
+                m_bPlacementOnly = true;
                 AddLineTokens(line);
+            } else if (!defining && !inProcedure) {
+                AddLineTokens(line);
+            }
         }
         if (m_nData == kDataAhead && DataStartsAfter(line))
             m_nData = kInData;
@@ -539,11 +594,13 @@ int CEPSInterpreter::Prepare() {
     m_Numbers.clear();
     m_nMakers = 0;
     m_Def = DefinitionScan();
-    m_Foreign.clear();
-    m_Constants.clear();
-    // Images are no paths, whoever draws them.
-    for (const char* image : {"image", "imagemask", "colorimage"})
-        m_Foreign.emplace(image, Foreign{false, false, false, true});
+    m_Procs.clear();
+    m_Dynamic.clear();
+    m_Resolving.clear();
+    m_Resolved.clear();
+    m_Macros.clear();
+    m_nResolveWords = 0;
+    m_bPlacementOnly = false;
     m_bForeignDrawing = m_bForeignPathPending = m_bImage = false;
     m_bEncodedData = false;
     m_nData = kNoData;
@@ -620,6 +677,10 @@ int CEPSInterpreter::Execute() {
     return r;
 }
 
+const wchar_t* CEPSInterpreter::ShortOfOperands() const {
+    return m_bForeignMet ? kDrawsThroughOwn : L"An operator is short of operands.";
+}
+
 void CEPSInterpreter::PushOperand(float v) {
     m_Operands.Push(v);
 }
@@ -639,6 +700,9 @@ int CEPSInterpreter::MainLoop() {
     m_nGroupDepth = 0;
     m_nSwallowedGroups = 0;
     m_Gs.curX = m_Gs.curY = 0.0;
+    m_Gs.hasCurrent = false;
+    m_Gs.pathSaves = 0;
+    m_bForeignMet = false;
     m_Gs.saves.clear();
     m_Gs.createdColours.clear();
     m_Gs.strokeColour = m_Gs.fillColour = kBlack;
@@ -673,19 +737,22 @@ int CEPSInterpreter::MainLoop() {
                 m_bImage = true;
                 break;
             }
+            m_bForeignMet = true;
             continue;
         }
         const Action a = Action(kind);
         if (m_bForeignPathPending) {
             // A path of the file's own procedures is drawn when painted, not when dropped.
-            if (a >= kMarkStroked && a <= kFillStrokeCloseEnd)
+            const bool paints =
+                (a >= kMarkStroked && a <= kFillStrokeCloseEnd) || a == kStroke || a == kFill;
+            if (paints)
                 m_bForeignDrawing = true;
-            if (a == kEndPath || a == kClip || (a >= kMarkStroked && a <= kFillStrokeCloseEnd))
+            if (a == kEndPath || a == kClip || paints)
                 m_bForeignPathPending = false;
         }
         const int n = OperandCount(a);
         if (m_Operands.Size() < size_t(n)) {
-            m_strStopReason = L"An operator is short of operands.";
+            m_strStopReason = ShortOfOperands();
             return kRunFailed;
         }
         for (int i = n - 1; i >= 0; --i) {
@@ -702,8 +769,7 @@ int CEPSInterpreter::MainLoop() {
         if (m_bEncodedData)
             m_strStopReason = L"The drawing is stored compressed, which cannot be imported.";
         else if (m_bForeignDrawing)
-            m_strStopReason = L"The file draws through procedures of its own, which cannot be "
-                              L"imported.";
+            m_strStopReason = kDrawsThroughOwn;
         else if (m_bImage)
             m_strStopReason = L"The file holds an image, which cannot be imported: only paths "
                               L"can.";

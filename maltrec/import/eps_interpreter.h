@@ -1,7 +1,8 @@
 // CEPSInterpreter: turns the path drawing of an EPS, PostScript or Illustrator file into vector
 // articles of a design page. It is no PostScript implementation: it knows a fixed vocabulary of
-// painting and graphics-state operators, treats every other word as noise and never executes a
-// procedure, so every phase is a single pass over the file.
+// painting and graphics-state operators and treats every other word as noise. A procedure of the
+// file's own is run where it is made of words the interpreter knows (its words are put in its
+// place as the body is cut into tokens); any other is left out, and said so where it draws.
 #pragma once
 
 #include "maltrec/import/eps_child_appender.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CDesignView;
@@ -94,6 +96,42 @@ public:
         kRMoveTo,
         kRLineTo,
         kRCurveTo,
+        // PostScript's painting: marks the path, and ends it unless a saved graphics state keeps
+        // it for a later painting ("gsave fill grestore stroke").
+        kStroke,
+        kFill,
+        kArc,
+        kArcN,
+        kArcT,
+        // arct that leaves its tangent points on the stack.
+        kArcTo,
+        // A rectangle painted apart from the path being built.
+        kRectFill,
+        kRectStroke,
+        kRotate,
+        // Matrices travel on the operand stack as their six numbers.
+        kMatrix,
+        kCurrentMatrix,
+        kDefaultMatrix,
+        kInitMatrix,
+        kSetMatrix,
+        // A setting the import has no use for: its operand, if there is one, is taken off.
+        kDiscard,
+        // The end of a section read for its placement: what its definitions would have taken
+        // off the stack goes (a prolog leaves the stack as it found it).
+        kClearOperands,
+        // The stack and arithmetic operators, known inside the file's own procedures only.
+        kNeg,
+        kExch,
+        kPop,
+        kDup,
+        kRoll,
+        kIndex,
+        kCopy,
+        kAdd,
+        kSub,
+        kMul,
+        kDiv,
         kActionCount
     };
 
@@ -115,6 +153,10 @@ public:
     // Tokens room is made for before reading (16 MB of kinds, 64 MB of numbers); a larger file
     // grows the rows as it goes.
     static constexpr size_t kReservedTokens = size_t(1) << 24;
+    // The file's procedures run let a few bytes stand for many tokens: past this many the run
+    // stops. Finding out what its procedures are walks at most this many of their words.
+    static constexpr size_t kMaxRunTokens = size_t(1) << 26;
+    static constexpr size_t kMaxResolveWords = size_t(1) << 24;
     // Articles room is made for before executing (40 MB of their boxes).
     static constexpr size_t kReservedArticles = size_t(1) << 20;
     static constexpr size_t kMaxSaves = 1000;
@@ -128,6 +170,8 @@ public:
     static constexpr UINT IDS_CREATING_VECTOR_DATA = 34087;
     static constexpr const wchar_t* kCreatingVectorData = L"Creating vector data...";
     static constexpr const wchar_t* kReadingFile = L"Reading file...";
+    static constexpr const wchar_t* kDrawsThroughOwn =
+        L"The file draws through procedures of its own, which cannot be imported.";
 
     // The keyword tables, in insertion order.
     struct Keyword {
@@ -136,9 +180,12 @@ public:
     };
     static const std::vector<Keyword>& KeywordTable();
     static const std::vector<Keyword>& PdfKeywordTable();
-    // Plain PostScript's relative operators: files without a setup (written by programs that
-    // draw with the language's own operators) add them to the vocabulary.
+    // Plain PostScript's own operators, known in every file but those of the PDF writer.
     static const std::vector<Keyword>& PlainKeywordTable();
+    // The stack and arithmetic operators, and words that change nothing the import keeps: known
+    // inside the file's own procedures only (in the body, where strings and other objects are
+    // not read, they would take the wrong operands).
+    static const std::vector<Keyword>& ProcedureKeywordTable();
     static int OperandCount(Action a);
 
     // The page is used through its tree and parameter blocks; flags and list are not used.
@@ -200,34 +247,56 @@ private:
     // apart, in their order, so that a token costs one byte and a number four more.
     static constexpr int8_t kNumber = -1;
     static constexpr int8_t kBadNumber = -2;
-    // A procedure the file defined itself: one that moves the drawing (its matrix), one that
-    // paints, one that only builds a path (drawn when the file paints it), or an image. Its
-    // constants are pushed as numbers.
+    // A procedure the file defined itself that cannot be run: one that only moves the drawing
+    // (its matrix), one that paints, one that only builds a path (drawn when the file paints
+    // it), or an image.
     static constexpr int8_t kForeignPlacement = -3;
     static constexpr int8_t kForeignDrawing = -4;
     static constexpr int8_t kForeignPath = -5;
     static constexpr int8_t kForeignImage = -6;
+    // One that does nothing the import keeps, though it may take or leave operands.
+    static constexpr int8_t kForeignOther = -7;
+    // Codes of the vocabulary beside the token kinds: a procedure of the file's own that does
+    // nothing the import keeps, and the first of the procedures run (kMacroBase + index).
+    static constexpr int16_t kNoiseCode = -100;
+    static constexpr int16_t kMacroBase = 256;
+    // What running a word does to the drawing.
+    enum : uint8_t { kEffPlaces = 1, kEffPaints = 2, kEffBuilds = 4, kEffImage = 8 };
+    static uint8_t ActionEffect(int action);
+    // Tokens that paint a path or open a group: an article each, at most.
+    static bool IsMaker(int8_t kind);
+    static uint8_t OperatorEffect(std::string_view word);
 
     // Reader and phases.
     bool NextLine(std::string_view& line);
     bool Poll();
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
-    void AddLineTokens(std::string_view line);
-    // Reads the file's own definitions ("/name {...}"). In a file without a setup a procedure
-    // of one known operator makes its name that operator, any other takes the name out of the
-    // vocabulary (procedures are not run) and is remembered as placing or drawing. In the
-    // prolog of a file with a setup the vocabulary stays as it is: only the names that draw
-    // are remembered, so that what they draw is said to be left out.
+    // True when the line may define something: it holds a string, a procedure, brackets, a
+    // comment or a literal name.
+    bool AddLineTokens(std::string_view line);
+    // Reads the file's own definitions ("/name {...} def", "/name /operator load def"). A name
+    // the file defines is the file's: its procedure is found out when the body first uses it.
     void ScanDefinitions(std::string_view line);
     void FinishDefinition();
-    // The token a name of the file's own stands for, or kNoKeyword.
-    int8_t ForeignToken(std::string_view name) const;
+    void DefineProcedure(std::string_view name, std::vector<std::string_view> words, bool plain);
+    // What a name of the file's own stands for: a procedure to run (its words known), the
+    // built-in abbreviation where an Illustrator-style prolog defines it in kind, or what it
+    // does that cannot be run; kNone for no procedure. Found once and kept in the vocabulary.
+    int16_t Resolve(std::string_view name, int nesting);
+    // The procedures found out so far are found out again (a definition may change them).
+    void ForgetResolved();
+    // A name given a value that is not read no longer stands for the number it held.
+    void ForgetNumber(std::string_view name);
+    static uint8_t CodeEffect(int16_t code, uint8_t macroEffects);
+    // Appends the tokens a vocabulary code stands for.
+    void EmitCode(int16_t code);
+    void EmitKind(int8_t kind);
     // Inline data after "currentfile" (an image's, or a compressed drawing's) is no drawing:
     // it is found and skipped, so that none of it is read as operators.
     void NoteInlineData(std::string_view line);
-    bool DataStartsAfter(std::string_view line) const;
-    void SetKeyword(std::string_view text, int8_t action);
+    bool DataStartsAfter(std::string_view line);
+    void SetKeyword(std::string_view text, int16_t code);
     void BuildKeywordMap();
     // Sniff, header, setup skip and body.
     int ReadPhases();
@@ -247,6 +316,20 @@ private:
     void MoveTo(double x, double y);
     bool LineTo(double x, double y);
     bool CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // Arcs about (x, y) from angle a1 to a2 in degrees, counter-clockwise or clockwise, as cubic
+    // segments of at most a quarter turn each; joined to the current point by a line.
+    bool Arc(double x, double y, double r, double a1, double a2, bool clockwise);
+    // Sets the two tangent points (the corner itself where there is no arc).
+    bool ArcTangent(double x1, double y1, double x2, double y2, double r, double tangents[4]);
+    // The PostScript painting: marks, and ends the path unless a gsave after it was begun keeps
+    // it.
+    void Paint(bool stroked);
+    bool PaintRectangle(double x, double y, double w, double h, bool stroked);
+    bool RunMatrixAction(Action a);
+    // The stack operators; false when the stack is short.
+    bool RunStackAction(Action a);
+    // The CTM becomes m; the current point stays where it is on the page.
+    void SetCTM(const CMat2d& m);
     void ClosePath();
     // A clip path is never cut: the path is dropped, except the sub-paths painted before it.
     void Clip();
@@ -284,6 +367,9 @@ private:
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
     void PushOperand(float v);
+    // Why an operator found too few operands: procedures of the file's own not run before it
+    // are the likelier cause.
+    const wchar_t* ShortOfOperands() const;
 
     CDesignView* m_pView;
     CDesignPage* m_pPage;
@@ -299,39 +385,53 @@ private:
     // Tokens that paint a path or open a group.
     size_t m_nMakers = 0;
     CEpsOperandStack<kMaxOperands> m_Operands;
-    static constexpr int8_t kNoKeyword = CEpsVocabulary::kNone;
+    static constexpr int16_t kNoKeyword = CEpsVocabulary::kNone;
     CEpsVocabulary m_Vocabulary;
-    // Read without a setup (the file's own definitions are followed).
+    // The vocabulary before the file defined anything.
+    CEpsVocabulary m_Builtin;
+    // Read without a setup: the prolog lies in the body.
     bool m_bNoSetup = false;
-    // Only the drawing names of the file are learnt (the prolog of a file with a setup).
+    // Reading the prolog of a file with a setup, which is not run: its procedures are learnt.
     bool m_bLearnOnly = false;
     struct DefinitionScan {
         int depth = 0;              // procedure braces, across lines
         int stringDepth = 0;        // string parentheses, across lines
         std::string_view candidate; // "/name" at the top level, before its "{"
+        std::string_view loaded;    // "/operator" after it ("/name /operator load def")
+        std::string_view value;     // a number after it ("/name 72 def")
         std::string_view name;      // the procedure being read
-        int words = 0;
-        std::string_view firstWord;
-        bool placement = false;
-        bool paints = false;
-        bool builds = false;
-        bool image = false;
-        // A procedure of a few numbers only is a constant ("/black {0 0 0} def").
-        std::vector<float> numbers;
-        bool onlyNumbers = true;
+        std::vector<std::string_view> words;
+        bool plain = true; // one level of words, no strings nor literal names
     };
     DefinitionScan m_Def;
-    struct Foreign {
-        bool placement;
-        bool paints;
-        bool builds;
-        bool image;
+    struct Procedure {
+        std::vector<std::string_view> words; // at every level, in order
+        bool plain = true;
+        // Defined in the prolog of a file with a setup, where the built-in abbreviations stand.
+        bool prolog = false;
     };
-    std::unordered_map<std::string_view, Foreign> m_Foreign;
-    std::unordered_map<std::string_view, std::vector<float>> m_Constants;
+    std::unordered_map<std::string_view, Procedure> m_Procs;
+    // Names (re)defined inside procedures: their value changes as the file runs.
+    std::unordered_set<std::string_view> m_Dynamic;
+    std::unordered_set<std::string_view> m_Resolving;
+    std::vector<std::string_view> m_Resolved;
+    struct Macro {
+        std::vector<int8_t> kinds;
+        std::vector<float> numbers;
+        size_t makers = 0;
+        uint8_t effects = 0;
+    };
+    std::vector<Macro> m_Macros;
+    size_t m_nResolveWords = 0;
+    // Cutting a section read for how it places the drawing (the page setup, other writers'
+    // prologs): what it draws is not kept.
+    bool m_bPlacementOnly = false;
     bool m_bForeignDrawing = false;
     // A procedure of the file's own built a path that was not yet painted nor dropped.
     bool m_bForeignPathPending = false;
+    // A procedure of the file's own that was not run came before: an operator short of
+    // operands is more likely its doing than the file's.
+    bool m_bForeignMet = false;
     bool m_bImage = false;
     bool m_bEncodedData = false;
     // Inline data: announced by "currentfile", running from the line after the one that reads

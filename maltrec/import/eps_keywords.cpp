@@ -100,6 +100,42 @@ const std::vector<CEPSInterpreter::Keyword>& CEPSInterpreter::PlainKeywordTable(
         {"rmoveto", kRMoveTo},
         {"rlineto", kRLineTo},
         {"rcurveto", kRCurveTo},
+        {"stroke", kStroke},
+        {"fill", kFill},
+        {"eofill", kFill},
+        {"arc", kArc},
+        {"arcn", kArcN},
+        {"arct", kArcT},
+        {"arcto", kArcTo},
+        {"rectfill", kRectFill},
+        {"rectstroke", kRectStroke},
+        {"rotate", kRotate},
+        {"matrix", kMatrix},
+        {"currentmatrix", kCurrentMatrix},
+        {"defaultmatrix", kDefaultMatrix},
+        {"initmatrix", kInitMatrix},
+        {"setmatrix", kSetMatrix},
+        {"save", kSave},
+        {"restore", kRestore},
+        {"setgray", kBothGrey},
+        {"setlinewidth", kDiscard},
+        {"setlinecap", kDiscard},
+        {"setlinejoin", kDiscard},
+        {"setmiterlimit", kDiscard},
+        {"setflat", kDiscard},
+        {"setstrokeadjust", kDiscard},
+        {"setoverprint", kDiscard},
+    };
+    return table;
+}
+
+const std::vector<CEPSInterpreter::Keyword>& CEPSInterpreter::ProcedureKeywordTable() {
+    // kActionCount: a word that changes nothing here ("15 dict begin" takes its 15 with begin).
+    static const std::vector<Keyword> table = {
+        {"neg", kNeg},          {"exch", kExch},       {"pop", kPop},          {"dup", kDup},
+        {"roll", kRoll},        {"index", kIndex},     {"copy", kCopy},        {"add", kAdd},
+        {"sub", kSub},          {"mul", kMul},         {"div", kDiv},          {"begin", kDiscard},
+        {"dict", kActionCount}, {"end", kActionCount}, {"bind", kActionCount},
     };
     return table;
 }
@@ -112,13 +148,29 @@ int CEPSInterpreter::OperandCount(Action a) {
     case kRLineTo:
     case kScale:
     case kTranslate:
+    case kExch:
+    case kAdd:
+    case kSub:
+    case kMul:
+    case kDiv:
+    case kRoll:
         return 2;
     case kCurveTo:
     case kRCurveTo:
     case kConcat:
+    case kCurrentMatrix:
+    case kDefaultMatrix:
+    case kSetMatrix:
         return 6;
+    case kArc:
+    case kArcN:
+    case kArcT:
+    case kArcTo:
+        return 5;
     case kCurveToV:
     case kCurveToY:
+    case kRectFill:
+    case kRectStroke:
     case kStrokeCMYK:
     case kFillCMYK:
     case kBothCMYK:
@@ -133,6 +185,12 @@ int CEPSInterpreter::OperandCount(Action a) {
     case kStrokeGrey:
     case kFillGrey:
     case kBothGrey:
+    case kRotate:
+    case kNeg:
+    case kPop:
+    case kDup:
+    case kIndex:
+    case kCopy:
         return 1;
     case kStrokeCustom:
     case kFillCustom:

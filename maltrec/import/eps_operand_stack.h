@@ -24,6 +24,9 @@ public:
         return m_Values[m_nTop];
     }
 
+    // The value fromTop places below the newest (0 is the newest); only below Size().
+    float& At(size_t fromTop) { return m_Values[(m_nTop - 1 - fromTop) & (Room - 1)]; }
+
 private:
     float m_Values[Room] = {};
     size_t m_nTop = 0;

@@ -5,14 +5,14 @@ void CEpsVocabulary::Clear() {
     m_Short.assign(kShortSlots, kNone);
 }
 
-void CEpsVocabulary::Set(std::string_view word, int8_t action) {
-    if (action == kNone)
+void CEpsVocabulary::Set(std::string_view word, int16_t code) {
+    if (code == kNone)
         m_Words.erase(word);
     else
-        m_Words[word] = action;
+        m_Words[word] = code;
     if (word.empty() || word.size() > 2)
         return;
     if (m_Short.empty())
         m_Short.assign(kShortSlots, kNone);
-    m_Short[ShortSlot(word)] = action;
+    m_Short[ShortSlot(word)] = code;
 }

@@ -646,9 +646,10 @@ TEST(EpsRun, WithoutASetupTheDrawingStartsWhereTheHeaderEnds) {
          "%%BeginProlog\n/M {moveto} bind def /V {rlineto} bind def\n/s {stroke} bind def\n"
          "/n {newpath} def\n0 0 m 99 0 l S\n%%EndProlog\nn 0 0 M 100 0 V 0 100 V s\n",
          {{{0, 0}, {35277, 0}, {35277, 35277}}}},
-        // A name the file gives a procedure of its own is no operator any more.
+        // A name the file gives a procedure it cannot run (its variables are not read) is no
+        // operator any more.
         {"procedures of its own",
-         "/C {4 1 roll pop curveto} def\n0 0 m 1 2 3 4 5 6 7 C 100 0 l S\n",
+         "/C {px py curveto} def\n0 0 m 1 2 3 4 5 6 7 C 100 0 l S\n",
          {{{0, 0}, {35277, 0}}}},
         // The inside of a procedure written over lines is not run.
         {"procedures over lines",
@@ -679,18 +680,24 @@ TEST(EpsRun, WhatCannotBeFollowedSaysWhy) {
     } cases[] = {
         // A procedure that moves the drawing would put it elsewhere and at another size.
         {"placed by a procedure",
-         "%!PS-Adobe-3.0\n%%EndComments\n/tr {translate} def\n/header {\n1 -1 scale\n} def\n"
+         "%!PS-Adobe-3.0\n%%EndComments\n/tr {translate} def\n/header {\n1 -1 scale width 0 tr\n} "
+         "def\n"
          "header 0 0 m 10 0 l S\n",
          -1,
          L"The file places its drawing through procedures of its own, which cannot be imported."},
         {"drawn by procedures",
-         "%!PS-Adobe-3.0\n%%EndComments\n/P {moveto lineto stroke} def\n0 0 10 0 P\n", 0,
+         "%!PS-Adobe-3.0\n%%EndComments\n/P {px py moveto lineto stroke} def\n0 0 10 0 P\n", 0,
          L"The file draws through procedures of its own, which cannot be imported."},
         {"compressed",
          "%!PS-Adobe-3.0\n%%EndComments\ncurrentfile /ASCII85Decode filter cvx exec\nJ/lc@ji~>\n",
          0, L"The drawing is stored compressed, which cannot be imported."},
         {"nothing drawn", std::string(kHeader) + "(text) show\n", 0,
          L"The file holds no paths that can be imported."},
+        // A number kept under a name is not used once the name takes a value not read.
+        {"a number's name given another value",
+         "%!PS-Adobe-3.0\n%%EndComments\n/y0 10 def\n/y0 currentlinewidth def\n0 y0 m 100 0 "
+         "rlineto S\n",
+         -1, L"An operator is short of operands."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -708,9 +715,8 @@ TEST(EpsRun, FilesOfRealWritersWithoutASetup) {
         size_t paths;
         const wchar_t* reason;
     } cases[] = {
-        // Its drawing sits in procedures of its prolog (the page's scale among them).
-        {"fig2dev.eps", -1, 0,
-         L"The file places its drawing through procedures of its own, which cannot be imported."},
+        // Its page's placement is a procedure run; its ellipse is drawn by one that cannot be.
+        {"fig2dev.eps", 0, 2, L""},
         // Its own short operators ("C", "v", "b") are not the vocabulary's.
         {"potrace_compact.eps", 0, 0,
          L"The file draws through procedures of its own, which cannot be imported."},
@@ -817,6 +823,18 @@ TEST(EpsRun, HostileNestingStaysBounded) {
         operands += "1 ";
     operands += "0 0 m 10 0 l S";
     EXPECT_EQ(1u, Body(operands)->articles.size());
+
+    // Procedures that call themselves, each other, or a long chain: found out, not followed.
+    std::string chain = "/p0 {0 0 moveto} def\n";
+    for (int i = 1; i < 500; ++i)
+        chain += "/p" + std::to_string(i) + " {p" + std::to_string(i - 1) + "} def\n";
+    for (const std::string& procedures :
+         {std::string("/a {a} def\n/b {c 0 0 moveto} def\n/c {b} def\na b c\n"),
+          chain + "p499\n"}) {
+        auto run = Import("%!PS-Adobe-3.0\n%%EndComments\n" + procedures + "0 0 m 10 0 l S\n");
+        EXPECT_EQ(0, run->result);
+        EXPECT_EQ(1u, run->articles.size());
+    }
 }
 
 TEST(EpsRun, TheOperandStackKeepsTheNewestOperands) {
