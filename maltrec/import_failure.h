@@ -9,6 +9,11 @@
 
 #include "platform/core/cstring.h"
 
+// The reason of a file that needs more memory than is free: said by the readers that refuse it
+// and by the road when a reader ran out.
+inline constexpr const wchar_t* kImportNeedsMemory =
+    L"The file needs more memory than the computer has free, so nothing was imported.";
+
 void FnSetImportFailure(const CString& reason);
 // The reason set since the last take, and empties it.
 CString FnTakeImportFailure();

@@ -21,6 +21,8 @@
 #include "toolbars/toolbar_registry.h"
 #include "vector/vector_style_pb.h"
 
+#include <new>
+
 namespace kelvane {
 
 namespace {
@@ -173,6 +175,13 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
         FnTakeImportLeftOut();
         FnTakeImportErrorMessage();
         reason = e.GetMessageText();
+        result = 0;
+    } catch (const std::bad_alloc&) {
+        // What the reader made goes with the page, which the caller discards.
+        FnTakeImportFailure();
+        FnTakeImportLeftOut();
+        FnTakeImportErrorMessage();
+        reason = kImportNeedsMemory;
         result = 0;
     }
     // Errors the reader read past are told first, whether or not the file came in.

@@ -4,6 +4,7 @@
 // When the system does not tell its figures nothing is refused.
 #pragma once
 
+#include "maltrec/import_failure.h"
 #include "platform/core/types.h"
 
 // What an import leaves free for the rest of the desktop and for the program's own work after
@@ -13,9 +14,6 @@ constexpr ULONGLONG kImportReserveFloor = ULONGLONG(256) << 20;
 constexpr ULONGLONG kImportReservePercent = 5;
 // The figures are read at most this often while an import runs.
 constexpr ULONGLONG kImportMemoryCheckMs = 100;
-
-inline constexpr const wchar_t* kImportNeedsMemory =
-    L"The file needs more memory than the computer has free, so nothing was imported.";
 
 // The larger of the floor and the share of totalBytes.
 ULONGLONG FnImportMemoryReserve(ULONGLONG totalBytes);

@@ -10,6 +10,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
 #include "platform/system/paths.h"
+#include "platform/system/system_memory.h"
 #include "platform/windowing/message_box.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ CDocument::~CDocument() {
     m_viewList.RemoveAll();
     if (m_pDocTemplate)
         m_pDocTemplate->RemoveDocument(this);
+    // A design closed, or an import discarded, leaves its paths' memory free in small pieces.
+    platform::GiveBackFreeMemory();
 }
 
 void CDocument::SetTitle(const wchar_t* title) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -207,6 +208,10 @@ std::optional<SystemMemory> QuerySystemMemory() {
         m->availableBytes = std::min(m->availableBytes, own->roomBytes);
     }
     return m;
+}
+
+void GiveBackFreeMemory() {
+    ::malloc_trim(0);
 }
 
 void SetSystemMemoryProvider(SystemMemoryProvider provider) {

@@ -45,6 +45,10 @@ std::optional<MemoryLimit> CgroupMemoryLimit(std::string_view procSelfCgroup,
 // when there is none.
 std::optional<MemoryLimit> AddressSpaceLimit();
 
+// Hands the memory the program has freed back to the system: freed in many small pieces (a
+// design's paths), it would otherwise stay the program's until reused.
+void GiveBackFreeMemory();
+
 // Replaces the query (tests); an empty provider restores the system's.
 void SetSystemMemoryProvider(SystemMemoryProvider provider);
 
