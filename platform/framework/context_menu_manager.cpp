@@ -5,6 +5,8 @@
 #include "platform/system/settings_store.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CContextMenuManager, CObject)
 
@@ -14,6 +16,34 @@ CString KeyOf(LPCWSTR path) {
     CString key(path ? path : L"");
     key.TrimRight(L'\\');
     return key;
+}
+
+// The names and ids the key holds, in their order; false when it holds anything else (a sub-key,
+// a value of another kind) or cannot be read.
+bool StoredMenus(const CString& key, std::vector<std::pair<CString, UINT>>& out) {
+    HKEY h = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    wchar_t sub[256] = {};
+    DWORD subChars = 256;
+    bool plain =
+        RegEnumKeyEx(h, 0, sub, &subChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS;
+    for (DWORD index = 0; plain; ++index) {
+        wchar_t name[256] = {};
+        DWORD chars = 256, type = 0, bytes = 4;
+        BYTE data[4] = {};
+        const LONG r = RegEnumValue(h, index, name, &chars, nullptr, &type, data, &bytes);
+        if (r == ERROR_NO_MORE_ITEMS)
+            break;
+        if (r != ERROR_SUCCESS || type != REG_DWORD || bytes != 4) {
+            plain = false;
+            break;
+        }
+        out.emplace_back(CString(name), UINT(data[0]) | UINT(data[1]) << 8 | UINT(data[2]) << 16 |
+                                            UINT(data[3]) << 24);
+    }
+    RegCloseKey(h);
+    return plain;
 }
 
 } // namespace
@@ -63,6 +93,10 @@ BOOL CContextMenuManager::SaveState(LPCWSTR keyPath) const {
     const CString key = KeyOf(keyPath);
     if (key.IsEmpty())
         return FALSE;
+    // A close that changes nothing writes nothing: each write of the settings waits on the disk.
+    std::vector<std::pair<CString, UINT>> stored;
+    if (StoredMenus(key, stored) && stored == GetMenuNames())
+        return TRUE;
     // Names registered no longer must not come back at the next start.
     RegDeleteTree(HKEY_CURRENT_USER, key);
     HKEY h = nullptr;
