@@ -2,7 +2,8 @@
 // settings hives are removed between runs, the cutter installation it offers is declined), one
 // autosave of five open designs of a few thousand star paths each, and the real program started
 // as a process on the sample design until its main window shows (offscreen, a cutter installed),
-// and on EPS artwork of 100,000 paths against Ghostscript reading the same file.
+// and on EPS artwork of 100,000 paths against Ghostscript reading the same file: until the
+// design shows, and headless through start-up, import and exit.
 #include "bench_big_files.h"
 #include "bench_reference.h"
 #include "bench_support.h"
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -295,6 +297,54 @@ BENCHMARK(BM_ProgramStartToEpsShownVsGhostscript)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A person's first import of a big file: the program started headless on EPS artwork of
+// 100,000 paths, run through its start-up, the import and its exit, against Ghostscript reading
+// the same file to its null device (the device that interprets every path and paints nothing;
+// the bbox device strokes each path to measure it, far more than our import does). Both are
+// timed the same way, from spawn to reaping, under /usr/bin/time, which also tells each one's
+// own peak memory (ours per path: KB_per_path).
+void BM_ProgramImportEpsAndExitVsGhostscript(benchmark::State& state) {
+    const std::string gs = bench::RequireProgram(state, "gs");
+    if (gs.empty())
+        return;
+    const int paths = int(state.range(0));
+    const std::string eps = ProgramFolder() + "/artwork-headless.eps";
+    bench::WriteFile(eps, bench::EpsArtwork(paths));
+    // Headless: the window is built, the file imported, and the program closes at once (the
+    // question whether to save the import is declined).
+    const char* shot = std::getenv("KELVANE_SCREENSHOT");
+    const std::string keptShot = shot ? shot : "";
+    ::unsetenv("KELVANE_SCREENSHOT");
+    ::setenv("KELVANE_HEADLESS", "1", 1);
+    bench::Versus versus(state);
+    double peakMb = 0;
+    for (auto _ : state) {
+        const bench::ReferenceRun ours = bench::RunReference({KELVANE_PROGRAM, eps});
+        if (!ours.ok) {
+            state.SkipWithError("the program failed on the file");
+            break;
+        }
+        versus.AddOurs(ours.seconds);
+        peakMb = std::max(peakMb, ours.peakMb);
+        if (!versus.ReferenceProgram(
+                {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps}))
+            break;
+    }
+    ::unsetenv("KELVANE_HEADLESS");
+    if (!keptShot.empty())
+        ::setenv("KELVANE_SCREENSHOT", keptShot.c_str(), 1);
+    versus.Report();
+    if (peakMb > 0) {
+        state.counters["peak_MB"] = peakMb;
+        state.counters["KB_per_path"] = peakMb * 1024.0 / paths;
+    }
+}
+BENCHMARK(BM_ProgramImportEpsAndExitVsGhostscript)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

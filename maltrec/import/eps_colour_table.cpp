@@ -21,6 +21,8 @@ void CEpsColourTable::Reset(COLORREF first, COLORREF second) {
     m_nKnown = 0;
     m_nShift = 32 - kFirstBits;
     m_nLastIndex = -1;
+    m_CellStart.clear();
+    m_CellEntries.clear();
 }
 
 int CEpsColourTable::IndexOf(COLORREF c) {
@@ -67,19 +69,78 @@ int CEpsColourTable::NewIndex(COLORREF c) {
         m_Colours.push_back(c);
         return int(m_Colours.size() - 1);
     }
+    return Nearest(c);
+}
+
+namespace {
+
+int Channel(COLORREF c, int k) {
+    return int((c >> (8 * k)) & 0xFF);
+}
+
+} // namespace
+
+int CEpsColourTable::Nearest(COLORREF c) {
+    static_assert(kGridSide * kCellWidth == 256);
     // The table is full: the nearest colour already in it, the first of equally near ones (the
-    // colour itself, at distance 0, when it is there). The distances are taken in one pass and
-    // their least found in another, both without branches.
-    const size_t n = m_Colours.size();
-    const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
-    int32_t distances[kSlots];
-    int32_t least = INT32_MAX;
-    for (size_t i = 0; i < n; ++i) {
-        const int dr = int(m_Colours[i] & 0xFF) - r;
-        const int dg = int((m_Colours[i] >> 8) & 0xFF) - g;
-        const int db = int((m_Colours[i] >> 16) & 0xFF) - b;
-        distances[i] = dr * dr + dg * dg + db * db;
-        least = std::min(least, distances[i]);
+    // colour itself, at distance 0, when it is there). A full table changes no more, so its
+    // grid is made once.
+    auto cellOf = [](COLORREF colour) {
+        return (Channel(colour, 0) / kCellWidth) +
+               kGridSide * ((Channel(colour, 1) / kCellWidth) +
+                            kGridSide * (Channel(colour, 2) / kCellWidth));
+    };
+    constexpr int kCells = kGridSide * kGridSide * kGridSide;
+    if (m_CellStart.empty()) {
+        m_CellStart.assign(kCells + 1, 0);
+        for (COLORREF e : m_Colours)
+            ++m_CellStart[size_t(cellOf(e)) + 1];
+        for (int k = 0; k < kCells; ++k)
+            m_CellStart[size_t(k) + 1] += m_CellStart[size_t(k)];
+        m_CellEntries.resize(m_Colours.size());
+        std::vector<uint32_t> fill(m_CellStart.begin(), m_CellStart.end() - 1);
+        for (size_t i = 0; i < m_Colours.size(); ++i)
+            m_CellEntries[fill[size_t(cellOf(m_Colours[i]))]++] = uint16_t(i);
     }
-    return int(std::find(distances, distances + n, least) - distances);
+    const int ch[3] = {Channel(c, 0), Channel(c, 1), Channel(c, 2)};
+    const int home[3] = {ch[0] / kCellWidth, ch[1] / kCellWidth, ch[2] / kCellWidth};
+    int32_t best = INT32_MAX;
+    int bestIndex = 0;
+    // Shells of cells at growing distance (in cells) from the colour's own; a shell is looked at
+    // while an entry in it could be nearer than, or as near as, the best found.
+    for (int r = 0; r < kGridSide; ++r) {
+        for (int b = std::max(0, home[2] - r); b <= std::min(kGridSide - 1, home[2] + r); ++b)
+            for (int g = std::max(0, home[1] - r); g <= std::min(kGridSide - 1, home[1] + r); ++g)
+                for (int red = std::max(0, home[0] - r);
+                     red <= std::min(kGridSide - 1, home[0] + r); ++red) {
+                    if (std::max({std::abs(red - home[0]), std::abs(g - home[1]),
+                                  std::abs(b - home[2])}) != r)
+                        continue;
+                    const int cell = red + kGridSide * (g + kGridSide * b);
+                    for (uint32_t k = m_CellStart[size_t(cell)]; k < m_CellStart[size_t(cell) + 1];
+                         ++k) {
+                        const int i = m_CellEntries[k];
+                        const COLORREF e = m_Colours[size_t(i)];
+                        const int dr = Channel(e, 0) - ch[0], dg = Channel(e, 1) - ch[1],
+                                  db = Channel(e, 2) - ch[2];
+                        const int32_t d = dr * dr + dg * dg + db * db;
+                        if (d < best || (d == best && i < bestIndex)) {
+                            best = d;
+                            bestIndex = i;
+                        }
+                    }
+                }
+        // The nearest any colour outside the shells seen can be: the way out of their block
+        // along one channel.
+        int32_t outside = INT32_MAX;
+        for (int k = 0; k < 3; ++k) {
+            if (home[k] - r > 0)
+                outside = std::min(outside, ch[k] - (home[k] - r) * kCellWidth + 1);
+            if (home[k] + r < kGridSide - 1)
+                outside = std::min(outside, (home[k] + r + 1) * kCellWidth - ch[k]);
+        }
+        if (outside == INT32_MAX || best < outside * outside)
+            break;
+    }
+    return bestIndex;
 }

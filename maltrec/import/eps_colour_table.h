@@ -21,6 +21,7 @@ public:
 
 private:
     int NewIndex(COLORREF c);
+    int Nearest(COLORREF c);
     void Grow();
 
     std::vector<COLORREF> m_Colours;
@@ -33,6 +34,14 @@ private:
     std::vector<Known> m_Known;
     size_t m_nKnown = 0;
     int m_nShift = 32;
+    // Once the table is full its entries are sorted into cells of a grid over the colour cube,
+    // kGridSide to a side, so that the nearest one is looked for in the few cells around a
+    // colour rather than in the whole table: the indices of cell k's entries, in table order,
+    // are m_CellEntries[m_CellStart[k] .. m_CellStart[k + 1]).
+    static constexpr int kGridSide = 8;
+    static constexpr int kCellWidth = 256 / kGridSide;
+    std::vector<uint32_t> m_CellStart;
+    std::vector<uint16_t> m_CellEntries;
     // The last colour asked for and its index: a run of paths in one colour asks for it alone.
     COLORREF m_lastColour = 0;
     int m_nLastIndex = -1;

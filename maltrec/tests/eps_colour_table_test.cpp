@@ -69,4 +69,27 @@ TEST(EpsColourTable, KeptAnswersMatchThePlainRuleAcrossGrowthAndResets) {
     }
 }
 
+// A full table of evenly spaced colours asked for the colours halfway between them: the
+// nearest is found across the cells it is sorted into, and of equally near ones the first.
+TEST(EpsColourTable, AFullTableFindsTheFirstOfTheNearestAcrossItsCells) {
+    CEpsColourTable table;
+    table.Reset(0x000000, 0x0000FF);
+    PlainTable plain;
+    std::vector<COLORREF> asked;
+    for (int b = 0; b < 11; ++b)
+        for (int g = 0; g < 11; ++g)
+            for (int r = 0; r < 11; ++r)
+                asked.push_back(COLORREF(r * 24 + 256 * (g * 24) + 65536 * (b * 24)));
+    for (int b = 0; b < 10; ++b)
+        for (int g = 0; g < 10; ++g)
+            for (int r = 0; r < 10; ++r)
+                asked.push_back(
+                    COLORREF(r * 24 + 12 + 256 * (g * 24 + 12) + 65536 * (b * 24 + 12)));
+    for (COLORREF c : {0xFFFFFFu, 0x808080u, 0x1F2021u, 0x20201Fu, 0xE0FF00u})
+        asked.push_back(c);
+    for (COLORREF c : asked)
+        ASSERT_EQ(plain.IndexOf(c), table.IndexOf(c)) << std::hex << c;
+    EXPECT_EQ(table.Colours().size(), size_t(CEpsColourTable::kSlots));
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/system/settings_store.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CContextMenuManager, CObject)
 
@@ -14,6 +16,39 @@ CString KeyOf(LPCWSTR path) {
     CString key(path ? path : L"");
     key.TrimRight(L'\\');
     return key;
+}
+
+// A value of the key the menus' state is kept in: its name and, when it is a four-byte number,
+// the menu id it holds.
+struct StoredValue {
+    CString name;
+    bool isId;
+    UINT id;
+};
+
+// The key's values in their order, and whether it has sub-keys; false when it cannot be opened.
+bool ReadValues(const CString& key, std::vector<StoredValue>& values, bool& subKeys) {
+    HKEY h = nullptr;
+    if (key.IsEmpty() || RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    wchar_t sub[256] = {};
+    DWORD subChars = 256;
+    subKeys =
+        RegEnumKeyEx(h, 0, sub, &subChars, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        DWORD chars = 256, type = 0, bytes = 4;
+        BYTE data[4] = {};
+        const LONG r = RegEnumValue(h, index, name, &chars, nullptr, &type, data, &bytes);
+        if (r == ERROR_NO_MORE_ITEMS)
+            break;
+        const bool isId = r == ERROR_SUCCESS && type == REG_DWORD && bytes == 4;
+        values.push_back(
+            {CString(name), isId,
+             UINT(data[0]) | UINT(data[1]) << 8 | UINT(data[2]) << 16 | UINT(data[3]) << 24});
+    }
+    RegCloseKey(h);
+    return true;
 }
 
 } // namespace
@@ -63,6 +98,18 @@ BOOL CContextMenuManager::SaveState(LPCWSTR keyPath) const {
     const CString key = KeyOf(keyPath);
     if (key.IsEmpty())
         return FALSE;
+    // A close that changes nothing writes nothing: each write of the settings waits on the disk.
+    std::vector<StoredValue> stored;
+    bool subKeys = false;
+    if (ReadValues(key, stored, subKeys) && !subKeys) {
+        const auto names = GetMenuNames();
+        bool same = stored.size() == names.size();
+        for (size_t i = 0; same && i < names.size(); ++i)
+            same = stored[i].isId && stored[i].name == names[i].first &&
+                   stored[i].id == names[i].second;
+        if (same)
+            return TRUE;
+    }
     // Names registered no longer must not come back at the next start.
     RegDeleteTree(HKEY_CURRENT_USER, key);
     HKEY h = nullptr;
@@ -80,24 +127,13 @@ BOOL CContextMenuManager::SaveState(LPCWSTR keyPath) const {
 }
 
 BOOL CContextMenuManager::LoadState(LPCWSTR keyPath) {
-    const CString key = KeyOf(keyPath);
-    HKEY h = nullptr;
-    if (key.IsEmpty() || RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
+    std::vector<StoredValue> stored;
+    bool subKeys = false;
+    if (!ReadValues(KeyOf(keyPath), stored, subKeys))
         return FALSE;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256] = {};
-        DWORD chars = 256, type = 0, bytes = 4;
-        BYTE data[4] = {};
-        const LONG r = RegEnumValue(h, index, name, &chars, nullptr, &type, data, &bytes);
-        if (r == ERROR_NO_MORE_ITEMS)
-            break;
-        if (r != ERROR_SUCCESS || type != REG_DWORD || bytes != 4 || GetMenuByName(name))
-            continue;
-        const UINT id =
-            UINT(data[0]) | UINT(data[1]) << 8 | UINT(data[2]) << 16 | UINT(data[3]) << 24;
-        AddMenu(name, id);
-    }
-    RegCloseKey(h);
+    for (const StoredValue& v : stored)
+        if (v.isId && !GetMenuByName(v.name))
+            AddMenu(v.name, v.id);
     return TRUE;
 }
 

@@ -84,7 +84,10 @@ LONG Hive::Modify(const std::function<LONG(Key&)>& change) {
     if (Changed())
         Load();
     LONG result = change(m_root);
-    if (result == ERROR_SUCCESS) {
+    // A change that leaves the hive as it is on disk is not written again: the program sets
+    // dozens of values to what they were at each start and exit, and every write waits for the
+    // disk twice.
+    if (result == ERROR_SUCCESS && (m_damaged || m_fd < 0 || Serialize(m_root) != m_text)) {
         result = Save();
         // What is in memory must match the disk again.
         if (result != ERROR_SUCCESS)
@@ -111,6 +114,7 @@ bool Hive::Changed() {
 
 void Hive::Load() {
     m_root = Key();
+    m_text.clear();
     m_problems.clear();
     m_damaged = false;
     m_loaded = true;
@@ -147,6 +151,7 @@ void Hive::Load() {
         m_problems.push_back(CString::FromUtf8(m_path + ": larger than any hive; not loaded"));
     else
         Parse(text, m_root, m_problems, m_path);
+    m_text = std::move(text);
     if (!m_problems.empty()) {
         m_damaged = true;
         for (const CString& p : m_problems)
@@ -206,6 +211,7 @@ LONG Hive::Save() {
         m_size = st.st_size;
         m_mtime = st.st_mtim;
     }
+    m_text = std::move(text);
     return ERROR_SUCCESS;
 }
 

@@ -37,6 +37,8 @@ private:
 
     std::string m_path;
     Key m_root;
+    // The file's text as last read or written.
+    std::string m_text;
     std::vector<CString> m_problems;
     bool m_damaged = false;
     bool m_loaded = false;

@@ -1,9 +1,12 @@
 // Right-click menus registered by name, and the names kept in the per-user settings.
 #include "platform/framework/context_menu_manager.h"
 
+#include "platform/system/settings_store.h"
 #include "platform/tests/settings_sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -65,6 +68,30 @@ TEST(ContextMenuManager, TheNamesAreSavedAndLoadedBackAndStrayValuesAreSkipped) 
     ASSERT_EQ(names.size(), 1u); // "Stale" went with the second save
     EXPECT_EQ(names[0].first, L"Right Click");
     EXPECT_EQ(names[0].second, kEditMenu);
+}
+
+// A save of the names the settings hold already writes nothing; a changed set is written.
+TEST(ContextMenuManager, AnUnchangedStateIsNotWrittenAgain) {
+    SettingsSandbox box;
+    Register();
+    CContextMenuManager manager;
+    ASSERT_TRUE(manager.AddMenu(L"Right Click", kEditMenu));
+    ASSERT_TRUE(manager.AddMenu(L"Shape", kShapeMenu));
+    ASSERT_TRUE(manager.SaveState(kKey));
+    int writes = 0;
+    platform::SetHiveCommitHook([&](const std::string&) { return ++writes, true; });
+    EXPECT_TRUE(manager.SaveState(kKey));
+    EXPECT_EQ(writes, 0);
+    ASSERT_TRUE(manager.AddMenu(L"Shape", kEditMenu));
+    EXPECT_TRUE(manager.SaveState(kKey));
+    EXPECT_GT(writes, 0);
+    platform::SetHiveCommitHook(nullptr);
+    CContextMenuManager loaded;
+    ASSERT_TRUE(loaded.LoadState(kKey));
+    UINT id = 0;
+    EXPECT_NE(loaded.GetMenuByName(L"Shape", &id), nullptr);
+    EXPECT_EQ(id, kEditMenu);
+    EXPECT_EQ(loaded.GetMenuNames().size(), 2u);
 }
 
 } // namespace

@@ -280,6 +280,28 @@ TEST(SettingsStore, ACrashBeforeTheRenameLeavesTheOldHiveWhole) {
     RegCloseKey(k);
 }
 
+TEST(SettingsStore, AChangeThatChangesNothingIsNotWrittenAgain) {
+    SettingsSandbox box;
+    HKEY k = Create(HKEY_CURRENT_USER, L"Software\\Oquen");
+    ASSERT_NE(k, nullptr);
+    int writes = 0;
+    platform::SetHiveCommitHook([&](const std::string&) { return ++writes, true; });
+    EXPECT_EQ(SetDword(k, L"Same", 5), ERROR_SUCCESS);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(SetDword(k, L"Same", 5), ERROR_SUCCESS);
+    HKEY again = Create(HKEY_CURRENT_USER, L"Software\\Oquen");
+    RegCloseKey(again);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(SetDword(k, L"Same", 6), ERROR_SUCCESS);
+    EXPECT_EQ(writes, 2);
+    platform::SetHiveCommitHook(nullptr);
+    platform::ResetSettingsStore();
+    DWORD v = 0;
+    EXPECT_TRUE(GetDword(k, L"Same", v));
+    EXPECT_EQ(v, 6u);
+    RegCloseKey(k);
+}
+
 TEST(SettingsStore, ADamagedHiveLoadsWhatIsSoundAndKeepsTheRest) {
     SettingsSandbox box;
     SettingsSandbox::Write(box.UserHive(), "hive 1\n"
