@@ -46,6 +46,12 @@ ULONGLONG ResidentBytes() {
     return ULONGLONG(resident) * ULONGLONG(::sysconf(_SC_PAGESIZE));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr ULONGLONG kMiB = ULONGLONG(1) << 20;
 const std::wstring kNeedsMemory =
     L"The file needs more memory than the computer has free, so nothing was imported.";
@@ -65,12 +71,13 @@ protected:
     }
 };
 
-#if !defined(__SANITIZE_ADDRESS__)
 // A big import refused half-way (the machine's room is what is left of 300 MiB more than the
 // process had) leaves the program about as large as it was before it. First in the file: the
 // PDF library an EPS import goes through is released for good once a program in the process
-// has ended. The sanitizers keep freed memory for a while on purpose.
+// has ended.
 TEST_F(ImportOutOfMemory, ARefusedImportGivesBackWhatItTook) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer keeps freed memory on purpose";
     const std::string path = File("big.eps", ManyCurves(600000));
     const ULONGLONG before = ResidentBytes();
     const ULONGLONG ceiling = before + kReserve + 300 * kMiB;
@@ -85,7 +92,6 @@ TEST_F(ImportOutOfMemory, ARefusedImportGivesBackWhatItTook) {
     const ULONGLONG after = ResidentBytes();
     EXPECT_LT(after, before + 64 * kMiB);
 }
-#endif
 
 TEST_F(ImportOutOfMemory, AReaderOutOfMemoryAddsNothingSaysSoAndTheProgramGoesOn) {
     kelvane::TImportReaders readers = kelvane::DefaultImportReaders();
