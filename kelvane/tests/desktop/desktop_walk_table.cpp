@@ -93,9 +93,7 @@ constexpr WalkRow kRows[] = {
     {57667, Does::Dialog, 0, "the message that the help file is not there", nullptr},
     {57664, Does::Dialog, 0, "the about box", nullptr},
     // The toolbar menu
-    {49506, Does::Unreached, 0,
-     "hidden, the menu bar leaves an empty strip, the drawing covers the tabs, and no right-click "
-     "brings the toolbar menu back to show it again",
+    {49506, Does::Toggle, 0, "the menu bar; the toolbar menu on the toolbars brings it back",
      nullptr},
     {40014, Does::Toggle, 0, "the main toolbar", nullptr},
 };
