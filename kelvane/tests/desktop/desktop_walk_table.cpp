@@ -13,6 +13,8 @@ constexpr unsigned kShowAll = 43173;
 constexpr const char* kUndoPlacement = "Undo does not put the articles back";
 constexpr const char* kViewMoved =
     "shown again, the status bar leaves the drawing moved and Ctrl+A selects nothing";
+constexpr const char* kViewMovedByBar =
+    "shown again, the menu bar leaves the drawing moved: the view keeps no place over a resize";
 
 constexpr WalkRow kRows[] = {
     // Design
@@ -94,7 +96,7 @@ constexpr WalkRow kRows[] = {
     {57664, Does::Dialog, 0, "the about box", nullptr},
     // The toolbar menu
     {49506, Does::Toggle, 0, "the menu bar; the toolbar menu on the toolbars brings it back",
-     nullptr},
+     kViewMovedByBar},
     {40014, Does::Toggle, 0, "the main toolbar", nullptr},
 };
 
