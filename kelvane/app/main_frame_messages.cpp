@@ -111,6 +111,10 @@ BOOL CMainFrame::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
             return FALSE;
         m_wndMenuBar.OnRButtonUp(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(DWORD(wp)) == WA_INACTIVE)
+            m_MenuKeys.CancelPending();
+        return FALSE;
     case WM_RBUTTONUP: {
         // The frame's own area shows between its bars (the strip beside the toolbars), and
         // toolbars leave their right clicks to it: the toolbar menu there, as on the menu bar.

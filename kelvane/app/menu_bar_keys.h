@@ -25,6 +25,9 @@ public:
     // bar's mnemonics; captured: the mouse is captured.
     Action OnMessage(UINT msg, WPARAM key, LPARAM lp, bool visible, bool modifiers, bool mnemonic,
                      bool captured);
+    // The window lost the keyboard: an Alt that went down before is not waited for (its release
+    // may come after the keyboard came back by another way).
+    void CancelPending() { m_bAltPending = false; }
     bool Temporary() const { return m_bTemporary; }
     void SetTemporary(bool on) { m_bTemporary = on; }
 

@@ -1,8 +1,9 @@
 // The main window's bars as a person meets them: the status bar stays through restores,
-// maximises and resizes by the window manager and comes back with Options > Status Bar.
-// Input is real X input; every step leaves a picture in the build tree (desktop/<test>/).
-#include "kelvane/tests/desktop/desktop_fixture.h"
-#include "kelvane/tests/desktop/manager_hand.h"
+// maximises and resizes by the window manager and comes back with Options > Status Bar; a
+// hidden menu bar comes back through the toolbar menu on the toolbars and beside them, and Alt
+// and a letter open its menus at once; F10 and Alt alone hand the bar to the keyboard. Input is
+// real X input; every step leaves a picture in the build tree (desktop/<test>/).
+#include "kelvane/tests/desktop/desktop_window_fixture.h"
 
 #include <cmath>
 #include <thread>
@@ -14,6 +15,8 @@ namespace {
 // window's bottom edge whatever the window's width.
 constexpr int kStatusHeight = 20;
 constexpr int kStatusEnd = 200;
+// The bar as it was, allowing for a few pixels of a repaint caught midway.
+constexpr long kStatusSame = 4;
 // The menu bar along the window's top.
 constexpr int kMenuBarHeight = 20;
 // The menu bar, the toolbars and the tabs: the top rows of the window.
@@ -21,51 +24,11 @@ constexpr int kTopRows = 64;
 // More than a caret's blink.
 constexpr long kChange = 20;
 
-long Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return long(a.width()) * a.height();
-    return std::lround((1.0 - SameFraction(a, b)) * double(a.width()) * double(a.height()));
-}
-
-class DesktopBars : public DesktopTest {
+class DesktopBars : public DesktopWindowTest {
 protected:
-    void TearDown() override {
-        hand.reset();
-        DesktopTest::TearDown();
-    }
-
-    void OpenSign(const std::string& name) {
-        const std::filesystem::path sign = SampleCopy(name);
-        Launch({sign.string()});
-        ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
-        ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - " + QString::fromStdString(name)));
-        hand = std::make_unique<ManagerHand>(screen.Name());
-    }
-
     QImage StatusEnd(const ShownWindow& w) {
         return screen.Picture(w).copy(w.rect.width() - kStatusEnd, w.rect.height() - kStatusHeight,
                                       kStatusEnd, kStatusHeight);
-    }
-
-    // The main window once wanted holds and stays so while the program catches up.
-    bool MainWindowBecomes(const std::function<bool(const ShownWindow&)>& wanted,
-                           ShownWindow* shown, std::chrono::milliseconds bound = 20s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        ShownWindow w;
-        do {
-            w = MainWindow();
-            if (wanted(w)) {
-                program->WaitUntilIdle();
-                w = MainWindow();
-                if (wanted(w)) {
-                    *shown = w;
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(50ms);
-        } while (std::chrono::steady_clock::now() < end);
-        *shown = w;
-        return false;
     }
 
     // Whether the status bar shows along the window's bottom, as `status` showed it, within the
@@ -75,26 +38,11 @@ protected:
         do {
             program->WaitUntilIdle();
             const ShownWindow w = MainWindow();
-            if (Differing(StatusEnd(w), status) <= 4)
+            if (Differing(StatusEnd(w), status) <= kStatusSame)
                 return true;
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < end);
         return false;
-    }
-
-    // The window's own picture (or the part of it in `part`) once it stops changing; with
-    // `differs`, once it differs from that picture.
-    QImage Steady(const ShownWindow& w, const QRect& part, const QImage& differs = QImage()) {
-        QImage last;
-        for (int i = 0; i < 100; ++i) {
-            program->WaitUntilIdle();
-            const QImage now = screen.Picture(w).copy(part);
-            if (!last.isNull() && now == last && (differs.isNull() || now != differs))
-                return now;
-            last = now;
-            std::this_thread::sleep_for(100ms);
-        }
-        return last;
     }
 
     // Whether a menu of the program shows (past the window manager, taller than a tooltip).
@@ -105,22 +53,14 @@ protected:
         return false;
     }
 
-    bool MenuGone(std::chrono::milliseconds bound = 10s) {
+    // Waits until a menu shows, or none does, within the bound.
+    bool MenuComes(bool shows, std::chrono::milliseconds bound = 10s) {
         const auto end = std::chrono::steady_clock::now() + bound;
-        while (MenuShown() && std::chrono::steady_clock::now() < end)
+        while (MenuShown() != shows && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(50ms);
         program->WaitUntilIdle();
-        return !MenuShown();
+        return MenuShown() == shows;
     }
-    bool MenuShows(std::chrono::milliseconds bound = 10s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        while (!MenuShown() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(50ms);
-        program->WaitUntilIdle();
-        return MenuShown();
-    }
-
-    std::unique_ptr<ManagerHand> hand;
 };
 
 TEST_F(DesktopBars, TheStatusBarStaysThroughRestoresMaximisesAndResizes) {
@@ -167,19 +107,19 @@ TEST_F(DesktopBars, TheStatusBarStaysThroughRestoresMaximisesAndResizes) {
     for (const char* step : {"hidden", "shown"}) {
         SCOPED_TRACE(step);
         screen.Key("alt+o");
-        ASSERT_TRUE(MenuShows());
+        ASSERT_TRUE(MenuComes(true));
         screen.Key("o");
         program->WaitUntilIdle();
         screen.Key("s");
         const bool shown = std::string(step) == "shown";
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end && !shown &&
-               Differing(StatusEnd(MainWindow()), status) <= 4)
+               Differing(StatusEnd(MainWindow()), status) <= kStatusSame)
             std::this_thread::sleep_for(100ms);
         if (shown)
             EXPECT_TRUE(StatusBarShows(status));
         else
-            EXPECT_GT(Differing(StatusEnd(MainWindow()), status), 4);
+            EXPECT_GT(Differing(StatusEnd(MainWindow()), status), kStatusSame);
         Shot(std::string("status-bar-") + step);
     }
 }
@@ -199,7 +139,7 @@ TEST_F(DesktopBars, AHiddenMenuBarComesBackWhereAPersonLooks) {
     // The toolbar menu's first item, "Menu Bar", by the keyboard once the menu shows.
     auto toolbarMenuAt = [&](int x, int y, bool pickFirst) {
         screen.Click(main.rect.x() + x, main.rect.y() + y, 3);
-        if (!MenuShows())
+        if (!MenuComes(true))
             return false;
         Shot("toolbar-menu-" + std::to_string(x) + "-" + std::to_string(y));
         if (pickFirst) {
@@ -208,7 +148,7 @@ TEST_F(DesktopBars, AHiddenMenuBarComesBackWhereAPersonLooks) {
         } else {
             screen.Key("Escape");
         }
-        return MenuGone();
+        return MenuComes(false);
     };
     // The rows below the bar moved up by its height as a whole, nothing left in their place.
     auto movedUp = [&](const QImage& now) {
@@ -231,11 +171,11 @@ TEST_F(DesktopBars, AHiddenMenuBarComesBackWhereAPersonLooks) {
 
     // Alt and a letter: the bar for the moment, with the menu open at once.
     screen.Key("alt+d");
-    EXPECT_TRUE(MenuShows()) << "Alt+D opened no menu";
+    EXPECT_TRUE(MenuComes(true)) << "Alt+D opened no menu";
     Shot("alt-d");
     screen.Key("Escape");
     screen.Key("Escape");
-    EXPECT_TRUE(MenuGone());
+    EXPECT_TRUE(MenuComes(false));
     EXPECT_EQ(Differing(Steady(main, QRect(0, 0, 400, kMenuBarHeight)), bar), 0)
         << "the bar did not show for the moment";
     // Alt alone takes the bar shown for the moment away again.

@@ -5,8 +5,7 @@
 // a send and a failed import; the status bar once every design is closed; and dialogs opened
 // over dialogs and keys pressed while one closes. Input is real X input; every step leaves a
 // picture in the build tree (desktop/<test>/).
-#include "kelvane/tests/desktop/desktop_fixture.h"
-#include "kelvane/tests/desktop/manager_hand.h"
+#include "kelvane/tests/desktop/desktop_window_fixture.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,72 +16,7 @@
 namespace desktop {
 namespace {
 
-class DesktopWindow : public DesktopTest {
-protected:
-    void TearDown() override {
-        // Its connection goes before the display does.
-        hand.reset();
-        DesktopTest::TearDown();
-    }
-
-    // The sample sign opened at the start, its window with the keyboard.
-    void OpenSign(const std::string& name) {
-        const std::filesystem::path sign = SampleCopy(name);
-        Launch({sign.string()});
-        ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
-        ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - " + QString::fromStdString(name)));
-        hand = std::make_unique<ManagerHand>(screen.Name());
-    }
-
-    // The main window once it is as wanted and stays so while the program catches up.
-    bool MainWindowBecomes(const std::function<bool(const ShownWindow&)>& wanted,
-                           ShownWindow* shown = nullptr, std::chrono::milliseconds bound = 20s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        ShownWindow w;
-        do {
-            w = MainWindow();
-            if (wanted(w)) {
-                // The program had its say (a window snapping back does so at once).
-                program->WaitUntilIdle();
-                w = MainWindow();
-                if (wanted(w)) {
-                    if (shown)
-                        *shown = w;
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(50ms);
-        } while (std::chrono::steady_clock::now() < end);
-        if (shown)
-            *shown = w;
-        return false;
-    }
-
-    // The window's own picture (or the part of it in `part`) once it stops changing; with
-    // `differs`, once it differs from that picture.
-    QImage Steady(const ShownWindow& w, const QRect& part = QRect(),
-                  const QImage& differs = QImage()) {
-        QImage last;
-        for (int i = 0; i < 100; ++i) {
-            program->WaitUntilIdle();
-            QImage now = screen.Picture(w);
-            if (!part.isNull())
-                now = now.copy(part);
-            if (!last.isNull() && now == last && (differs.isNull() || now != differs))
-                return now;
-            last = now;
-            std::this_thread::sleep_for(100ms);
-        }
-        return last;
-    }
-
-    std::unique_ptr<ManagerHand> hand;
-};
-
-// How many pixels differ between two pictures of one size.
-long Differing(const QImage& a, const QImage& b) {
-    return std::lround((1.0 - SameFraction(a, b)) * double(a.width()) * double(a.height()));
-}
+using DesktopWindow = DesktopWindowTest;
 
 std::string Describe(const QRect& r) {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
