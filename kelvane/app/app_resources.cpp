@@ -32,6 +32,8 @@ void RegisterTexts() {
         {ID_PANE_3, L" "},
         {ID_NEW_DESIGN, L"Create a new design\nNew"},
         {ID_OPEN_DESIGN, L"Open a design\nOpen"},
+        {ID_TOGGLE_MENU_BAR, L"Show or hide the menu bar; Alt or F10 shows a hidden one for the "
+                             L"moment, and a right click on a toolbar brings this menu\nMenu Bar"},
         {ID_SAVE_DESIGN, L"Save the design\nSave"},
         {ID_SILENT_MODE, L"Open designs named at start minimised and send them to the cutter "
                          L"without asking\nTurn Silent Mode on/off"},

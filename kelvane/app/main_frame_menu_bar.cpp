@@ -1,5 +1,6 @@
 // The main frame's menu bar, hidden and shown by the Toggle Menu Bar command and, while it is
-// hidden, for the moment by Alt or F10 alone or an Alt mnemonic.
+// hidden, for the moment by Alt or F10 alone or an Alt mnemonic; Alt or F10 alone hands it to
+// the keyboard, an Alt mnemonic of a hidden bar opens its menu at once.
 #include "kelvane/app/main_frame.h"
 #include "platform/windowing/menu.h"
 
@@ -52,11 +53,21 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     case kelvane::MenuBarKeys::Action::Swallow:
         return TRUE;
     case kelvane::MenuBarKeys::Action::ShowForNow:
+        // The key is spent on the bar: a letter opens its menu, Alt or F10 its first title.
         fnShowMenuBar(true);
-        break;
+        SendMessage(WM_SYSCOMMAND, SC_KEYMENU,
+                    msg->message == WM_SYSKEYDOWN && msg->wParam != kelvane::kKeyF10
+                        ? LPARAM(std::towlower(wchar_t(msg->wParam)))
+                        : 0);
+        return TRUE;
     case kelvane::MenuBarKeys::Action::HideAfterPass: {
         const BOOL done = CJoxToolbarFrameWnd::PreTranslateMessage(msg);
         fnShowMenuBar(false);
+        return done;
+    }
+    case kelvane::MenuBarKeys::Action::HandOver: {
+        const BOOL done = CJoxToolbarFrameWnd::PreTranslateMessage(msg);
+        SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
         return done;
     }
     case kelvane::MenuBarKeys::Action::Pass:

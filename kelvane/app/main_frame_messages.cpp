@@ -1,5 +1,6 @@
 // Window messages of the main frame beyond its commands: popups trimmed after their items
-// were brought up to date, the toolbar menu on a right-click on the menu bar or a pane, and
+// were brought up to date, the toolbar menu on a right-click on the menu bar, a toolbar, a
+// pane or the frame's strip beside them, and
 // the palette messages handed on to the design views.
 #include "design/design_view.h"
 #include "kelvane/app/app_resources.h"
@@ -110,6 +111,18 @@ BOOL CMainFrame::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
             return FALSE;
         m_wndMenuBar.OnRButtonUp(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(DWORD(wp)) == WA_INACTIVE)
+            m_MenuKeys.CancelPending();
+        return FALSE;
+    case WM_RBUTTONUP: {
+        // The frame's own area shows between its bars (the strip beside the toolbars), and
+        // toolbars leave their right clicks to it: the toolbar menu there, as on the menu bar.
+        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ::ClientToScreen(m_hWnd, &at);
+        ToolbarMenuAt(at);
+        break;
+    }
     default:
         return FALSE;
     }

@@ -17,8 +17,10 @@ bool IsMouseButton(UINT msg) {
 MenuBarKeys::Action MenuBarKeys::OnMessage(UINT msg, WPARAM key, LPARAM lp, bool visible,
                                            bool modifiers, bool mnemonic, bool captured) {
     const bool plainF10 = key == kKeyF10 && !modifiers && !(lp & kAltContext);
-    const bool down = msg == WM_SYSKEYDOWN || (msg == WM_KEYDOWN && plainF10);
-    const bool up = msg == WM_SYSKEYUP || (msg == WM_KEYUP && plainF10);
+    // Alt itself may come as a plain key message (the display sends it so).
+    const bool alone = plainF10 || (key == kKeyAlt && !modifiers);
+    const bool down = msg == WM_SYSKEYDOWN || (msg == WM_KEYDOWN && alone);
+    const bool up = msg == WM_SYSKEYUP || (msg == WM_KEYUP && alone);
     if (down) {
         if (key != kKeyAlt && !plainF10) {
             m_bAltPending = false;
@@ -38,7 +40,7 @@ MenuBarKeys::Action MenuBarKeys::OnMessage(UINT msg, WPARAM key, LPARAM lp, bool
         m_bAltPending = false;
         if (visible) {
             if (!m_bTemporary)
-                return Action::Pass;
+                return Action::HandOver;
             m_bTemporary = false;
             return Action::HideAfterPass;
         }

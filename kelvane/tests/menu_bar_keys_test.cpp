@@ -57,10 +57,21 @@ TEST(MenuBarKeys, AltAloneShowsAndHidesAHiddenBar) {
     Play({{WM_SYSKEYDOWN, kAlt, 0, false, Action::Pass},
           {WM_SYSKEYDOWN, kF, kAltHeld, true, Action::ShowForNow}},
          false, "mnemonic");
-    // A bar that shows for good stays: the release goes to the frame.
+    // A bar that shows for good stays and takes the keyboard, after the frame saw the release;
+    // Alt comes as a plain key too.
     Play({{WM_SYSKEYDOWN, kAlt, 0, false, Action::Pass},
-          {WM_SYSKEYUP, kAlt, 0, false, Action::Pass}},
+          {WM_SYSKEYUP, kAlt, 0, false, Action::HandOver}},
          true, "visible bar");
+    Play({{WM_KEYDOWN, kAlt, 0, false, Action::Pass},
+          {WM_KEYUP, kAlt, kRepeat, false, Action::HandOver},
+          {WM_KEYDOWN, kF10, 0, false, Action::Pass},
+          {WM_KEYUP, kF10, kRepeat, false, Action::HandOver}},
+         true, "plain alt and F10 on a visible bar");
+    Play({{WM_KEYDOWN, kAlt, 0, false, Action::Pass},
+          {WM_KEYUP, kAlt, kRepeat, false, Action::ShowForNow},
+          {WM_KEYDOWN, kAlt, 0, false, Action::Pass},
+          {WM_KEYUP, kAlt, kRepeat, false, Action::HideAfterPass}},
+         false, "plain alt on a hidden bar");
 }
 
 } // namespace

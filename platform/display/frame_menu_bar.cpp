@@ -8,11 +8,13 @@
 #include "platform/windowing/menu_hidden.h"
 #include "platform/windowing/message.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QShortcutEvent>
+#include <QStyleOptionMenuItem>
 
 #include <vector>
 
@@ -100,8 +102,9 @@ void TellClosed(HWND owner) {
 
 namespace {
 
-// Alt pressed and released alone hands the bar to the keyboard, as on the platform,
-// whatever the desktop's style says.
+// The bar can be worked by the keyboard, as on the platform, whatever the desktop's style says;
+// the menu the keyboard is on is highlighted even before it opens (some styles mark only an
+// open one).
 class AltNavigation : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -109,6 +112,18 @@ public:
         if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem marked = *item;
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -248,6 +263,53 @@ void FrameMenuBar::keyPressEvent(QKeyEvent* event) {
         }
     }
     QMenuBar::keyPressEvent(event);
+}
+
+bool FrameMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_entering && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta)
+            return false;
+    }
+    return QMenuBar::eventFilter(watched, event);
+}
+
+void FrameMenuBar::keyReleaseEvent(QKeyEvent* event) {
+    // The release played by EnterFromKeyboard is the bar's alone.
+    if (m_entering) {
+        event->accept();
+        return;
+    }
+    QMenuBar::keyReleaseEvent(event);
+}
+
+void FrameMenuBar::EnterFromKeyboard(wchar_t key) {
+    if (!isVisible() || QApplication::activePopupWidget())
+        return;
+    if (key) {
+        const QChar letter = QChar(char16_t(key)).toUpper();
+        for (QAction* a : actions())
+            if (a->menu() && a->isVisible() && a->isEnabled() && Mnemonic(a->text()) == letter) {
+                OpenFromKeyboard(a);
+                return;
+            }
+        return;
+    }
+    // Qt hands its bar to the keyboard when Alt goes up alone (and takes it back the same way);
+    // that is played to it here.
+    m_entering = true;
+    // Qt reports the event's modifiers as they are after the key (Alt held), which for the
+    // Alt key itself some versions derive from the state before it.
+    const Qt::KeyboardModifiers before =
+        QKeyEvent(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier).modifiers() ==
+                Qt::AltModifier
+            ? Qt::AltModifier
+            : Qt::NoModifier;
+    QKeyEvent held(QEvent::ShortcutOverride, Qt::Key_Alt, before);
+    QCoreApplication::sendEvent(window(), &held);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &up);
+    m_entering = false;
 }
 
 void FrameMenuBar::OpenFromKeyboard(QAction* menu) {

@@ -25,6 +25,10 @@ public:
     // changes (the recent files, for one) are shown as they are then.
     static void Fill(QMenu* into, HMENU menu, HWND owner, bool initOnShow,
                      bool postCommands = true);
+    // The keyboard's turn on the bar, when the frame gives it (Alt or F10 alone, a letter with
+    // Alt while the bar was hidden): key 0 highlights the first menu, or ends the turn when the
+    // bar has it already; a letter opens the first menu it marks.
+    void EnterFromKeyboard(wchar_t key);
 
 protected:
     // A right button released on the bar is told to the frame (WM_NCRBUTTONUP, HTMENU).
@@ -34,6 +38,10 @@ protected:
     // do.
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Alt alone is the frame's to judge (it may have to show a hidden bar first): Qt's own
+    // handling of it waits for EnterFromKeyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     static void AddItems(QMenu* into, HMENU menu, HWND owner, bool postCommands);
@@ -46,6 +54,7 @@ private:
 
     HWND m_frame;
     HMENU m_menu = nullptr;
+    bool m_entering = false;
 };
 
 // Shows a model popup menu at a point of the screen and returns the chosen command, 0 for none.

@@ -122,6 +122,7 @@ Presenter::Presenter() {
     SetControlChangeHook([](HWND hwnd, ControlChange what) { ControlChanged(hwnd, int(what)); });
     SetMenuResponder(
         [](HMENU menu, int x, int y, HWND owner) { return ShowPopupMenu(menu, x, y, owner); });
+    SetMenuBarEntry([this](HWND window, wchar_t key) { EnterMenuBar(window, key); });
     m_uiListener =
         AddUiListener([this](UiChange what, HWND hwnd, void*) { UiChanged(int(what), hwnd); });
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged,
@@ -140,6 +141,7 @@ Presenter::~Presenter() {
     SetFileDialogPresenter(nullptr);
     SetControlChangeHook(nullptr);
     SetMenuResponder(nullptr);
+    SetMenuBarEntry(nullptr);
     RemoveUiListener(m_uiListener);
     QObject::disconnect(m_focusWatch);
     for (auto& m : m_mirrors)
@@ -326,6 +328,16 @@ void Presenter::Present(Mirror& m) {
             r = wp.rcNormalPosition;
     }
     if (managerPlaces && w->isVisible()) {
+        // The model takes the size the manager gave, not the one it guessed when it followed
+        // the maximise: the manager's new size may come before its new state, and none comes
+        // after, so a guess kept would lay the bars out below the window's edge.
+        const QRect g = w->geometry();
+        const RECT given{g.x(), g.y() + top, g.x() + g.width(), g.y() + g.height()};
+        if (!SameRect(given, r) && g.height() > top) {
+            SetWindowPos(h, nullptr, given.left, given.top, given.right - given.left,
+                         given.bottom - given.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            r = PlacedRect(h, true);
+        }
         m.rect = r;
     } else if (!SameRect(r, m.rect)) {
         m.rect = r;
@@ -418,25 +430,48 @@ void Presenter::SyncMenu(Mirror& m) {
     m.menu = menu;
     m.menuStale = false;
     QWidget* w = m.widget.data();
+    const int topBefore = ClientTop(m.hwnd);
     auto* bar = w->findChild<FrameMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (!menu) {
         if (bar)
             bar->hide();
-        m.rect = RECT{-1, -1, -1, -1};
-        return;
+    } else {
+        const bool fresh = !bar;
+        if (!bar)
+            bar = new FrameMenuBar(m.hwnd, w);
+        if (!bar->Rebuild() && !fresh && !bar->isHidden())
+            return;
+        bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
+        bar->show();
     }
-    const bool fresh = !bar;
-    if (!bar)
-        bar = new FrameMenuBar(m.hwnd, w);
-    if (!bar->Rebuild() && !fresh && !bar->isHidden())
+    const int topAfter = ClientTop(m.hwnd);
+    if (topAfter == topBefore)
         return;
-    bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
-    bar->show();
-    m.rect = RECT{-1, -1, -1, -1}; // the widget grows by the bar
-    // Children move down with the client area.
+    // The bar came or went: the window keeps its place on the screen, its client area (and
+    // every child in it) moving by the bar's height. A maximised window's place is the
+    // manager's, which the model follows.
+    if (m.shownOnce && m.widget->isVisible() && !(IsZoomed(m.hwnd) && w->isMaximized())) {
+        RECT r;
+        GetWindowRect(m.hwnd, &r);
+        const int by = topAfter - topBefore;
+        SetWindowPos(m.hwnd, nullptr, r.left, r.top + by, r.right - r.left,
+                     std::max<LONG>(0, r.bottom - r.top - by), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m.rect = RECT{-1, -1, -1, -1};
     for (auto& c : m_mirrors)
         if (!c->topLevel && c->parent == m.hwnd)
             c->rect = RECT{-1, -1, -1, -1};
+}
+
+void Presenter::EnterMenuBar(HWND hwnd, wchar_t key) {
+    auto it = m_byWindow.find(hwnd);
+    if (it == m_byWindow.end() || !it->second->topLevel || !it->second->widget)
+        return;
+    // A bar the frame showed a moment ago is made now, not at the next sync.
+    SyncMenu(*it->second);
+    if (auto* bar =
+            it->second->widget->findChild<FrameMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bar->EnterFromKeyboard(key);
 }
 
 void Presenter::UiChanged(int what, HWND hwnd) {

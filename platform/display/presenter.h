@@ -85,6 +85,8 @@ private:
     void ActivateOnScreen(HWND hwnd);
     void LayOutControls(Mirror& dialog);
     void SyncMenu(Mirror& m);
+    // The frame hands its menu bar to the keyboard (SC_KEYMENU).
+    void EnterMenuBar(HWND hwnd, wchar_t key);
     void RunDeferred();
     void UiChanged(int what, HWND hwnd);
     void FocusMoved(QWidget* now);

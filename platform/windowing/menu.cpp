@@ -117,6 +117,11 @@ platform::MenuResponder& Responder() {
     return r;
 }
 
+platform::MenuBarEntry& BarEntry() {
+    static platform::MenuBarEntry e;
+    return e;
+}
+
 // The text of an item: the language bundle's, else the template's. Popups are counted depth
 // first from 0 in popupOrder.
 void Fill(HMENU menu, const std::vector<MenuTemplateItem>& items, UINT menuId, UINT& popupOrder) {
@@ -384,6 +389,15 @@ const MenuTemplate* FindMenuTemplate(UINT id) {
 
 void SetMenuResponder(MenuResponder responder) {
     Responder() = std::move(responder);
+}
+
+void SetMenuBarEntry(MenuBarEntry entry) {
+    BarEntry() = std::move(entry);
+}
+
+void EnterMenuBar(HWND window, wchar_t key) {
+    if (BarEntry() && GetMenu(window))
+        BarEntry()(window, key);
 }
 
 } // namespace platform

@@ -98,4 +98,11 @@ const MenuTemplate* FindMenuTemplate(UINT id);
 using MenuResponder = std::function<UINT(HMENU menu, int x, int y, HWND owner)>;
 void SetMenuResponder(MenuResponder responder);
 
+// Hands a window's menu bar to the keyboard, as the window's default handling of
+// WM_SYSCOMMAND with SC_KEYMENU does: key 0 highlights the bar's first menu (or leaves the bar
+// when the keyboard works it already), a letter opens the menu it marks. The display does it.
+using MenuBarEntry = std::function<void(HWND window, wchar_t key)>;
+void SetMenuBarEntry(MenuBarEntry entry);
+void EnterMenuBar(HWND window, wchar_t key);
+
 } // namespace platform

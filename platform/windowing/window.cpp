@@ -399,6 +399,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(w->icons[wp ? 1 : 0]);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(w->font);
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_KEYMENU)
+            platform::EnterMenuBar(w, wchar_t(lp));
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(DWORD(wp)) != WA_INACTIVE && !HIWORD(DWORD(wp)) && !(w->style & WS_CHILD))
             platform::detail::FocusInsideActivated(w);

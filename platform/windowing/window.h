@@ -45,6 +45,8 @@ constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+// WM_SYSCOMMAND: the menu bar to the keyboard (lp the letter of the menu to open, or 0).
+constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;

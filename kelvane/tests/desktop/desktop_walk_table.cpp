@@ -13,6 +13,8 @@ constexpr unsigned kShowAll = 43173;
 constexpr const char* kUndoPlacement = "Undo does not put the articles back";
 constexpr const char* kViewMoved =
     "shown again, the status bar leaves the drawing moved and Ctrl+A selects nothing";
+constexpr const char* kViewMovedByBar =
+    "shown again, the menu bar leaves the drawing moved: the view keeps no place over a resize";
 
 constexpr WalkRow kRows[] = {
     // Design
@@ -93,10 +95,8 @@ constexpr WalkRow kRows[] = {
     {57667, Does::Dialog, 0, "the message that the help file is not there", nullptr},
     {57664, Does::Dialog, 0, "the about box", nullptr},
     // The toolbar menu
-    {49506, Does::Unreached, 0,
-     "hidden, the menu bar leaves an empty strip, the drawing covers the tabs, and no right-click "
-     "brings the toolbar menu back to show it again",
-     nullptr},
+    {49506, Does::Toggle, 0, "the menu bar; the toolbar menu on the toolbars brings it back",
+     kViewMovedByBar},
     {40014, Does::Toggle, 0, "the main toolbar", nullptr},
 };
 

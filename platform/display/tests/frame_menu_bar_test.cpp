@@ -1,6 +1,6 @@
 // Popup menus shown by the presenter: what the person picks comes back as the model asked for
 // it, and the owner prepares each level before it opens. The menu bar worked by the keyboard:
-// letters two menus share, Left and Right, Alt alone.
+// letters two menus share, Left and Right, the bar handed to the keyboard by its frame.
 #include "platform/display/frame_menu_bar.h"
 
 #include "display_fixture.h"
@@ -291,16 +291,42 @@ TEST_F(MenuBarKeysTest, TheSharedLetterMovesOnRoundTheMenusThatHaveIt) {
     }
 }
 
-TEST_F(MenuBarKeysTest, AltAloneHandsTheBarToTheKeyboard) {
-    QTest::keyClick(Widget(owner), Qt::Key_Alt, Qt::AltModifier);
+// The frame hands its bar to the keyboard (as Alt or F10 alone make it do): the first menu is
+// highlighted and none opens, the arrows walk the titles, Escape gives the keyboard back; a
+// letter given with it opens that menu at once.
+TEST_F(MenuBarKeysTest, TheFrameHandsTheBarToTheKeyboard) {
+    SendMessageW(owner, WM_SYSCOMMAND, SC_KEYMENU, 0);
     Pump();
     ASSERT_TRUE(menuBar->hasFocus());
+    ASSERT_NE(menuBar->activeAction(), nullptr);
+    EXPECT_EQ(menuBar->activeAction()->text(), QStringLiteral("&Design"));
+    EXPECT_EQ(Open(), QString());
     // The window keeps its own keyboard focus meanwhile.
     EXPECT_EQ(GetFocus(), owner);
+    Press(Qt::Key_Right);
+    ASSERT_NE(menuBar->activeAction(), nullptr);
+    EXPECT_EQ(menuBar->activeAction()->text(), QStringLiteral("&Output"));
+    EXPECT_EQ(Open(), QString());
+    Press(Qt::Key_Left);
+    EXPECT_EQ(menuBar->activeAction()->text(), QStringLiteral("&Design"));
+    Press(Qt::Key_Escape);
+    Pump();
+    EXPECT_FALSE(menuBar->hasFocus());
+    EXPECT_EQ(menuBar->activeAction(), nullptr);
+
+    // Again, then letters: O, O reach "Options".
+    SendMessageW(owner, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Pump();
     Press(Qt::Key_O);
     EXPECT_EQ(Open(), QStringLiteral("&Output"));
     Press(Qt::Key_O);
     EXPECT_EQ(Open(), QStringLiteral("&Options"));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Open(), QString());
+
+    SendMessageW(owner, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+    EXPECT_EQ(Open(), QStringLiteral("&Edit"));
 }
 
 // Item states changed while a menu opens leave the bar as it is: the open menu stays open.
