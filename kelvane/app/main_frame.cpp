@@ -2,6 +2,8 @@
 
 #include "design/view_toolbar.h"
 #include "kelvane/app/app_resources.h"
+#include "kelvane/app/qv_multi_doc_template.h"
+#include "kelvane/app/vanter_ferolin_app.h"
 #include "maltrec/colour_tool_bar.h"
 #include "pivora/app_params.h"
 #include "platform/framework/cmd_ui.h"
@@ -61,6 +63,18 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs) {
     cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     return TRUE;
+}
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+    return CJoxToolbarFrameWnd::LoadFrame(resourceId, style | FWS_ADDTOTITLE, parent, context);
+}
+
+void CMainFrame::OnUpdateFrameMenu(HMENU menuAlt) {
+    auto* app = dynamic_cast<CVanterFerolinApp*>(AfxGetApp());
+    CDocTemplate* designs = app ? app->DesignTemplate() : nullptr;
+    if (designs && !designs->GetFirstDocPosition())
+        menuAlt = nullptr;
+    CJoxToolbarFrameWnd::OnUpdateFrameMenu(menuAlt);
 }
 
 void CMainFrame::DeleteContents(int keepFirst) {

@@ -36,6 +36,11 @@ public:
     // The frame in its own class (a copy of the frames' class with the program's icon),
     // clipping its children and siblings, without a sunken edge.
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    // The title always names the active design.
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    // While no design is open the frame's own menu shows, whatever other window is active.
+    void OnUpdateFrameMenu(HMENU menuAlt) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     // Unless the first toolbar stays, the menu bar and the status bar go with the toolbars.
     void DeleteContents(int keepFirst) override;

@@ -5,10 +5,12 @@
 #include "platform/framework/mdi_child_wnd_ex.h"
 #include "platform/windowing/menu.h"
 
-BOOL CMainMenuBar::Create(CMainFrame* frame) {
+BOOL CMainMenuBar::Create(CMainFrame* frame, DWORD style, UINT id) {
     if (!frame || !::IsWindow(frame->m_hWnd))
         return FALSE;
     m_pFrame = frame;
+    m_dwStyle = style;
+    m_nID = id;
     Show(true);
     return TRUE;
 }

@@ -12,9 +12,15 @@ class CMainMenuBar {
 public:
     // The bar's name, as the toolbar menu's item for it says.
     static constexpr const wchar_t* kName = L"Menu Bar";
+    // The bar's id and style: a visible child of the frame, aligned to its top, with tool tips,
+    // sized to its contents.
+    static constexpr UINT kId = 59398;
+    static constexpr DWORD kStyle = 0x5040280C;
 
     // The bar on the frame, shown.
-    BOOL Create(CMainFrame* frame);
+    BOOL Create(CMainFrame* frame, DWORD style = kStyle, UINT id = kId);
+    UINT GetDlgCtrlID() const { return m_nID; }
+    DWORD GetStyle() const { return m_dwStyle; }
     bool IsCreated() const { return m_pFrame != nullptr; }
     // Takes the bar off the frame for good: it shows nothing any more.
     void DestroyWindow();
@@ -28,4 +34,6 @@ public:
 
 private:
     CMainFrame* m_pFrame = nullptr;
+    UINT m_nID = 0;
+    DWORD m_dwStyle = 0;
 };

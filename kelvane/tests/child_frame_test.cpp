@@ -10,6 +10,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/mdi_frame_wnd_ex.h"
 #include "platform/framework/view.h"
+#include "platform/windowing/menu.h"
 #include "platform/windowing/window.h"
 #include "toolbars/custom_tool_bar.h"
 #include "toolbars/toolbar_registry.h"
@@ -45,6 +46,23 @@ TEST_F(ChildFrameTest, TheDesignToolbarsComeAndGoWithTheDesignWindows) {
     Pump();
     ASSERT_EQ(DesignCount(), 0);
     EXPECT_FALSE(CuttingBarShown());
+}
+
+// A roll's window alone shows the frame's own menu; a design window shows its own.
+TEST_F(ChildFrameTest, WithoutADesignTheFrameShowsItsOwnMenu) {
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(app->TileTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
+    Pump();
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->m_hMenuDefault);
+    ASSERT_NE(app->DesignTemplate()->OpenDocumentFile(nullptr, TRUE), nullptr);
+    Pump();
+    CMDIChildWndEx* design = frame->MDIGetActive();
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), design->m_hMenuShared);
+    app->DesignTemplate()->CloseAllDocuments(FALSE);
+    Pump();
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->m_hMenuDefault);
 }
 
 // Records the 32770s a view gets, then lets the view handle every message as before.

@@ -164,10 +164,13 @@ void CMDIFrameWndEx::MDIActivate(CWnd* child) {
 }
 
 void CMDIFrameWndEx::ShowMenuOf(CMDIChildWndEx* child) {
-    HMENU menu = child && child->m_hMenuShared && ::IsMenu(child->m_hMenuShared)
-                     ? child->m_hMenuShared
-                     : m_hMenuDefault;
-    // A frame whose menu bar was taken away keeps it away.
+    OnUpdateFrameMenu(child && child->m_hMenuShared && ::IsMenu(child->m_hMenuShared)
+                          ? child->m_hMenuShared
+                          : nullptr);
+}
+
+void CMDIFrameWndEx::OnUpdateFrameMenu(HMENU menuAlt) {
+    HMENU menu = menuAlt ? menuAlt : m_hMenuDefault;
     if (::IsWindow(m_hWnd) && ::GetMenu(m_hWnd) && ::GetMenu(m_hWnd) != menu)
         ::SetMenu(m_hWnd, menu);
 }

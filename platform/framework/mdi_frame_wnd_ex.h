@@ -58,6 +58,10 @@ public:
     BOOL ShowTabContextMenu(CMFCTabCtrl* tabs, int index, POINT screen);
     virtual BOOL OnShowMDITabContextMenu(POINT /*screen*/) { return FALSE; }
 
+    // Puts menuAlt on the frame's menu bar, or the frame's own menu when it is null; a frame
+    // whose menu bar was taken away keeps it away.
+    virtual void OnUpdateFrameMenu(HMENU menuAlt);
+
     // Child frames register and unregister themselves here.
     void AddMDIChild(CMDIChildWndEx* child);
     void RemoveMDIChild(CMDIChildWndEx* child);
