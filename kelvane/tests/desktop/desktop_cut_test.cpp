@@ -245,7 +245,7 @@ TEST_F(DesktopCut, TheSignCutOnTheFilePortAndOnTheNetworkAndAMuteCutterCancelled
     // The first send asks which cutter: the one on the file port writes "output.spl" in the
     // data folder.
     ASSERT_NO_FATAL_FAILURE(SendToCutter("V", true));
-    ASSERT_TRUE(screen.WaitUntilActive("Tiles"))
+    ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
         << "active: " << screen.ActiveTitle().toStdString();
     Shot("sent-to-file");
     EXPECT_EQ(Bytes(program->DataFolder() / "output.spl"), golden);

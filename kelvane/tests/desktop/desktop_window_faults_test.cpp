@@ -425,7 +425,7 @@ TEST_F(DesktopWindow, TheTitleKeepsTheDesignsChangeMark) {
         screen.Key("Return");
         ASSERT_TRUE(screen.WaitUntilGone(step));
     }
-    ASSERT_TRUE(screen.WaitUntilActive("Tiles"))
+    ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
         << "active: " << screen.ActiveTitle().toStdString();
     Shot("sent");
     const ShownWindow main = MainWindow();
