@@ -142,6 +142,9 @@ BOOL CVanterFerolinApp::fnRegisterDocTemplates() {
     m_strHelpFilePath = HelpFilePath();
     // The tile view shows what a sheet document holds, read as the program stores it.
     CQuintar::SetSheetReader(FnTileSheetReader());
+    CQuintar::SetZoomCommands({CDesignView::ID_ZOOM_IN,
+                               CDesignView::ID_ZOOM_OUT,
+                               {CDesignView::ID_ZOOM_FIT, CDesignView::ID_ZOOM_RESIZE}});
     m_pTile = new CQvMultiDocTemplate(kelvane::IDR_TILE, RUNTIME_CLASS(CDesignPage),
                                       RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CQuintar),
                                       CQuintar::kContext);
