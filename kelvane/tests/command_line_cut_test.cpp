@@ -9,6 +9,7 @@
 #include "pivora/sb.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/dialog_template.h"
+#include "platform/windowing/scroll_bar.h"
 #include "platform/windowing/window.h"
 #include "varnholm/sorvane_view.h"
 #include "vector/vector_article.h"
@@ -115,6 +116,22 @@ TEST_F(CommandLineCut, ADesignOpenedFromTheCommandLineIsCutOncePerPathOnTheFileP
     EXPECT_GE(outline.top, CQuintar::kMargin - 1);
     EXPECT_LE(outline.right, client.Width() - CQuintar::kMargin);
     EXPECT_LE(outline.bottom, client.Height() - CQuintar::kMargin);
+    // Zoomed in at the roll's start, where the copies lie from its right edge, and scrolled to
+    // that corner, the copies show.
+    for (int i = 0; i < 12; ++i)
+        tiles->ZoomStep(true, outline.BottomRight());
+    tiles->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    tiles->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    tiles->UpdateWindow();
+    shown->SavePng(std::string(TEST_BINARY_DIR) + "/tiles_zoomed.png");
+    const CRect sheetShown = tiles->SheetOnClient();
+    int inside = 0;
+    for (LONG y = std::max(LONG(0), sheetShown.top + 1);
+         y < std::min(client.bottom, sheetShown.bottom - 1); ++y)
+        for (LONG x = std::max(LONG(0), sheetShown.left + 1);
+             x < std::min(client.right, sheetShown.right - 1); ++x)
+            inside += shown->Pixel(x, y) == 0;
+    EXPECT_GT(inside, 100);
     // The cutter's document ends with the sheet documents.
     sheets->CloseAllDocuments(TRUE);
     FelgrinUtils::QuitCutterDriver();

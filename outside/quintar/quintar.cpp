@@ -110,8 +110,18 @@ void CQuintar::ZoomStep(bool in, CPoint about) {
     if (sw > kMaxZoomOut * (int64_t(sheet.x2) - sheet.x1) &&
         sh > kMaxZoomOut * (int64_t(sheet.y2) - sheet.y1))
         return;
-    if (SetZoomToFit(shown, 1))
-        m_bZoomed = true;
+    CPoint anchor = about;
+    ClientToDoc(anchor);
+    if (!SetZoomToFit(shown, 1))
+        return;
+    m_bZoomed = true;
+    // The fit rounds to the pixels of the zoom before: what was under the pointer is brought
+    // back under it, as far as the scroll range goes.
+    DocToClient(anchor);
+    const CPoint pos = GetDeviceScrollPosition() + (anchor - about);
+    ScrollToDevicePosition(CPoint(std::clamp(pos.x, LONG(0), LONG(GetScrollMax(0))),
+                                  std::clamp(pos.y, LONG(0), LONG(GetScrollMax(1)))),
+                           0);
 }
 
 CRect CQuintar::SheetOnClient() {

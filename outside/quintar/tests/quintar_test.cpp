@@ -124,11 +124,10 @@ TEST_F(TileView, ARollIsShownWholeZoomsAndScrollsAndEqualsItsRedraw) {
         m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(120)), screenPoint);
     m_view->UpdateWindow();
     const CRect closer = m_view->SheetOnClient();
-    // Six steps of three halves: about 11 times, the point under the pointer kept (each step
-    // rounds to a pixel of the zoom before).
+    // Six steps of three halves: about 11 times, the point under the pointer kept.
     EXPECT_NEAR(double(closer.Height()) / whole.Height(), 11.39, 0.5);
     const double along = double(at.y - whole.top) / whole.Height();
-    EXPECT_NEAR(closer.top + along * closer.Height(), at.y, client.Height() / 10);
+    EXPECT_NEAR(closer.top + along * closer.Height(), at.y, 2);
     std::vector<COLORREF> zoomed = Shown();
     Redraw();
     EXPECT_EQ(Shown(), zoomed) << "the zoomed view is not its redraw";
