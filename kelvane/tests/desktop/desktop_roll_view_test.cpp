@@ -174,7 +174,14 @@ TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
         program->WaitUntilIdle();
     }
     Shot("zoomed-out");
-    EXPECT_LE(SheetIn(Shown(view)).width(), sheet.width() + 2);
+    const QRect out = SheetIn(Shown(view));
+    EXPECT_LE(out.width(), sheet.width() + 2);
+
+    // The keyboard zooms too: "z" in, about the pointer.
+    screen.Key("z");
+    screen.Key("z");
+    Shot("zoomed-by-keys");
+    EXPECT_GT(SheetIn(Shown(view)).width(), out.width() * 2) << "z does not zoom the roll";
 }
 
 TEST_F(DesktopRoll, AFailedImportLeavesTheWindowThePersonWasIn) {

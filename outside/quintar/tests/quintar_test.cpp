@@ -148,10 +148,17 @@ TEST_F(TileView, ARollIsShownWholeZoomsAndScrollsAndEqualsItsRedraw) {
     const CRect far = m_view->SheetOnClient();
     EXPECT_LT(far.Height(), whole.Height());
     EXPECT_GT(far.Height() * CQuintar::kMaxZoomOut * 3 / 2, whole.Height() - 2 * CQuintar::kMargin);
-    // Zoom to fit shows it whole again.
-    m_view->ZoomToSheet();
+    // The program's zoom commands: in, and to fit, where it shows whole again.
+    constexpr UINT kIn = 101, kOut = 102, kFit = 103;
+    CQuintar::SetZoomCommands({kIn, kOut, {kFit}});
+    EXPECT_TRUE(m_view->OnCmdMsg(kFit, CN_COMMAND, nullptr, &m_view)); // offered
+    EXPECT_FALSE(m_view->OnCmdMsg(104, CN_COMMAND, nullptr, &m_view));
+    m_view->SendMessage(WM_COMMAND, kIn, 0);
+    EXPECT_GT(m_view->SheetOnClient().Height(), far.Height());
+    m_view->SendMessage(WM_COMMAND, kFit, 0);
     m_view->UpdateWindow();
     EXPECT_EQ(m_view->SheetOnClient(), whole);
+    CQuintar::SetZoomCommands({});
 }
 
 TEST_F(TileView, WithoutASheetTheWindowIsAnEmptyPage) {
