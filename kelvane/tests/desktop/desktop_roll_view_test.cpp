@@ -4,9 +4,6 @@
 // cutter choice ended with Escape, which ends the send.
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <thread>
@@ -14,43 +11,25 @@
 namespace desktop {
 namespace {
 
-// A hand on the mouse of its own: presses, moves and releases as separate events, as a drag is
-// made of them.
-class Hand {
-public:
-    explicit Hand(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
-    ~Hand() {
-        if (m_display)
-            XCloseDisplay(m_display);
+// The left button pressed at from, moved to to in steps over the time given, released there.
+void Drag(XDesktop& screen, QPoint from, QPoint to, std::chrono::milliseconds over) {
+    screen.MoveNow(from.x(), from.y());
+    std::this_thread::sleep_for(50ms);
+    screen.Button(1, true);
+    constexpr int kSteps = 25;
+    for (int i = 1; i <= kSteps; ++i) {
+        std::this_thread::sleep_for(over / kSteps);
+        const QPoint at = from + (to - from) * i / kSteps;
+        screen.MoveNow(at.x(), at.y());
     }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
+    screen.Button(1, false);
+}
 
-    bool Ready() const { return m_display != nullptr; }
-    void Move(QPoint p) {
-        XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), CurrentTime);
-        XSync(m_display, False);
-    }
-    void Button(unsigned button, bool down) {
-        XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
-        XSync(m_display, False);
-    }
-    // The left button pressed at from, moved to to in steps over the time given, released there.
-    void Drag(QPoint from, QPoint to, std::chrono::milliseconds over) {
-        Move(from);
-        std::this_thread::sleep_for(50ms);
-        Button(1, true);
-        constexpr int kSteps = 25;
-        for (int i = 1; i <= kSteps; ++i) {
-            std::this_thread::sleep_for(over / kSteps);
-            Move(from + (to - from) * i / kSteps);
-        }
-        Button(1, false);
-    }
-
-private:
-    _XDisplay* m_display;
-};
+// A notch of the wheel at the pointer: up, or down.
+void Wheel(XDesktop& screen, bool up) {
+    screen.Button(up ? 4 : 5, true);
+    screen.Button(up ? 4 : 5, false);
+}
 
 // Pixels of the picture's row in the span that are near the colour.
 int CountInRow(const QImage& image, int y, int x1, int x2, QRgb colour) {
@@ -72,35 +51,6 @@ protected:
         Launch({sign.string()});
         ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
         ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - sign.kdx"));
-    }
-
-    // Output > Send to Cutter with the one cutter installed: the roll starts, and its tab
-    // comes up.
-    void SendToTheRoll() {
-        program->WaitUntilIdle();
-        screen.Key("alt+o");
-        screen.Key("Down");
-        screen.Key("Return");
-        for (const char* step : {"Cutter/Plotter Vinyl Manager", "Output Setup Details"}) {
-            ASSERT_TRUE(screen.WaitForWindow(step));
-            ASSERT_TRUE(screen.WaitUntilActive(step));
-            screen.Key("Return");
-            ASSERT_TRUE(screen.WaitUntilGone(step));
-        }
-        ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
-            << "active: " << screen.ActiveTitle().toStdString();
-    }
-
-    // The design's tab, the first of the strip under the toolbar, clicked.
-    void BackToTheSign() {
-        const QString design = kMainTitle + " - sign.kdx";
-        const ShownWindow main = MainWindow();
-        for (int i = 0; i < 3 && !screen.ActiveTitle().startsWith(design); ++i) {
-            screen.Click(main.rect.x() + 37, main.rect.y() + 62);
-            screen.WaitUntilActive(design, 3s);
-        }
-        ASSERT_TRUE(screen.WaitUntilActive(design))
-            << "active: " << screen.ActiveTitle().toStdString();
     }
 
     // What the main window shows of its screen area, once the program is idle.
@@ -125,7 +75,7 @@ QRect SheetIn(const QImage& view) {
 
 TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
     ASSERT_NO_FATAL_FAILURE(OpenSign());
-    ASSERT_NO_FATAL_FAILURE(SendToTheRoll());
+    ASSERT_NO_FATAL_FAILURE(SendToTheFirstRoll());
     Shot("the-roll");
     const ShownWindow main = MainWindow();
     // The view: under the tab strip, above the status bar, less the scroll bars' room.
@@ -141,13 +91,10 @@ TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
     EXPECT_LT(sheet.right(), view.width() - 1);
 
     // The wheel zooms in about the pointer: the sheet grows past the view.
-    Hand hand(screen.Name());
-    ASSERT_TRUE(hand.Ready());
     const QPoint middle = view.topLeft() + sheet.center();
-    hand.Move(middle);
+    screen.MoveNow(middle.x(), middle.y());
     for (int i = 0; i < 4; ++i) {
-        hand.Button(4, true);
-        hand.Button(4, false);
+        Wheel(screen, true);
         program->WaitUntilIdle();
     }
     Shot("zoomed-in");
@@ -156,21 +103,15 @@ TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
     EXPECT_GT(closer.width(), sheet.width() * 3) << "the wheel does not zoom the roll";
 
     // What the view shows after the zoom is what a redraw draws: the design's tab and back.
-    ASSERT_NO_FATAL_FAILURE(BackToTheSign());
-    const ShownWindow again = MainWindow();
-    for (int i = 0; i < 3 && !screen.ActiveTitle().contains("on FILE"); ++i) {
-        screen.Click(again.rect.x() + 150, again.rect.y() + 62);
-        screen.WaitUntilActive("on FILE", 3s);
-    }
-    ASSERT_TRUE(screen.WaitUntilActive("on FILE"));
+    ASSERT_NO_FATAL_FAILURE(ClickTab(37, kMainTitle + " - sign.kdx"));
+    ASSERT_NO_FATAL_FAILURE(ClickTab(150, "on FILE"));
     Shot("redrawn");
     EXPECT_GT(SameFraction(Shown(view), zoomed), 0.999) << "the zoomed view is not its redraw";
 
     // Back out with the wheel to the whole roll.
-    hand.Move(middle);
+    screen.MoveNow(middle.x(), middle.y());
     for (int i = 0; i < 4; ++i) {
-        hand.Button(5, true);
-        hand.Button(5, false);
+        Wheel(screen, false);
         program->WaitUntilIdle();
     }
     Shot("zoomed-out");
@@ -186,8 +127,8 @@ TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
 
 TEST_F(DesktopRoll, AFailedImportLeavesTheWindowThePersonWasIn) {
     ASSERT_NO_FATAL_FAILURE(OpenSign());
-    ASSERT_NO_FATAL_FAILURE(SendToTheRoll());
-    ASSERT_NO_FATAL_FAILURE(BackToTheSign());
+    ASSERT_NO_FATAL_FAILURE(SendToTheFirstRoll());
+    ASSERT_NO_FATAL_FAILURE(ClickTab(37, kMainTitle + " - sign.kdx"));
     const ShownWindow main = MainWindow();
     const QRect tabs(main.rect.x(), main.rect.y() + 50, main.rect.width() / 2, 24);
     const QImage before = Shown(tabs);
@@ -222,10 +163,8 @@ TEST_F(DesktopRoll, AGuideFlickedOutOfTheRulerStaysWhereItWasLet) {
     const QImage before = Shown(view);
     const QPoint from(main.rect.x() + 600, main.rect.y() + 85);
     const QPoint to(from.x(), main.rect.y() + 500);
-    Hand hand(screen.Name());
-    ASSERT_TRUE(hand.Ready());
     // As a person flicks it: half a second from the ruler into the drawing.
-    hand.Drag(from, to, 500ms);
+    Drag(screen, from, to, 500ms);
     Shot("flicked");
     const QImage after = Shown(view);
     // A guide is a blue line across the drawing near where it was let go (the grid may
@@ -245,33 +184,10 @@ TEST_F(DesktopRoll, AGuideFlickedOutOfTheRulerStaysWhereItWasLet) {
 }
 
 TEST_F(DesktopRoll, EscapeOnTheCutterChoiceEndsTheSend) {
-    ASSERT_NO_FATAL_FAILURE(OpenSign());
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
     // A second cutter, on the file port too, from the menu the frame shows without a design.
-    screen.Key("alt+d");
-    screen.Key("c");
-    ASSERT_TRUE(screen.WaitUntilGone("sign.kdx"));
-    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
-    screen.Key("alt+d");
-    for (const char* key : {"Down", "Down", "Right", "Return"}) {
-        program->WaitUntilIdle();
-        screen.Key(key);
-    }
-    ASSERT_TRUE(screen.WaitForWindow("Plotter-Cutter Setup"));
-    ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
-    screen.Key("ctrl+a");
-    screen.Type("Second Cutter");
-    screen.Key("Tab");
-    screen.Key("space");
-    ASSERT_TRUE(screen.WaitForWindow("Communications Setup"));
-    ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
-    screen.Key("f");
-    screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilGone("Communications Setup"));
-    ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
-    Shot("second-cutter");
-    screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilGone("Plotter-Cutter Setup"));
-    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
+    ASSERT_NO_FATAL_FAILURE(InstallCutter("Second Cutter", [this] { screen.Key("f"); }));
 
     const std::filesystem::path sign = SampleCopy("sign.kdx");
     screen.Key("ctrl+o");
