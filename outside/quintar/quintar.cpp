@@ -85,10 +85,36 @@ void CQuintar::ZoomToSheet() {
     }
 }
 
-void CQuintar::ZoomStep(bool in, CPoint about) {
+bool CQuintar::ZoomTo(const CWindow& shown) {
     SheetExtents sheet;
     if (!ReadSheet(sheet))
+        return false;
+    const int64_t sw = int64_t(shown.x2) - shown.x1, sh = int64_t(shown.y2) - shown.y1;
+    if (sw < kMinZoomSide || sh < kMinZoomSide)
+        return false;
+    if (sw > kMaxZoomOut * (int64_t(sheet.x2) - sheet.x1) &&
+        sh > kMaxZoomOut * (int64_t(sheet.y2) - sheet.y1))
+        return false;
+    if (!SetZoomToFit(shown, 1))
+        return false;
+    m_bZoomed = true;
+    return true;
+}
+
+void CQuintar::ZoomToScale(double factor) {
+    const ZoomCommands& c = Commands();
+    const double perPixel = c.unitsPerPixel ? c.unitsPerPixel() : 0;
+    if (!(factor > 0) || !(perPixel > 0))
         return;
+    CRect client;
+    GetClientRect(&client);
+    const double w = client.Width() * perPixel / factor, h = client.Height() * perPixel / factor;
+    const CWindow now = ViewExtents();
+    const double cx = (double(now.x1) + now.x2) / 2, cy = (double(now.y1) + now.y2) / 2;
+    ZoomTo(CWindow(Clamp(cx - w / 2), Clamp(cy - h / 2), Clamp(cx + w / 2), Clamp(cy + h / 2)));
+}
+
+void CQuintar::ZoomStep(bool in, CPoint about) {
     CRect client;
     GetClientRect(&client);
     const int w = client.Width(), h = client.Height();
@@ -103,18 +129,10 @@ void CQuintar::ZoomStep(bool in, CPoint about) {
     CRect r(about.x - int(nw * dx), about.y + int((1 - dy) * nh), about.x + int((1 - dx) * nw),
             about.y - int(nh * dy));
     ClientToDoc(r);
-    const CWindow shown(r.left, r.top, r.right, r.bottom);
-    const int64_t sw = int64_t(shown.x2) - shown.x1, sh = int64_t(shown.y2) - shown.y1;
-    if (sw < kMinZoomSide || sh < kMinZoomSide)
-        return;
-    if (sw > kMaxZoomOut * (int64_t(sheet.x2) - sheet.x1) &&
-        sh > kMaxZoomOut * (int64_t(sheet.y2) - sheet.y1))
-        return;
     CPoint anchor = about;
     ClientToDoc(anchor);
-    if (!SetZoomToFit(shown, 1))
+    if (!ZoomTo(CWindow(r.left, r.top, r.right, r.bottom)))
         return;
-    m_bZoomed = true;
     // The fit rounds to the pixels of the zoom before: what was under the pointer is brought
     // back under it, as far as the scroll range goes.
     DocToClient(anchor);
@@ -198,18 +216,21 @@ BOOL CQuintar::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
     const ZoomCommands& c = Commands();
     const bool in = id != 0 && id == c.zoomIn, out = id != 0 && id == c.zoomOut;
     const bool fit = id != 0 && std::find(c.fit.begin(), c.fit.end(), id) != c.fit.end();
-    if (code == CN_COMMAND && (in || out || fit)) {
-        if (!IsQuery(handlerInfo)) {
-            CRect client;
-            GetClientRect(&client);
-            if (fit)
-                ZoomToSheet();
-            else
-                ZoomStep(in, client.CenterPoint());
-        }
+    const auto scale = std::find_if(c.scales.begin(), c.scales.end(),
+                                    [id](const auto& s) { return id != 0 && s.first == id; });
+    if (code != CN_COMMAND || !(in || out || fit || scale != c.scales.end()))
+        return CJoxView::OnCmdMsg(id, code, extra, handlerInfo);
+    if (IsQuery(handlerInfo))
         return TRUE;
-    }
-    return CJoxView::OnCmdMsg(id, code, extra, handlerInfo);
+    CRect client;
+    GetClientRect(&client);
+    if (fit)
+        ZoomToSheet();
+    else if (in || out)
+        ZoomStep(in, client.CenterPoint());
+    else
+        ZoomToScale(scale->second);
+    return TRUE;
 }
 
 BOOL CQuintar::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

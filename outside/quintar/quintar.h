@@ -11,6 +11,7 @@
 #include "pivora/jox_view.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CQuintar : public CJoxView {
@@ -37,6 +38,10 @@ public:
     struct ZoomCommands {
         UINT zoomIn = 0, zoomOut = 0;
         std::vector<UINT> fit;
+        // Commands that show the sheet at a scale (1: as large as it is), and the data units a
+        // screen pixel shows at 1 (0 while the screen's size is unknown).
+        std::vector<std::pair<UINT, double>> scales;
+        std::function<double()> unitsPerPixel;
     };
     static void SetZoomCommands(ZoomCommands commands);
 
@@ -51,6 +56,8 @@ public:
     void ZoomToSheet();
     // One step in (to two thirds of what is shown) or out (three halves), about a client point.
     void ZoomStep(bool in, CPoint about);
+    // The sheet at a scale, about the middle of what is shown.
+    void ZoomToScale(double factor);
     // Where the sheet lies in client pixels (empty without one).
     CRect SheetOnClient();
 
@@ -64,6 +71,9 @@ private:
     bool ReadSheet(SheetExtents& sheet);
     // The sheet with a margin round it, as a zoom to fit shows it.
     CWindow SheetWithMargin(const SheetExtents& sheet);
+    // Shows the area (data units), unless it is smaller than the smallest zoom or wider than
+    // the widest; false when it does not.
+    bool ZoomTo(const CWindow& shown);
 
     // The sheet last fitted: a new or changed one is fitted whole again.
     SheetExtents m_fitted{0, 0, -1, -1};

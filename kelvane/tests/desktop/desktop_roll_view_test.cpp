@@ -123,6 +123,11 @@ TEST_F(DesktopRoll, TheRollIsShownWholeZoomsWithTheWheelAndDrawsAsItsRedraw) {
     screen.Key("z");
     Shot("zoomed-by-keys");
     EXPECT_GT(SheetIn(Shown(view)).width(), out.width() * 2) << "z does not zoom the roll";
+
+    // The toolbar's Zoom to Fit, the fourth of its zoom buttons, shows the roll whole again.
+    screen.Click(main.rect.x() + 326, main.rect.y() + 28);
+    Shot("zoomed-to-fit");
+    EXPECT_EQ(SheetIn(Shown(view)), sheet) << "Zoom to Fit does not show the roll whole";
 }
 
 TEST_F(DesktopRoll, AFailedImportLeavesTheWindowThePersonWasIn) {

@@ -148,13 +148,19 @@ TEST_F(TileView, ARollIsShownWholeZoomsAndScrollsAndEqualsItsRedraw) {
     const CRect far = m_view->SheetOnClient();
     EXPECT_LT(far.Height(), whole.Height());
     EXPECT_GT(far.Height() * CQuintar::kMaxZoomOut * 3 / 2, whole.Height() - 2 * CQuintar::kMargin);
-    // The program's zoom commands: in, and to fit, where it shows whole again.
-    constexpr UINT kIn = 101, kOut = 102, kFit = 103;
-    CQuintar::SetZoomCommands({kIn, kOut, {kFit}});
+    // The program's zoom commands: in; at a scale, where a screen pixel shows a millimetre at
+    // 100 %, so the 1 m wide roll is 1000 pixels wide at 100 % and 250 at 25 %; and to fit,
+    // where it shows whole again.
+    constexpr UINT kIn = 101, kOut = 102, kFit = 103, k100 = 104, k25 = 105;
+    CQuintar::SetZoomCommands({kIn, kOut, {kFit}, {{k100, 1}, {k25, 0.25}}, [] { return 1000.0; }});
     EXPECT_TRUE(m_view->OnCmdMsg(kFit, CN_COMMAND, nullptr, &m_view)); // offered
-    EXPECT_FALSE(m_view->OnCmdMsg(104, CN_COMMAND, nullptr, &m_view));
+    EXPECT_FALSE(m_view->OnCmdMsg(106, CN_COMMAND, nullptr, &m_view));
     m_view->SendMessage(WM_COMMAND, kIn, 0);
     EXPECT_GT(m_view->SheetOnClient().Height(), far.Height());
+    m_view->SendMessage(WM_COMMAND, k100, 0);
+    EXPECT_NEAR(m_view->SheetOnClient().Width(), 1000, 2);
+    m_view->SendMessage(WM_COMMAND, k25, 0);
+    EXPECT_NEAR(m_view->SheetOnClient().Width(), 250, 2);
     m_view->SendMessage(WM_COMMAND, kFit, 0);
     m_view->UpdateWindow();
     EXPECT_EQ(m_view->SheetOnClient(), whole);
