@@ -198,12 +198,7 @@ TEST_F(DesktopCut, TheSignCutOnTheFilePortAndOnTheNetworkAndAMuteCutterCancelled
     ASSERT_TRUE(screen.WaitUntilGone("sign.kdx"));
     ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
     ASSERT_NO_FATAL_FAILURE(InstallNetworkCutter("Network Plotter"));
-    screen.Key("ctrl+o");
-    ASSERT_TRUE(screen.WaitForWindow("Open"));
-    ASSERT_TRUE(screen.WaitUntilActive("Open"));
-    screen.Type(sign.string());
-    screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - sign.kdx"));
+    ASSERT_NO_FATAL_FAILURE(OpenByDialog(sign));
     Shot("opened");
 
     // The first send asks which cutter: the one on the file port writes "output.spl" in the

@@ -218,6 +218,16 @@ void DesktopTest::SendToTheFirstRoll() {
         << "active: " << screen.ActiveTitle().toStdString();
 }
 
+void DesktopTest::OpenByDialog(const std::filesystem::path& design) {
+    screen.Key("ctrl+o");
+    ASSERT_TRUE(screen.WaitForWindow("Open"));
+    ASSERT_TRUE(screen.WaitUntilActive("Open"));
+    screen.Type(design.string());
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - " +
+                                       QString::fromStdString(design.filename().string())));
+}
+
 void DesktopTest::ExitAnsweringNo() {
     screen.Key("alt+d");
     screen.Key("x");

@@ -49,6 +49,8 @@ protected:
     // Output > Send to Cutter on the design shown, with the one cutter installed: the vinyl
     // manager and the output details taken as they stand, then the roll's window is active.
     void SendToTheFirstRoll();
+    // Design > Open with its key: the path typed, then the design's window active.
+    void OpenByDialog(const std::filesystem::path& design);
     // The main window, waited for.
     ShownWindow MainWindow();
     // Clicks the tab x pixels right of the main window's edge, in the strip under the toolbar,

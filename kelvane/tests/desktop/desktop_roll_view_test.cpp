@@ -194,13 +194,7 @@ TEST_F(DesktopRoll, EscapeOnTheCutterChoiceEndsTheSend) {
     // A second cutter, on the file port too, from the menu the frame shows without a design.
     ASSERT_NO_FATAL_FAILURE(InstallCutter("Second Cutter", [this] { screen.Key("f"); }));
 
-    const std::filesystem::path sign = SampleCopy("sign.kdx");
-    screen.Key("ctrl+o");
-    ASSERT_TRUE(screen.WaitForWindow("Open"));
-    ASSERT_TRUE(screen.WaitUntilActive("Open"));
-    screen.Type(sign.string());
-    screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - sign.kdx"));
+    ASSERT_NO_FATAL_FAILURE(OpenByDialog(SampleCopy("sign.kdx")));
     program->WaitUntilIdle();
     screen.Key("alt+o");
     screen.Key("Down");
