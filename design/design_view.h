@@ -171,6 +171,9 @@ public:
     // Screen width in hundredths of a millimetre and in pixels; zeros are filled in from the
     // monitor.
     static void ScreenWidths(int32_t& hundredthsMm, int32_t& pixels);
+    // Data units one screen pixel shows at 100 % (the person's screen width, else the
+    // monitor's); 0 when the screen tells no size.
+    static double DataUnitsPerPixel();
 
     // Applies a checked rescale (CalculateNewExtents passed): the selected entries, or the
     // whole design with its page size, as one transaction; notify redraws and marks the page.

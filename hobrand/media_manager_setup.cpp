@@ -10,6 +10,8 @@
 #include "pivora/jox_page.h"
 #include "pivora/jox_win_app_ex.h"
 
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/view.h"
 #include "platform/windowing/message_box.h"
 
 #include <vector>
@@ -153,6 +155,12 @@ CMediaManagerBlk* g_fnMedManSetup(int marksFound, int anyMode, int autoSend) {
         return nullptr;
     BrowserAddParamBlocks(page, kSheetContext);
     page->SetTitle(dlg.m_strTitle);
+    // The roll's window and tab bear its name from the start, not the template's "Tiles1"
+    // until something else retitles them.
+    for (POSITION pos = page->GetFirstViewPosition(); pos;)
+        if (CView* view = page->GetNextView(pos))
+            if (CFrameWnd* frame = view->GetParentFrame())
+                frame->OnUpdateFrameTitle(TRUE);
     // Made here with mode 0: a later send with marks found never reuses it.
     CMediaManagerBlk* b = GetMediaManager(page, 0);
     if (b->fnInitToPP(&dlg))

@@ -96,7 +96,11 @@ BOOL CVanterMediaManager::OnInitDialog() {
             index = 0;
         if (names.GetSize() > 1) {
             CChooseCutter choose(&names, index, this);
-            choose.DoModal();
+            // No cutter picked is no send: the manager ends as its own Cancel ends it.
+            if (choose.DoModal() != IDOK) {
+                EndDialog(IDCANCEL);
+                return TRUE;
+            }
             index = choose.m_nSelected;
         }
         if (names.GetSize() > 0 && index >= 0 && index < names.GetSize()) {

@@ -269,10 +269,7 @@ void CDesignView::ScreenWidths(int32_t& s, int32_t& p) {
         p = int32_t(pixels);
 }
 
-void CDesignView::fnZoomToScale(double factor) {
-    CDesignPage* page = GetDocument();
-    if (!page || !(factor > 0))
-        return;
+double CDesignView::DataUnitsPerPixel() {
     int32_t s = QvGetAppParam(L"ScreenWidth", 0);
     int32_t p = QvGetAppParam(L"ScreenWidthPixels", 0);
     // A width out of all reason is taken as not set.
@@ -281,10 +278,18 @@ void CDesignView::fnZoomToScale(double factor) {
     if (p < 0 || p > 1000000)
         p = 0;
     ScreenWidths(s, p);
-    // A monitor that reports no size leaves the zoom as it is.
-    if (s <= 0 || p <= 0)
+    return s > 0 && p > 0 ? double(s) * 10 / p : 0;
+}
+
+void CDesignView::fnZoomToScale(double factor) {
+    CDesignPage* page = GetDocument();
+    if (!page || !(factor > 0))
         return;
-    const double u = double(s) * 10 / p / factor;
+    // A monitor that reports no size leaves the zoom as it is.
+    const double perPixel = DataUnitsPerPixel();
+    if (perPixel <= 0)
+        return;
+    const double u = perPixel / factor;
     CRect client;
     GetClientRect(&client);
     const double w = client.Width() * u, h = client.Height() * u;

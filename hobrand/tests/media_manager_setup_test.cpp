@@ -10,6 +10,7 @@
 #include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
 #include "platform/system/port_devices.h"
+#include "platform/windowing/dialog_template.h"
 #include "vector/vector_style_pb.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,13 @@ TEST_F(MediaManagerSetup, ABusySheetKeepsItsCutterInstalled) {
     Install(L"Plotter");
     Install(L"Other");
     CCutterUtils::SetPreferedCutter(CCutterUtils::GetCutterFromName(L"Plotter"));
-    CMediaManagerBlk* b = g_fnMedManSetup(0, 0, 1);
+    CMediaManagerBlk* b = nullptr;
+    {
+        // The choice between the two is taken as offered: the preferred one.
+        platform::ScopedDialogResponder accept(
+            [](HWND dialog, UINT) { ::SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0); });
+        b = g_fnMedManSetup(0, 0, 1);
+    }
     ASSERT_NE(b, nullptr);
     BusyAccess::Set(b, 1);
     EXPECT_EQ(g_fnDeleteInstalledCutter(L"Plotter"), 0);

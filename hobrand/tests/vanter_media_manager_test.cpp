@@ -124,10 +124,13 @@ TEST_F(VanterMediaManager, WithSeveralCuttersTheOperatorChoosesStartingAtThePref
     EXPECT_EQ(startedAt, 1);
     EXPECT_EQ(dlg.m_strTitle, CString(L"Spare on FILE"));
 
-    // Cancelling the choice keeps the preferred cutter.
-    CVanterMediaManager kept(nullptr, 1, 0);
-    Run(kept, [](HWND h, UINT) { Press(h, IDCANCEL); });
-    EXPECT_EQ(kept.m_strCutterName, CString(L"Wide Cutter"));
+    // Cancelling the choice is no choice: the manager ends as cancelled, with no cutter.
+    m_templates.clear();
+    CVanterMediaManager cancelled(nullptr, 1, 0);
+    EXPECT_EQ(Run(cancelled, [](HWND h, UINT) { Press(h, IDCANCEL); }), IDCANCEL);
+    EXPECT_EQ(m_templates, std::vector<UINT>{IDD_CHOOSE_CUTTER});
+    EXPECT_FALSE(cancelled.m_bCutterChosen);
+    EXPECT_TRUE(cancelled.m_strCutterName.IsEmpty());
 }
 
 TEST_F(VanterMediaManager, MarksFoundTakeTheCuttersMaximumMedium) {

@@ -86,6 +86,10 @@ int CVanterFerolinApp::fnFileOpenDialog(int useLastExtension) {
             done = tmpl && tmpl->OpenDocumentFile(path, TRUE);
             designFailure = caller.TakeText();
         } else if (FnIsSupportedExtension(id, dialog, path)) {
+            // The window the person was in: a failed import's own window goes, and this one
+            // comes back rather than its neighbour.
+            CMDIChildWndEx* before = MainFrame() ? MainFrame()->MDIGetActive() : nullptr;
+            const HWND beforeWnd = before ? before->m_hWnd : nullptr;
             auto* page = dynamic_cast<CDesignPage*>(
                 BrowserOnFileNew(context, TitleOf(path), chooseTemplate));
             if (page) {
@@ -126,6 +130,8 @@ int CVanterFerolinApp::fnFileOpenDialog(int useLastExtension) {
                         chooseTemplate = 2;
                 } else {
                     page->OnCloseDocument();
+                    if (beforeWnd && ::IsWindow(beforeWnd) && MainFrame())
+                        MainFrame()->MDIActivate(CWnd::FromHandlePermanent(beforeWnd));
                 }
             }
         } else {

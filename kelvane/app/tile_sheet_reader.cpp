@@ -1,7 +1,6 @@
 #include "kelvane/app/tile_sheet_reader.h"
 
 #include "hobrand/media_manager_blk.h"
-#include "pivora/article.h"
 #include "pivora/jox_dc.h"
 #include "pivora/jox_page.h"
 
@@ -13,7 +12,7 @@ CMediaManagerBlk* SheetBlock(CDocument* doc) {
                 : nullptr;
 }
 
-bool SheetExtents(CDocument* doc, CQuintar::SheetExtents& sheet, CQuintar::SheetExtents& used) {
+bool SheetExtents(CDocument* doc, CQuintar::SheetExtents& sheet) {
     CMediaManagerBlk* block = SheetBlock(doc);
     if (!block)
         return false;
@@ -22,8 +21,6 @@ bool SheetExtents(CDocument* doc, CQuintar::SheetExtents& sheet, CQuintar::Sheet
     if (w.x2 <= w.x1 || w.y2 <= w.y1)
         return false;
     sheet = {w.x1, w.y1, w.x2, w.y2};
-    const CWindow u = static_cast<CJoxPage*>(doc)->RootArticle()->Extents(0);
-    used = {u.x1, u.y1, u.x2, u.y2};
     return true;
 }
 

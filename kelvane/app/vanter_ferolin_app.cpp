@@ -146,6 +146,15 @@ BOOL CVanterFerolinApp::fnRegisterDocTemplates() {
     m_strHelpFilePath = HelpFilePath();
     // The tile view shows what a sheet document holds, read as the program stores it.
     CQuintar::SetSheetReader(FnTileSheetReader());
+    CQuintar::SetZoomCommands({CDesignView::ID_ZOOM_IN,
+                               CDesignView::ID_ZOOM_OUT,
+                               {CDesignView::ID_ZOOM_FIT, CDesignView::ID_ZOOM_RESIZE},
+                               {{CDesignView::ID_ZOOM_25, 0.25},
+                                {CDesignView::ID_ZOOM_50, 0.5},
+                                {CDesignView::ID_ZOOM_100, 1},
+                                {CDesignView::ID_ZOOM_200, 2},
+                                {CDesignView::ID_ZOOM_400, 4}},
+                               &CDesignView::DataUnitsPerPixel});
     m_pTile = new CQvMultiDocTemplate(kelvane::IDR_TILE, RUNTIME_CLASS(CDesignPage),
                                       RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CQuintar),
                                       CQuintar::kContext);

@@ -146,62 +146,26 @@ protected:
     }
 
     // A click on the design's tab, the first of the strip under the toolbar.
-    void BackToTheDesign() {
-        const QString design = kMainTitle + " - sign.kdx";
-        const ShownWindow main = MainWindow();
-        for (int i = 0; i < 3 && !screen.ActiveTitle().startsWith(design); ++i) {
-            screen.Click(main.rect.x() + 37, main.rect.y() + 62);
-            screen.WaitUntilActive(design, 3s);
-        }
-        ASSERT_TRUE(screen.WaitUntilActive(design))
-            << "active: " << screen.ActiveTitle().toStdString();
-    }
+    void BackToTheDesign() { ClickTab(37, kMainTitle + " - sign.kdx"); }
 
     // A click on the roll's tab, the second of the strip; the window is titled as the roll is,
     // after its cutter and port.
-    void ToTheRoll() {
-        const ShownWindow main = MainWindow();
-        for (int i = 0; i < 3 && !screen.ActiveTitle().contains("on FILE"); ++i) {
-            screen.Click(main.rect.x() + 130, main.rect.y() + 62);
-            screen.WaitUntilActive("on FILE", 3s);
-        }
-        ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
-            << "active: " << screen.ActiveTitle().toStdString();
-    }
+    void ToTheRoll() { ClickTab(130, "on FILE"); }
 
     // Design > Cutters > Install Cutter: a DM/PL cutter at 127.0.0.1, its name typed over the
     // proposed one.
     void InstallNetworkCutter(const std::string& name) {
-        screen.Key("alt+d");
-        for (const char* key : {"Down", "Down", "Right", "Return"}) {
-            program->WaitUntilIdle();
-            screen.Key(key);
-        }
-        ASSERT_TRUE(screen.WaitForWindow("Plotter-Cutter Setup"));
-        ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
-        screen.Key("ctrl+a");
-        screen.Type(name);
-        Shot("network-setup");
-        screen.Key("Tab");
-        screen.Key("space");
-        ASSERT_TRUE(screen.WaitForWindow("Communications Setup"));
-        ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
-        screen.Key("Tab");
-        screen.Key("space");
-        ASSERT_TRUE(screen.WaitForWindow("Configure IP Address"));
-        ASSERT_TRUE(screen.WaitUntilActive("Configure IP Address"));
-        screen.Type("127.0.0.1");
-        Shot("network-address");
-        screen.Key("Return");
-        ASSERT_TRUE(screen.WaitUntilGone("Configure IP Address"));
-        ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
-        screen.Key("Return");
-        ASSERT_TRUE(screen.WaitUntilGone("Communications Setup"));
-        ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
-        Shot("network-setup-done");
-        screen.Key("Return");
-        ASSERT_TRUE(screen.WaitUntilGone("Plotter-Cutter Setup"));
-        ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
+        InstallCutter(name, [this] {
+            screen.Key("Tab");
+            screen.Key("space");
+            ASSERT_TRUE(screen.WaitForWindow("Configure IP Address"));
+            ASSERT_TRUE(screen.WaitUntilActive("Configure IP Address"));
+            screen.Type("127.0.0.1");
+            Shot("network-address");
+            screen.Key("Return");
+            ASSERT_TRUE(screen.WaitUntilGone("Configure IP Address"));
+            ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
+        });
     }
 
     // Output > New Roll, on the cutter the key picks.
@@ -234,18 +198,13 @@ TEST_F(DesktopCut, TheSignCutOnTheFilePortAndOnTheNetworkAndAMuteCutterCancelled
     ASSERT_TRUE(screen.WaitUntilGone("sign.kdx"));
     ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
     ASSERT_NO_FATAL_FAILURE(InstallNetworkCutter("Network Plotter"));
-    screen.Key("ctrl+o");
-    ASSERT_TRUE(screen.WaitForWindow("Open"));
-    ASSERT_TRUE(screen.WaitUntilActive("Open"));
-    screen.Type(sign.string());
-    screen.Key("Return");
-    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - sign.kdx"));
+    ASSERT_NO_FATAL_FAILURE(OpenByDialog(sign));
     Shot("opened");
 
     // The first send asks which cutter: the one on the file port writes "output.spl" in the
     // data folder.
     ASSERT_NO_FATAL_FAILURE(SendToCutter("V", true));
-    ASSERT_TRUE(screen.WaitUntilActive("Tiles"))
+    ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
         << "active: " << screen.ActiveTitle().toStdString();
     Shot("sent-to-file");
     EXPECT_EQ(Bytes(program->DataFolder() / "output.spl"), golden);

@@ -97,6 +97,15 @@ ShownWindow DesktopTest::MainWindow() {
     return ShownWindow();
 }
 
+void DesktopTest::ClickTab(int x, const QString& title) {
+    const ShownWindow main = MainWindow();
+    for (int i = 0; i < 3 && !screen.ActiveTitle().contains(title); ++i) {
+        screen.Click(main.rect.x() + x, main.rect.y() + 62);
+        screen.WaitUntilActive(title, 3s);
+    }
+    ASSERT_TRUE(screen.WaitUntilActive(title)) << "active: " << screen.ActiveTitle().toStdString();
+}
+
 bool DesktopTest::WaitForSecondWindow(ShownWindow* found, std::chrono::milliseconds bound,
                                       const QStringList& besides) {
     const auto end = std::chrono::steady_clock::now() + bound;
@@ -169,6 +178,56 @@ void DesktopTest::InstallFileCutter() {
         << "active: " << screen.ActiveTitle().toStdString();
 }
 
+void DesktopTest::InstallCutter(const std::string& name, const std::function<void()>& choosePort) {
+    screen.Key("alt+d");
+    for (const char* key : {"Down", "Down", "Right", "Return"}) {
+        program->WaitUntilIdle();
+        screen.Key(key);
+    }
+    ASSERT_TRUE(screen.WaitForWindow("Plotter-Cutter Setup"));
+    ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
+    screen.Key("ctrl+a");
+    screen.Type(name);
+    Shot("cutter-setup");
+    screen.Key("Tab");
+    screen.Key("space");
+    ASSERT_TRUE(screen.WaitForWindow("Communications Setup"));
+    ASSERT_TRUE(screen.WaitUntilActive("Communications Setup"));
+    ASSERT_NO_FATAL_FAILURE(choosePort());
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilGone("Communications Setup"));
+    ASSERT_TRUE(screen.WaitUntilActive("Plotter-Cutter Setup"));
+    Shot("cutter-setup-done");
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilGone("Plotter-Cutter Setup"));
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle));
+}
+
+void DesktopTest::SendToTheFirstRoll() {
+    program->WaitUntilIdle();
+    screen.Key("alt+o");
+    screen.Key("Down");
+    screen.Key("Return");
+    for (const char* step : {"Cutter/Plotter Vinyl Manager", "Output Setup Details"}) {
+        ASSERT_TRUE(screen.WaitForWindow(step));
+        ASSERT_TRUE(screen.WaitUntilActive(step));
+        screen.Key("Return");
+        ASSERT_TRUE(screen.WaitUntilGone(step));
+    }
+    ASSERT_TRUE(screen.WaitUntilActive("on FILE"))
+        << "active: " << screen.ActiveTitle().toStdString();
+}
+
+void DesktopTest::OpenByDialog(const std::filesystem::path& design) {
+    screen.Key("ctrl+o");
+    ASSERT_TRUE(screen.WaitForWindow("Open"));
+    ASSERT_TRUE(screen.WaitUntilActive("Open"));
+    screen.Type(design.string());
+    screen.Key("Return");
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - " +
+                                       QString::fromStdString(design.filename().string())));
+}
+
 void DesktopTest::ExitAnsweringNo() {
     screen.Key("alt+d");
     screen.Key("x");
@@ -187,7 +246,7 @@ void DesktopTest::Shot(const std::string& name) {
         program->WaitUntilIdle();
     const QImage shown = screen.Screen();
     ASSERT_FALSE(shown.isNull()) << "no screen picture";
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d-", ++m_shotCount);
     shown.save(QString::fromStdString((m_shots / (prefix + name + ".png")).string()));
     const std::vector<ShownWindow> windows = screen.Windows();

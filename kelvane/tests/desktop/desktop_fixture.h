@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,8 +43,19 @@ protected:
     // Design > Exit with a change unsaved: the question about it is answered No, and the
     // program ends with 0.
     void ExitAnsweringNo();
+    // Design > Cutters > Install Cutter with the keyboard: the name typed over the proposed one,
+    // the port chosen in "Communications Setup" by choosePort, and both dialogs ended with OK.
+    void InstallCutter(const std::string& name, const std::function<void()>& choosePort);
+    // Output > Send to Cutter on the design shown, with the one cutter installed: the vinyl
+    // manager and the output details taken as they stand, then the roll's window is active.
+    void SendToTheFirstRoll();
+    // Design > Open with its key: the path typed, then the design's window active.
+    void OpenByDialog(const std::filesystem::path& design);
     // The main window, waited for.
     ShownWindow MainWindow();
+    // Clicks the tab x pixels right of the main window's edge, in the strip under the toolbar,
+    // until the window whose title holds title is the active one.
+    void ClickTab(int x, const QString& title);
     // A window of the program other than the main window and those whose titles hold one of
     // besides appeared (a dialog, a message box).
     bool WaitForSecondWindow(ShownWindow* found, std::chrono::milliseconds bound = 20s,

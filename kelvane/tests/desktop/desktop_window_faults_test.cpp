@@ -232,17 +232,7 @@ TEST_F(DesktopWindow, TheTitleKeepsTheDesignsChangeMark) {
 
     // Output > Send to Cutter, the roll's first: its sheet's tab comes up, then the design's
     // tab is clicked again.
-    screen.Key("alt+o");
-    screen.Key("Down");
-    screen.Key("Return");
-    for (const char* step : {"Cutter/Plotter Vinyl Manager", "Output Setup Details"}) {
-        ASSERT_TRUE(screen.WaitForWindow(step));
-        ASSERT_TRUE(screen.WaitUntilActive(step));
-        screen.Key("Return");
-        ASSERT_TRUE(screen.WaitUntilGone(step));
-    }
-    ASSERT_TRUE(screen.WaitUntilActive("Tiles"))
-        << "active: " << screen.ActiveTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SendToTheFirstRoll());
     Shot("sent");
     const ShownWindow main = MainWindow();
     for (int i = 0; i < 3 && !screen.ActiveTitle().startsWith(kMainTitle + " - mark.kdx"); ++i) {

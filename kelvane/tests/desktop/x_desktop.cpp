@@ -353,6 +353,20 @@ void XDesktop::Click(int x, int y, int button) {
     std::this_thread::sleep_for(30ms);
 }
 
+void XDesktop::Button(int button, bool down) {
+    if (!m_display)
+        return;
+    XTestFakeButtonEvent(m_display, unsigned(button), down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XDesktop::MoveNow(int x, int y) {
+    if (!m_display)
+        return;
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
 std::vector<ShownWindow> XDesktop::Windows() const {
     std::vector<ShownWindow> out;
     if (m_display)

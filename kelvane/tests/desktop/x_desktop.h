@@ -55,6 +55,10 @@ public:
     void Type(const std::string& text);
     void MoveTo(int x, int y);
     void Click(int x, int y, int button = 1);
+    // A button pressed or released where the pointer is, and the pointer moved, each at once:
+    // the parts of a drag at a person's pace.
+    void Button(int button, bool down);
+    void MoveNow(int x, int y);
 
     // Every viewable top-level client window and overlay, bottom first.
     std::vector<ShownWindow> Windows() const;
