@@ -7,6 +7,7 @@
 #include "platform/windowing/controls.h"
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/radio_group.h"
 #include "platform/windowing/up_down_control.h"
 
 #include <QApplication>
@@ -238,6 +239,9 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
             b->setAutoRepeat(true);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             b->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
+            // The arrows belong to the field beside them: Tab passes them by, and a click
+            // leaves the keyboard where it was.
+            b->setFocusPolicy(Qt::NoFocus);
             QObject::connect(b, &QToolButton::clicked, b, [hwnd, up] {
                 if (IsWindow(hwnd))
                     ClickUpDown(hwnd, up);
@@ -275,6 +279,13 @@ void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& sho
             b->setCheckable(true);
             if (b->isChecked() != checked)
                 b->setChecked(checked);
+            // A radio group is one Tab stop, at its checked button; arrows move inside it.
+            if (kind == ControlKind::RadioButton) {
+                const Qt::FocusPolicy policy =
+                    RadioGroupTabStop(hwnd) == hwnd ? Qt::StrongFocus : Qt::ClickFocus;
+                if (b->focusPolicy() != policy)
+                    b->setFocusPolicy(policy);
+            }
         }
         break;
     }
