@@ -5,6 +5,7 @@
 #include "platform/windowing/message.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -34,6 +35,35 @@ int ButtonsTop(HWND dialog) {
     return top;
 }
 
+// The picker is a dialog of Qt's own, shown as a part of ours: Escape would hide it and Return
+// do nothing. Both go on to the dialog around it, which ends with Cancel or its default button.
+class DialogKeys : public QObject {
+public:
+    DialogKeys(HWND dialog, QObject* parent) : QObject(parent), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        int vk = 0;
+        if (key->key() == Qt::Key_Escape)
+            vk = VK_ESCAPE;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            vk = VK_RETURN;
+        if (!vk)
+            return false;
+        if (IsWindow(m_dialog))
+            PostInputMessage(m_dialog, WM_KEYDOWN, WPARAM(vk), 1);
+        return true;
+    }
+
+private:
+    HWND m_dialog;
+};
+
 } // namespace
 
 void AttachColourPicker(HWND dialog, QWidget* widget) {
@@ -42,6 +72,7 @@ void AttachColourPicker(HWND dialog, QWidget* widget) {
     picker->setWindowFlags(Qt::Widget);
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     picker->setCurrentColor(ToQColor(GetDialogColour(dialog)));
+    picker->installEventFilter(new DialogKeys(dialog, picker));
     QObject::connect(picker, &QColorDialog::currentColorChanged, picker, [dialog](const QColor& c) {
         if (IsWindow(dialog))
             SetDialogColour(dialog, RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())));

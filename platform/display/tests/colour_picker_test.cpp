@@ -4,8 +4,10 @@
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/dialog_template.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -50,6 +52,49 @@ TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
         EXPECT_EQ(cc.rgbResult, c.result);
         EXPECT_EQ(shownAtFirst, QColor(1, 2, 3));
         EXPECT_TRUE(fits);
+    }
+}
+
+// With the keyboard in one of the picker's fields, Escape is the dialog's Cancel and Return its
+// OK, as anywhere else in a dialog; the picker is part of the dialog, not one of its own.
+TEST_F(ColourPickerTest, EscapeAndReturnInThePickersFieldsEndTheDialog) {
+    struct Case {
+        Qt::Key key;
+        BOOL chosen;
+        COLORREF result;
+    } cases[] = {{Qt::Key_Escape, FALSE, RGB(1, 2, 3)}, {Qt::Key_Return, TRUE, RGB(10, 200, 30)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        bool ended = false, pickerShown = false;
+        platform::ScopedDialogResponder r([&](HWND h, UINT) {
+            Pump();
+            auto* picker = Widget(h)->findChild<QColorDialog*>();
+            ASSERT_NE(picker, nullptr);
+            picker->setCurrentColor(QColor(10, 200, 30));
+            QApplication::setActiveWindow(Widget(h));
+            // The red field: Return takes what it shows, which is the colour's own red.
+            QSpinBox* field = nullptr;
+            for (QSpinBox* f : picker->findChildren<QSpinBox*>())
+                if (!field && f->value() == 10)
+                    field = f;
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            Pump();
+            QTest::keyClick(field, c.key);
+            Pump();
+            ended = platform::IsDialogEnded(h);
+            pickerShown = picker->isVisible();
+            if (!ended)
+                EndDialog(h, IDCANCEL);
+        });
+        CHOOSECOLORW cc{};
+        cc.lStructSize = sizeof cc;
+        cc.rgbResult = RGB(1, 2, 3);
+        cc.Flags = CC_RGBINIT;
+        EXPECT_EQ(ChooseColorW(&cc), c.chosen);
+        EXPECT_EQ(cc.rgbResult, c.result);
+        EXPECT_TRUE(ended) << "the dialog is still open";
+        EXPECT_TRUE(pickerShown || ended) << "the picker went, its dialog stays";
     }
 }
 
