@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -73,6 +74,9 @@ void AttachColourPicker(HWND dialog, QWidget* widget) {
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     picker->setCurrentColor(ToQColor(GetDialogColour(dialog)));
     picker->installEventFilter(new DialogKeys(dialog, picker));
+    // Its own buttons ("Pick Screen Color") are pressed with Space; Return is the dialog's.
+    for (QPushButton* b : picker->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     QObject::connect(picker, &QColorDialog::currentColorChanged, picker, [dialog](const QColor& c) {
         if (IsWindow(dialog))
             SetDialogColour(dialog, RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())));

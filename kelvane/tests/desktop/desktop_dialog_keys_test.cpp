@@ -1,8 +1,8 @@
 // The keyboard in the program's dialogs as a person uses it on a desktop: Tab goes from field to
 // field (a spin's arrows take no stop, a radio group one, at its checked button, and the arrows
-// move inside the group), and wherever the keyboard is, Escape ends a dialog as its Cancel does
-// and Return as its default button does. Keys are real X input; every step leaves a picture in
-// the build tree (desktop/<test>/).
+// move inside the group), and wherever the keyboard is, the colour picker's fields included,
+// Escape ends a dialog as its Cancel does and Return as its default button does. Keys are real X
+// input; every step leaves a picture in the build tree (desktop/<test>/).
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
 #include <QRect>
@@ -195,6 +195,17 @@ TEST_F(DesktopDialogKeys, EscapeAndReturnEndTheCutterAndHelpDialogsFromEveryStop
     };
     for (const DialogRow& row : rows)
         ASSERT_NO_FATAL_FAILURE(EndFromEveryStop(row));
+}
+
+// The colour dialog of the design window's background: its picker's fields come after OK and
+// Cancel, and the keys end the dialog from there too.
+TEST_F(DesktopDialogKeys, EscapeAndReturnEndTheColourDialogFromItsPicker) {
+    const std::filesystem::path sign = SampleCopy("colour.kdx");
+    Launch({sign.string()});
+    ASSERT_NO_FATAL_FAILURE(InstallFileCutter());
+    ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - colour.kdx"));
+    ASSERT_NO_FATAL_FAILURE(EndFromEveryStop(
+        {"colour", {"alt+w", "Down", "Down", "Right", "Down", "Return"}, "Colour", {6}, {}}));
 }
 
 } // namespace

@@ -60,11 +60,15 @@ TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
 TEST_F(ColourPickerTest, EscapeAndReturnInThePickersFieldsEndTheDialog) {
     struct Case {
         Qt::Key key;
+        bool onButton; // the picker's own "Pick Screen Color", else its red field
         BOOL chosen;
         COLORREF result;
-    } cases[] = {{Qt::Key_Escape, FALSE, RGB(1, 2, 3)}, {Qt::Key_Return, TRUE, RGB(10, 200, 30)}};
+    } cases[] = {{Qt::Key_Escape, false, FALSE, RGB(1, 2, 3)},
+                 {Qt::Key_Return, false, TRUE, RGB(10, 200, 30)},
+                 {Qt::Key_Escape, true, FALSE, RGB(1, 2, 3)},
+                 {Qt::Key_Return, true, TRUE, RGB(10, 200, 30)}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(testing::Message() << c.key << (c.onButton ? " on a button" : " in a field"));
         bool ended = false, pickerShown = false;
         platform::ScopedDialogResponder r([&](HWND h, UINT) {
             Pump();
@@ -73,13 +77,17 @@ TEST_F(ColourPickerTest, EscapeAndReturnInThePickersFieldsEndTheDialog) {
             picker->setCurrentColor(QColor(10, 200, 30));
             QApplication::setActiveWindow(Widget(h));
             // The red field: Return takes what it shows, which is the colour's own red.
-            QSpinBox* field = nullptr;
+            QWidget* field = nullptr;
             for (QSpinBox* f : picker->findChildren<QSpinBox*>())
                 if (!field && f->value() == 10)
                     field = f;
+            if (c.onButton)
+                field = picker->findChild<QPushButton*>();
             ASSERT_NE(field, nullptr);
             field->setFocus();
             Pump();
+            // Tab or a click took the keyboard into the picker: it stays there.
+            EXPECT_TRUE(field->hasFocus());
             QTest::keyClick(field, c.key);
             Pump();
             ended = platform::IsDialogEnded(h);
