@@ -6,6 +6,7 @@
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/ip_address_control.h"
 #include "platform/windowing/list_controls.h"
+#include "platform/windowing/owner_draw.h"
 #include "platform/windowing/up_down_control.h"
 
 #include <QApplication>
@@ -354,7 +355,7 @@ TEST_F(ControlWidgetsTest, AnEmptyEditShowsItsCueTextInGrey) {
 }
 
 // A dialog of every kind of field a person tabs through: a number with its spin, a radio group,
-// a check box, a list, an address, and OK and Cancel.
+// a check box, a list, a list its owner draws, an address, and OK and Cancel.
 constexpr UINT kKeysDialog = 9301;
 enum : int {
     kNumber = 101,
@@ -364,6 +365,7 @@ enum : int {
     kThirdRadio,
     kCheck,
     kList,
+    kDrawnList,
     kAddress
 };
 
@@ -403,6 +405,9 @@ protected:
                60, 10},
               {kList, WC_LISTBOX, L"", kShown | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 100, 7, 90,
                40},
+              {kDrawnList, WC_COMBOBOX, L"",
+               kShown | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 100,
+               40, 90, 60},
               {kAddress, WC_IPADDRESS, L"", kShown | WS_TABSTOP, 100, 55, 90, 12},
               {IDOK, WC_BUTTON, L"OK", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 60, 100,
                50, 14},
@@ -434,7 +439,8 @@ TEST_F(DialogKeysTest, TabGoesFieldToFieldAndArrowsMoveInsideARadioGroup) {
     HWND dlg = Open(kNumber);
     // The spin's arrows take no stop; the radio group one, at its checked button; the address
     // one for its four parts.
-    const std::vector<int> stops = {kSecondRadio, kCheck, kList, kAddress, IDOK, IDCANCEL, kNumber};
+    const std::vector<int> stops = {kSecondRadio, kCheck, kList,    kDrawnList,
+                                    kAddress,     IDOK,   IDCANCEL, kNumber};
     for (int expected : stops) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), expected);
@@ -468,6 +474,8 @@ TEST_F(DialogKeysTest, EscapeCancelsAndReturnPressesTheDefaultButtonFromEveryFie
         {kCheck, Qt::Key_Escape, IDCANCEL},
         {kCheck, Qt::Key_Return, IDOK},
         {kList, Qt::Key_Escape, IDCANCEL},
+        {kDrawnList, Qt::Key_Escape, IDCANCEL},
+        {kDrawnList, Qt::Key_Return, IDOK},
         {kList, Qt::Key_Return, IDOK},
         {kAddress, Qt::Key_Escape, IDCANCEL},
         {kAddress, Qt::Key_Enter, IDOK},
