@@ -1,11 +1,12 @@
 #include "platform/display/colour_picker.h"
 
+#include "platform/display/control_widgets.h"
+
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/controls.h"
 #include "platform/windowing/message.h"
 
 #include <QColorDialog>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -36,35 +37,6 @@ int ButtonsTop(HWND dialog) {
     return top;
 }
 
-// The picker is a dialog of Qt's own, shown as a part of ours: Escape would hide it and Return
-// do nothing. Both go on to the dialog around it, which ends with Cancel or its default button.
-class DialogKeys : public QObject {
-public:
-    DialogKeys(HWND dialog, QObject* parent) : QObject(parent), m_dialog(dialog) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        int vk = 0;
-        if (key->key() == Qt::Key_Escape)
-            vk = VK_ESCAPE;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            vk = VK_RETURN;
-        if (!vk)
-            return false;
-        if (IsWindow(m_dialog))
-            PostInputMessage(m_dialog, WM_KEYDOWN, WPARAM(vk), 1);
-        return true;
-    }
-
-private:
-    HWND m_dialog;
-};
-
 } // namespace
 
 void AttachColourPicker(HWND dialog, QWidget* widget) {
@@ -73,7 +45,11 @@ void AttachColourPicker(HWND dialog, QWidget* widget) {
     picker->setWindowFlags(Qt::Widget);
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     picker->setCurrentColor(ToQColor(GetDialogColour(dialog)));
-    picker->installEventFilter(new DialogKeys(dialog, picker));
+    // The picker is a dialog of Qt's own, shown as a part of ours: Escape would hide it and
+    // Return do nothing. Both go on to the dialog around it (Cancel, its default button).
+    SendKeysToWindow(
+        picker, dialog,
+        {{Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}});
     // Its own buttons ("Pick Screen Color") are pressed with Space; Return is the dialog's.
     for (QPushButton* b : picker->findChildren<QPushButton*>())
         b->setAutoDefault(false);

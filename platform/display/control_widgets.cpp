@@ -31,11 +31,10 @@ namespace platform::display {
 
 namespace {
 
-// A radio button's arrow keys go to the control in the model, which steps through the
-// button's group and checks the one it moves to; the widget's focus follows the model's.
-class RadioArrowKeys : public QObject {
+class KeysToWindow : public QObject {
 public:
-    RadioArrowKeys(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
+    KeysToWindow(HWND window, std::vector<std::pair<int, int>> keys, QObject* parent)
+        : QObject(parent), m_window(window), m_keys(std::move(keys)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -44,30 +43,18 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        int vk = 0;
-        switch (key->key()) {
-        case Qt::Key_Up:
-            vk = VK_UP;
-            break;
-        case Qt::Key_Down:
-            vk = VK_DOWN;
-            break;
-        case Qt::Key_Left:
-            vk = VK_LEFT;
-            break;
-        case Qt::Key_Right:
-            vk = VK_RIGHT;
-            break;
-        default:
-            return false;
-        }
-        if (IsWindow(m_hwnd) && IsWindowEnabled(m_hwnd))
-            PostInputMessage(m_hwnd, WM_KEYDOWN, WPARAM(vk), 1);
-        return true;
+        for (const auto& [qt, vk] : m_keys)
+            if (key->key() == qt) {
+                if (IsWindow(m_window) && IsWindowEnabled(m_window))
+                    PostInputMessage(m_window, WM_KEYDOWN, WPARAM(vk), 1);
+                return true;
+            }
+        return false;
     }
 
 private:
-    HWND m_hwnd;
+    HWND m_window;
+    std::vector<std::pair<int, int>> m_keys;
 };
 
 std::wstring ClassName(HWND hwnd) {
@@ -95,6 +82,10 @@ QColor ToQColor(COLORREF c) {
 }
 
 } // namespace
+
+void SendKeysToWindow(QObject* widget, HWND window, std::vector<std::pair<int, int>> keys) {
+    widget->installEventFilter(new KeysToWindow(window, std::move(keys), widget));
+}
 
 std::wstring WithoutMnemonics(const std::wstring& text) {
     std::wstring out;
@@ -177,7 +168,13 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
         // The model keeps a group exclusive.
         b->setAutoExclusive(false);
         QObject::connect(b, &QRadioButton::clicked, b, click);
-        b->installEventFilter(new RadioArrowKeys(hwnd, b));
+        // Arrow keys go to the control in the model, which steps through the button's group and
+        // checks the one it moves to; the widget's focus follows the model's.
+        SendKeysToWindow(b, hwnd,
+                         {{Qt::Key_Up, VK_UP},
+                          {Qt::Key_Down, VK_DOWN},
+                          {Qt::Key_Left, VK_LEFT},
+                          {Qt::Key_Right, VK_RIGHT}});
         return b;
     }
     case ControlKind::GroupBox: {

@@ -14,6 +14,17 @@ namespace {
 
 using ColourPickerTest = DisplayTest;
 
+// The colour dialog run from `colour`, which holds the answer after OK.
+BOOL Choose(COLORREF* colour) {
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.rgbResult = *colour;
+    cc.Flags = CC_RGBINIT;
+    const BOOL chosen = ChooseColorW(&cc);
+    *colour = cc.rgbResult;
+    return chosen;
+}
+
 // The person picks a colour in the picker and presses OK or Cancel.
 TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
     struct Case {
@@ -44,12 +55,9 @@ TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(button, Qt::LeftButton);
         });
-        CHOOSECOLORW cc{};
-        cc.lStructSize = sizeof cc;
-        cc.rgbResult = RGB(1, 2, 3);
-        cc.Flags = CC_RGBINIT;
-        EXPECT_EQ(ChooseColorW(&cc), c.chosen);
-        EXPECT_EQ(cc.rgbResult, c.result);
+        COLORREF result = RGB(1, 2, 3);
+        EXPECT_EQ(Choose(&result), c.chosen);
+        EXPECT_EQ(result, c.result);
         EXPECT_EQ(shownAtFirst, QColor(1, 2, 3));
         EXPECT_TRUE(fits);
     }
@@ -95,12 +103,9 @@ TEST_F(ColourPickerTest, EscapeAndReturnInThePickersFieldsEndTheDialog) {
             if (!ended)
                 EndDialog(h, IDCANCEL);
         });
-        CHOOSECOLORW cc{};
-        cc.lStructSize = sizeof cc;
-        cc.rgbResult = RGB(1, 2, 3);
-        cc.Flags = CC_RGBINIT;
-        EXPECT_EQ(ChooseColorW(&cc), c.chosen);
-        EXPECT_EQ(cc.rgbResult, c.result);
+        COLORREF result = RGB(1, 2, 3);
+        EXPECT_EQ(Choose(&result), c.chosen);
+        EXPECT_EQ(result, c.result);
         EXPECT_TRUE(ended) << "the dialog is still open";
         EXPECT_TRUE(pickerShown || ended) << "the picker went, its dialog stays";
     }
