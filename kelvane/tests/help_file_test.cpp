@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,4 +63,73 @@ TEST(HelpFile, IsAPdfWhoseTextHoldsEverySectionOfTheGuide) {
         EXPECT_NE(text.find(Squeezed(h)), std::string::npos) << "missing: " << h;
     for (const char* word : {"Plotter-Cutter Setup", "Ctrl+Z", "Tiling", "Auto-recovery"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+namespace {
+
+// The texts the program's own sources give: every wide string literal, its "&" marks dropped,
+// one entry per line of it.
+std::set<std::string> ProgramTexts() {
+    std::set<std::string> texts;
+    const std::regex literal(R"re(L"((?:[^"\\]|\\.)*)")re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KELVANE_SOURCE_DIR)) {
+        const std::string path = entry.path().generic_string();
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") ||
+            path.find("/tests/") != std::string::npos || path.find("/build") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path());
+        const std::string source{std::istreambuf_iterator<char>(in), {}};
+        for (std::sregex_iterator m(source.begin(), source.end(), literal), end; m != end; ++m) {
+            std::string text, line;
+            const std::string raw = (*m)[1];
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '\\' && i + 1 < raw.size()) {
+                    ++i;
+                    if (raw[i] == 'n' || raw[i] == 't') {
+                        texts.insert(line);
+                        line.clear();
+                    } else {
+                        line += raw[i];
+                    }
+                } else if (raw[i] != '&') {
+                    line += raw[i];
+                }
+            }
+            texts.insert(line);
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// A text the guide quotes is one the program shows, so that a person finds what they read: a
+// window's title, a button, a message. "..." at its end stands for a name the program fills in.
+TEST(HelpFile, QuotesOnlyTextsTheProgramShows) {
+    std::ifstream source(kSource);
+    const std::string guide = Squeezed({std::istreambuf_iterator<char>(source), {}});
+    const std::set<std::string> texts = ProgramTexts();
+    ASSERT_GT(texts.size(), 1000u);
+    // Shown by the toolkit's own file dialog.
+    const std::set<std::string> toolkit = {"Files of type"};
+    const std::regex quoted("\"([^\"]+)\"");
+    int quotes = 0;
+    for (std::sregex_iterator m(guide.begin(), guide.end(), quoted), end; m != end; ++m) {
+        const std::string q = (*m)[1];
+        // A mark the program draws, not a text.
+        if (q.size() == 1 && !std::isalpha(static_cast<unsigned char>(q[0])))
+            continue;
+        ++quotes;
+        bool found = texts.count(q) || toolkit.count(q);
+        const std::string filled = " ...";
+        if (!found && q.size() > filled.size() &&
+            q.compare(q.size() - filled.size(), filled.size(), filled) == 0) {
+            const std::string head = q.substr(0, q.size() - filled.size());
+            for (const std::string& t : texts)
+                found = found || t.rfind(head, 0) == 0;
+        }
+        EXPECT_TRUE(found) << "the guide quotes \"" << q << "\", which the program does not show";
+    }
+    EXPECT_GE(quotes, 10);
 }

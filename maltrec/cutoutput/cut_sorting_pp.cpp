@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(CCutSortingPP, CPropertyPage)
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kUnused = kChild | WS_DISABLED;
 
 const bool kRegistered = [] {
     using P = CCutSortingPP;
@@ -39,10 +40,11 @@ const bool kRegistered = [] {
           10},
          {P::IDC_START_BOTTOM, WC_BUTTON, L"Always bottom", kChild | BS_AUTORADIOBUTTON, 115, 46,
           100, 10},
-         {-1, WC_STATIC, L"Max. deviation:", kChild | WS_GROUP, 7, 72, 60, 8},
-         {P::IDC_MAX_DEVIATION, WC_EDIT, L"", kChild | WS_BORDER | WS_TABSTOP, 70, 70, 40, 12},
-         {P::IDC_MAX_DEVIATION_SPIN, UPDOWN_CLASS, L"", kChild | UDS_ALIGNRIGHT, 110, 70, 10, 12},
-         {P::IDC_MAX_DEVIATION_UNIT, WC_STATIC, L"(mm)", kChild, 124, 72, 30, 8}}});
+         // Nothing reads the deviation: the row is shown greyed, so nobody types into it.
+         {-1, WC_STATIC, L"Max. deviation:", kUnused | WS_GROUP, 7, 72, 60, 8},
+         {P::IDC_MAX_DEVIATION, WC_EDIT, L"", kUnused | WS_BORDER | WS_TABSTOP, 70, 70, 40, 12},
+         {P::IDC_MAX_DEVIATION_SPIN, UPDOWN_CLASS, L"", kUnused | UDS_ALIGNRIGHT, 110, 70, 10, 12},
+         {P::IDC_MAX_DEVIATION_UNIT, WC_STATIC, L"(mm)", kUnused, 124, 72, 30, 8}}});
     return true;
 }();
 

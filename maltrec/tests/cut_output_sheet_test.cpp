@@ -230,6 +230,20 @@ TEST_F(CutOutputSheet, SortingHidesTheClosestChoicesAndShowsAStoredBottomAsUncha
     EXPECT_EQ(s.m_nOrderMode, eOrderLeastMediaMovement);
 }
 
+TEST_F(CutOutputSheet, SortingShowsTheUnreadMaximumDeviationGreyed) {
+    StOutputSettings s(eNormalMode, 0);
+    Run(s, [](CCutOutputSheet& sheet, HWND) {
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_CutSortingPP));
+        HWND sort = sheet.m_CutSortingPP.m_hWnd;
+        for (int id : {CCutSortingPP::IDC_MAX_DEVIATION, CCutSortingPP::IDC_MAX_DEVIATION_SPIN,
+                       CCutSortingPP::IDC_MAX_DEVIATION_UNIT}) {
+            ASSERT_NE(GetDlgItem(sort, id), nullptr) << id;
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(sort, id))) << id;
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sort, id))) << id;
+        }
+    });
+}
+
 // For a person to look at: the output page of a send with tiling on.
 TEST_F(CutOutputSheet, ScreenshotOfTheOutputPage) {
     int argc = 1;

@@ -1,10 +1,13 @@
 #include "platform/display/colour_picker.h"
 
+#include "platform/display/control_widgets.h"
+
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/controls.h"
 #include "platform/windowing/message.h"
 
 #include <QColorDialog>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -42,6 +45,14 @@ void AttachColourPicker(HWND dialog, QWidget* widget) {
     picker->setWindowFlags(Qt::Widget);
     picker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     picker->setCurrentColor(ToQColor(GetDialogColour(dialog)));
+    // The picker is a dialog of Qt's own, shown as a part of ours: Escape would hide it and
+    // Return do nothing. Both go on to the dialog around it (Cancel, its default button).
+    SendKeysToWindow(
+        picker, dialog,
+        {{Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}});
+    // Its own buttons ("Pick Screen Color") are pressed with Space; Return is the dialog's.
+    for (QPushButton* b : picker->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     QObject::connect(picker, &QColorDialog::currentColorChanged, picker, [dialog](const QColor& c) {
         if (IsWindow(dialog))
             SetDialogColour(dialog, RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())));

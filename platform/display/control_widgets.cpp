@@ -7,6 +7,7 @@
 #include "platform/windowing/controls.h"
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/radio_group.h"
 #include "platform/windowing/up_down_control.h"
 
 #include <QApplication>
@@ -30,11 +31,10 @@ namespace platform::display {
 
 namespace {
 
-// A radio button's arrow keys go to the control in the model, which steps through the
-// button's group and checks the one it moves to; the widget's focus follows the model's.
-class RadioArrowKeys : public QObject {
+class KeysToWindow : public QObject {
 public:
-    RadioArrowKeys(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
+    KeysToWindow(HWND window, std::vector<std::pair<int, int>> keys, QObject* parent)
+        : QObject(parent), m_window(window), m_keys(std::move(keys)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,30 +43,18 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        int vk = 0;
-        switch (key->key()) {
-        case Qt::Key_Up:
-            vk = VK_UP;
-            break;
-        case Qt::Key_Down:
-            vk = VK_DOWN;
-            break;
-        case Qt::Key_Left:
-            vk = VK_LEFT;
-            break;
-        case Qt::Key_Right:
-            vk = VK_RIGHT;
-            break;
-        default:
-            return false;
-        }
-        if (IsWindow(m_hwnd) && IsWindowEnabled(m_hwnd))
-            PostInputMessage(m_hwnd, WM_KEYDOWN, WPARAM(vk), 1);
-        return true;
+        for (const auto& [qt, vk] : m_keys)
+            if (key->key() == qt) {
+                if (IsWindow(m_window) && IsWindowEnabled(m_window))
+                    PostInputMessage(m_window, WM_KEYDOWN, WPARAM(vk), 1);
+                return true;
+            }
+        return false;
     }
 
 private:
-    HWND m_hwnd;
+    HWND m_window;
+    std::vector<std::pair<int, int>> m_keys;
 };
 
 std::wstring ClassName(HWND hwnd) {
@@ -94,6 +82,10 @@ QColor ToQColor(COLORREF c) {
 }
 
 } // namespace
+
+void SendKeysToWindow(QObject* widget, HWND window, std::vector<std::pair<int, int>> keys) {
+    widget->installEventFilter(new KeysToWindow(window, std::move(keys), widget));
+}
 
 std::wstring WithoutMnemonics(const std::wstring& text) {
     std::wstring out;
@@ -176,7 +168,13 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
         // The model keeps a group exclusive.
         b->setAutoExclusive(false);
         QObject::connect(b, &QRadioButton::clicked, b, click);
-        b->installEventFilter(new RadioArrowKeys(hwnd, b));
+        // Arrow keys go to the control in the model, which steps through the button's group and
+        // checks the one it moves to; the widget's focus follows the model's.
+        SendKeysToWindow(b, hwnd,
+                         {{Qt::Key_Up, VK_UP},
+                          {Qt::Key_Down, VK_DOWN},
+                          {Qt::Key_Left, VK_LEFT},
+                          {Qt::Key_Right, VK_RIGHT}});
         return b;
     }
     case ControlKind::GroupBox: {
@@ -238,6 +236,9 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
             b->setAutoRepeat(true);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             b->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
+            // The arrows belong to the field beside them: Tab passes them by, and a click
+            // leaves the keyboard where it was.
+            b->setFocusPolicy(Qt::NoFocus);
             QObject::connect(b, &QToolButton::clicked, b, [hwnd, up] {
                 if (IsWindow(hwnd))
                     ClickUpDown(hwnd, up);
@@ -275,6 +276,13 @@ void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& sho
             b->setCheckable(true);
             if (b->isChecked() != checked)
                 b->setChecked(checked);
+            // A radio group is one Tab stop, at its checked button; arrows move inside it.
+            if (kind == ControlKind::RadioButton) {
+                const Qt::FocusPolicy policy =
+                    RadioGroupTabStop(hwnd) == hwnd ? Qt::StrongFocus : Qt::ClickFocus;
+                if (b->focusPolicy() != policy)
+                    b->setFocusPolicy(policy);
+            }
         }
         break;
     }

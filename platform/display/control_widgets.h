@@ -5,7 +5,10 @@
 #include "platform/windowing/window.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+class QObject;
 class QWidget;
 
 namespace platform::display {
@@ -36,5 +39,8 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent);
 void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& shownText);
 // The text without the platform's mnemonic marks ("&&" stays one '&').
 std::wstring WithoutMnemonics(const std::wstring& text);
+// The keys listed (a Qt key and its virtual key), pressed on the widget without Ctrl, Alt or
+// Meta, go to the model's window as WM_KEYDOWN while it is enabled, and not to the widget.
+void SendKeysToWindow(QObject* widget, HWND window, std::vector<std::pair<int, int>> keys);
 
 } // namespace platform::display

@@ -86,9 +86,12 @@ public:
             f->setAlignment(Qt::AlignCenter);
             row->addWidget(f);
             m_fields[i] = f;
-            // The control given the focus types into its first field.
+            // The control given the focus types into its first field; the address is one Tab
+            // stop, its fields reached by "." or a click.
             if (i == 0)
                 setFocusProxy(f);
+            else
+                f->setFocusPolicy(Qt::ClickFocus);
             QObject::connect(f, &QLineEdit::textEdited, f,
                              [this, hwnd, i, next](const QString& text) {
                                  int value = text.isEmpty() ? -1 : text.toInt();

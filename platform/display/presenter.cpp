@@ -532,6 +532,11 @@ void Presenter::FocusMoved(QWidget* now) {
         auto it = m_byWidget.find(w);
         if (it == m_byWidget.end())
             continue;
+        // A part of Qt's own in a window (the colour dialog's picker) is no window of the
+        // model: the model's focus stays where it was, or the dialog would give it to one of
+        // its controls and take the keyboard out of the picker at once.
+        if (w != now && w->isWindow())
+            return;
         HWND hwnd = it->second;
         // Qt hands its focus on through the widgets of a window that is going (a dialog that
         // ended is hidden, then destroyed): the model's focus stays where the model put it.

@@ -30,14 +30,23 @@ QIcon IconPicture(HICON icon) {
     return QIcon(QPixmap::fromImage(picture));
 }
 
+HICON OwnIcon(HWND hwnd) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+    return icon ? icon : reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+}
+
 } // namespace
 
 void SyncWindowIcon(HWND hwnd, QWidget* widget) {
     if (!IsWindow(hwnd) || !widget)
         return;
-    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
-    if (!icon)
-        icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+    // A window without an icon of its own (a dialog of the class library's) shows the one of the
+    // window it belongs to, so every dialog of the program carries the program's icon.
+    constexpr int kOwnersLooked = 16;
+    HICON icon = OwnIcon(hwnd);
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    for (int i = 0; !icon && owner && i < kOwnersLooked; ++i, owner = GetWindow(owner, GW_OWNER))
+        icon = OwnIcon(owner);
     const auto key = qulonglong(reinterpret_cast<uintptr_t>(icon));
     const QVariant shown = widget->property(kShownIcon);
     if (shown.isValid() && shown.toULongLong() == key)

@@ -76,6 +76,19 @@ HWND StepRadioGroup(HWND button, UINT key) {
     return w;
 }
 
+HWND RadioGroupTabStop(HWND button) {
+    HWND first = nullptr;
+    for (HWND b : RadioGroupOf(button)) {
+        if ((b->style & WS_DISABLED) || !(b->style & WS_VISIBLE))
+            continue;
+        if (b->check == BST_CHECKED)
+            return b;
+        if (!first)
+            first = b;
+    }
+    return first;
+}
+
 int GetCheckedRadioButton(HWND dialog, int first, int last) {
     HWND d = detail::Window(dialog);
     if (!d)

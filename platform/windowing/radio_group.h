@@ -20,5 +20,8 @@ int GetCheckedRadioButton(HWND dialog, int first, int last);
 // Left) enabled, visible button of its group, round its ends; an automatic one is also
 // checked, as a click does. Returns the button stepped to, or null when the key is no arrow.
 HWND StepRadioGroup(HWND button, UINT key);
+// The button of the group that Tab stops at: the checked one, else the first; either only while
+// it is shown and enabled (else the first that is). The group is one Tab stop.
+HWND RadioGroupTabStop(HWND button);
 
 } // namespace platform

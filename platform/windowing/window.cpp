@@ -356,6 +356,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w)
         return 0;
     switch (msg) {
+    case WM_KEYDOWN:
+        // Escape and Return that a control of a dialog leaves alone are the dialog's: its Cancel
+        // and its default button, wherever the keyboard is.
+        if ((wp == WPARAM(VK_ESCAPE) || wp == WPARAM(VK_RETURN)) && (w->style & WS_CHILD) &&
+            w->parent && w->parent->isDialog)
+            return SendMessageW(w->parent, WM_KEYDOWN, wp, lp);
+        return 0;
     case WM_SETTEXT:
         w->text = lp ? reinterpret_cast<LPCWSTR>(lp) : L"";
         return TRUE;

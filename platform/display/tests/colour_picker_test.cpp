@@ -4,13 +4,26 @@
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/dialog_template.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
 
 using ColourPickerTest = DisplayTest;
+
+// The colour dialog run from `colour`, which holds the answer after OK.
+BOOL Choose(COLORREF* colour) {
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.rgbResult = *colour;
+    cc.Flags = CC_RGBINIT;
+    const BOOL chosen = ChooseColorW(&cc);
+    *colour = cc.rgbResult;
+    return chosen;
+}
 
 // The person picks a colour in the picker and presses OK or Cancel.
 TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
@@ -42,14 +55,59 @@ TEST_F(ColourPickerTest, TheColourPickedIsTheDialogsAnswerOnOk) {
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(button, Qt::LeftButton);
         });
-        CHOOSECOLORW cc{};
-        cc.lStructSize = sizeof cc;
-        cc.rgbResult = RGB(1, 2, 3);
-        cc.Flags = CC_RGBINIT;
-        EXPECT_EQ(ChooseColorW(&cc), c.chosen);
-        EXPECT_EQ(cc.rgbResult, c.result);
+        COLORREF result = RGB(1, 2, 3);
+        EXPECT_EQ(Choose(&result), c.chosen);
+        EXPECT_EQ(result, c.result);
         EXPECT_EQ(shownAtFirst, QColor(1, 2, 3));
         EXPECT_TRUE(fits);
+    }
+}
+
+// With the keyboard in one of the picker's fields, Escape is the dialog's Cancel and Return its
+// OK, as anywhere else in a dialog; the picker is part of the dialog, not one of its own.
+TEST_F(ColourPickerTest, EscapeAndReturnInThePickersFieldsEndTheDialog) {
+    struct Case {
+        Qt::Key key;
+        bool onButton; // the picker's own "Pick Screen Color", else its red field
+        BOOL chosen;
+        COLORREF result;
+    } cases[] = {{Qt::Key_Escape, false, FALSE, RGB(1, 2, 3)},
+                 {Qt::Key_Return, false, TRUE, RGB(10, 200, 30)},
+                 {Qt::Key_Escape, true, FALSE, RGB(1, 2, 3)},
+                 {Qt::Key_Return, true, TRUE, RGB(10, 200, 30)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << (c.onButton ? " on a button" : " in a field"));
+        bool ended = false, pickerShown = false;
+        platform::ScopedDialogResponder r([&](HWND h, UINT) {
+            Pump();
+            auto* picker = Widget(h)->findChild<QColorDialog*>();
+            ASSERT_NE(picker, nullptr);
+            picker->setCurrentColor(QColor(10, 200, 30));
+            QApplication::setActiveWindow(Widget(h));
+            // The red field: Return takes what it shows, which is the colour's own red.
+            QWidget* field = nullptr;
+            for (QSpinBox* f : picker->findChildren<QSpinBox*>())
+                if (!field && f->value() == 10)
+                    field = f;
+            if (c.onButton)
+                field = picker->findChild<QPushButton*>();
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            Pump();
+            // Tab or a click took the keyboard into the picker: it stays there.
+            EXPECT_TRUE(field->hasFocus());
+            QTest::keyClick(field, c.key);
+            Pump();
+            ended = platform::IsDialogEnded(h);
+            pickerShown = picker->isVisible();
+            if (!ended)
+                EndDialog(h, IDCANCEL);
+        });
+        COLORREF result = RGB(1, 2, 3);
+        EXPECT_EQ(Choose(&result), c.chosen);
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(ended) << "the dialog is still open";
+        EXPECT_TRUE(pickerShown || ended) << "the picker went, its dialog stays";
     }
 }
 

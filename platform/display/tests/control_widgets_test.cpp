@@ -6,6 +6,7 @@
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/ip_address_control.h"
 #include "platform/windowing/list_controls.h"
+#include "platform/windowing/owner_draw.h"
 #include "platform/windowing/up_down_control.h"
 
 #include <QApplication>
@@ -351,6 +352,150 @@ TEST_F(ControlWidgetsTest, AnEmptyEditShowsItsCueTextInGrey) {
     SendMessageW(edit, EM_SETCUEBANNER, 0, 0);
     Pump();
     EXPECT_TRUE(line->placeholderText().isEmpty());
+}
+
+// A dialog of every kind of field a person tabs through: a number with its spin, a radio group,
+// a check box, a list, a list its owner draws, an address, and OK and Cancel.
+constexpr UINT kKeysDialog = 9301;
+enum : int {
+    kNumber = 101,
+    kNumberSpin,
+    kFirstRadio,
+    kSecondRadio,
+    kThirdRadio,
+    kCheck,
+    kList,
+    kDrawnList,
+    kAddress
+};
+
+INT_PTR g_ended = 0;
+
+INT_PTR EndsWithItsButtons(HWND h, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED &&
+        (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        g_ended = LOWORD(wp);
+        EndDialog(h, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class DialogKeysTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+        platform::RegisterDialogTemplate(
+            {kKeysDialog,
+             WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+             200,
+             120,
+             L"Keys",
+             nullptr,
+             8,
+             {{kNumber, WC_EDIT, L"", kShown | WS_BORDER | WS_TABSTOP | WS_GROUP, 7, 7, 40, 12},
+              {kNumberSpin, UPDOWN_CLASS, L"",
+               kShown | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_SETBUDDYINT, 47, 7, 10, 12},
+              {kFirstRadio, WC_BUTTON, L"First",
+               kShown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 25, 60, 10},
+              {kSecondRadio, WC_BUTTON, L"Second", kShown | BS_AUTORADIOBUTTON, 7, 37, 60, 10},
+              {kThirdRadio, WC_BUTTON, L"Third", kShown | BS_AUTORADIOBUTTON, 7, 49, 60, 10},
+              {kCheck, WC_BUTTON, L"Check", kShown | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 7, 63,
+               60, 10},
+              {kList, WC_LISTBOX, L"", kShown | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 100, 7, 90,
+               40},
+              {kDrawnList, WC_COMBOBOX, L"",
+               kShown | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 100,
+               40, 90, 60},
+              {kAddress, WC_IPADDRESS, L"", kShown | WS_TABSTOP, 100, 55, 90, 12},
+              {IDOK, WC_BUTTON, L"OK", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 60, 100,
+               50, 14},
+              {IDCANCEL, WC_BUTTON, L"Cancel", kShown | WS_TABSTOP, 120, 100, 50, 14}}});
+    }
+    // The dialog shown and active, its second radio button checked, the keyboard at `focus`.
+    HWND Open(int focus) {
+        g_ended = 0;
+        HWND dlg = CreateDialogParamW(nullptr, kKeysDialog, nullptr, EndsWithItsButtons, 0);
+        m_windows.push_back(dlg);
+        CheckDlgButton(dlg, kSecondRadio, BST_CHECKED);
+        SendDlgItemMessageW(dlg, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
+        ShowWindow(dlg, SW_SHOW);
+        Pump();
+        QApplication::setActiveWindow(Widget(dlg));
+        SetFocus(GetDlgItem(dlg, focus));
+        Pump();
+        return dlg;
+    }
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, key, modifiers);
+        Pump();
+    }
+};
+
+TEST_F(DialogKeysTest, TabGoesFieldToFieldAndArrowsMoveInsideARadioGroup) {
+    HWND dlg = Open(kNumber);
+    // The spin's arrows take no stop; the radio group one, at its checked button; the address
+    // one for its four parts.
+    const std::vector<int> stops = {kSecondRadio, kCheck, kList,    kDrawnList,
+                                    kAddress,     IDOK,   IDCANCEL, kNumber};
+    for (int expected : stops) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), expected);
+    }
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), kSecondRadio);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kThirdRadio);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kThirdRadio), UINT(BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kSecondRadio), UINT(BST_UNCHECKED));
+    // Out of the group and back: the stop moved with the check.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kCheck);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kThirdRadio);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kNumber);
+}
+
+TEST_F(DialogKeysTest, EscapeCancelsAndReturnPressesTheDefaultButtonFromEveryField) {
+    struct Case {
+        int focus;
+        Qt::Key key;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {kNumber, Qt::Key_Escape, IDCANCEL},
+        {kNumber, Qt::Key_Return, IDOK},
+        {kSecondRadio, Qt::Key_Escape, IDCANCEL},
+        {kSecondRadio, Qt::Key_Return, IDOK},
+        {kCheck, Qt::Key_Escape, IDCANCEL},
+        {kCheck, Qt::Key_Return, IDOK},
+        {kList, Qt::Key_Escape, IDCANCEL},
+        {kDrawnList, Qt::Key_Escape, IDCANCEL},
+        {kDrawnList, Qt::Key_Return, IDOK},
+        {kList, Qt::Key_Return, IDOK},
+        {kAddress, Qt::Key_Escape, IDCANCEL},
+        {kAddress, Qt::Key_Enter, IDOK},
+        {IDOK, Qt::Key_Escape, IDCANCEL},
+        {IDOK, Qt::Key_Return, IDOK},
+        // Return is the default button's wherever the keyboard is; Space presses the focused.
+        {IDCANCEL, Qt::Key_Escape, IDCANCEL},
+        {IDCANCEL, Qt::Key_Return, IDOK},
+        {IDCANCEL, Qt::Key_Space, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus " << c.focus << ", key " << c.key);
+        HWND dlg = Open(c.focus);
+        ASSERT_EQ(GetDlgCtrlID(GetFocus()), c.focus);
+        Press(c.key);
+        EXPECT_TRUE(platform::IsDialogEnded(dlg));
+        EXPECT_EQ(g_ended, c.result);
+        DestroyWindow(dlg);
+        Pump();
+    }
 }
 
 } // namespace
