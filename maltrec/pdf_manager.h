@@ -23,6 +23,10 @@ public:
     // True only when the import added at least one article to the page.
     static bool ReadPDFDocument(const CString& path, CDesignPage* page, UINT flags,
                                 CArticleList* list);
+    // The same, told whether the file is converted first (a PDF or Illustrator file) or read
+    // by the interpreter as it is (EPS), whatever its extension says.
+    static bool ReadDocument(const CString& path, CDesignPage* page, UINT flags, CArticleList* list,
+                             bool convert);
     // Renders page 1 of `source` into the temporary folder; `destination` receives the path.
     static bool PdfToFormat(const CString& source, CString* destination, const wchar_t* extension);
     static bool Cancelled() { return false; }

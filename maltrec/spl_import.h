@@ -10,10 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 class CDesignView;
 class CFile;
 class CDesignPage;
+struct SImportFormat;
 
 enum class ECutterFileKind { eSpool, eGnM, eOquen, eHpgl };
 
@@ -21,9 +23,21 @@ enum class ECutterFileKind { eSpool, eGnM, eOquen, eHpgl };
 constexpr size_t kCutterSniffBytes = 20;
 constexpr size_t kPanelHeaderBytes = 293;
 
+// The row of the formats table (maltrec/import_formats.h) whose sniff claims the first bytes,
+// asked in the table's order; HP-GL when none does.
+const SImportFormat& FnSniffCutterFormat(const uint8_t* bytes, size_t count);
 ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count);
+// The sniffs of the table's rows: a DM/PL spool, a GnM file, the maker's cutter file.
+bool FnSniffsSpool(std::string_view head);
+bool FnSniffsGnM(std::string_view head);
+bool FnSniffsOquen(std::string_view head);
 
 int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
                     CArticleList* list);
 int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file);
 int FnImportOquenFile(CDesignView* view, CDesignPage* page, CFile* file);
+// The spool and the maker's readers without the sniff, with the grouping kind and the list.
+int FnImportSpoolFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                      CArticleList* list);
+int FnImportOquenJob(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                     CArticleList* list);

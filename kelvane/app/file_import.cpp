@@ -11,6 +11,7 @@
 #include "maltrec/colour_tool_bar.h"
 #include "maltrec/curve_utils.h"
 #include "maltrec/import_failure.h"
+#include "maltrec/import_formats.h"
 #include "pivora/app_params.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
@@ -93,18 +94,19 @@ CDesignView* FirstDesignView(CDesignPage* page) {
 }
 
 int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file) {
+    const SImportFormat* format = FnImportFormatOfExt(id);
+    if (!format)
+        return 0;
     const kelvane::TImportReaders& readers = kelvane::ImportReaders();
     CDesignView* view = FirstDesignView(page);
-    switch (id) {
-    case kelvane::kExtIllustrator:
-    case kelvane::kExtEps:
-    case kelvane::kExtPdf: {
+    switch (format->road) {
+    case EImportRoad::eArtwork: {
         const int result = readers.vectorDesign(page, &file, 0, nullptr);
         if (result)
             FnReplaceBezierCircles(page);
         return result;
     }
-    case kelvane::kExtDxf: {
+    case EImportRoad::eDxf: {
         QvSetAppParam(L"DXF Load Inches", 0);
         if (!QvGetAppParam(L"DXF Always mm", 0) &&
             AfxMessageBox(kelvane::IDS_DXF_TO_INCHES, MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -117,14 +119,16 @@ int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file) {
         }
         return result;
     }
-    case kelvane::kExtPanel:
+    case EImportRoad::ePanel:
         return readers.panelFile(view, page, &file);
-    default:
-        // The spool reader looks at the content and hands HP-GL and GnM files on.
-        if (kelvane::IsCutterFileExt(id))
-            return readers.cutterFile(view, page, &file, flags, nullptr);
-        return 0;
+    case EImportRoad::eCutterJob:
+        // The cutter-file entry looks at the content and hands HP-GL and GnM files on.
+        return readers.cutterFile(view, page, &file, flags, nullptr);
+    case EImportRoad::eDesign:
+    case EImportRoad::eCutTemplate:
+        break;
     }
+    return 0;
 }
 
 void TidyStyleTable(CDesignPage* page) {

@@ -1,12 +1,15 @@
 #include "maltrec/import_draw.h"
 
 #include "maltrec/import/import_eps.h"
+#include "maltrec/import_formats.h"
 #include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
+#include "gastelo/file_extensions.h"
 #include "pivora/app_params.h"
 #include "pivora/mat2d.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/framework/wnd.h"
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,7 +50,47 @@ void CentreOnOrigin(CArticle* root) {
     root->DoTransform(m, 1);
 }
 
+// The first bytes, the file left at its start; none when it cannot be read.
+std::string ReadHead(CFile* file) {
+    std::string head(kImportSniffBytes, '\0');
+    try {
+        head.resize(file->Read(head.data(), UINT(head.size())));
+        file->SeekToBegin();
+    } catch (const CException&) {
+        // The reader says what is wrong with the file.
+        head.clear();
+    }
+    return head;
+}
+
 } // namespace
+
+int CImportDraw::ReadIllustratorFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
+                                     CArticleList* list) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    if (CPDFManager::ReadDocument(path, page, flags, list, true))
+        return 1;
+    // The interpreter reads an Illustrator file the library could not.
+    auto fallback = std::make_unique<CFile>();
+    if (!fallback->Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return 0;
+    return CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list);
+}
+
+int CImportDraw::ReadPostScriptFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
+                                    CArticleList* list) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    return CPDFManager::ReadDocument(path, page, flags, list, false) ? 1 : 0;
+}
+
+int CImportDraw::ReadPdfFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
+                             CArticleList* list) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    return CPDFManager::ReadDocument(path, page, flags, list, true) ? 1 : 0;
+}
 
 int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
                                     CArticleList* list) {
@@ -61,24 +105,13 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
     const CString extension = path.Right(kExtensionChars);
     auto* view = DynamicDowncast<CDesignView>(page->FirstView(RUNTIME_CLASS(CDesignView)));
 
-    int result = 0;
-    if (extension.Right(3).CompareNoCase(L".ai") == 0) {
-        file->Close();
-        result = CPDFManager::ReadPDFDocument(path, page, flags, list) ? 1 : 0;
-        if (!result) {
-            // The interpreter reads an Illustrator file the library could not.
-            auto fallback = std::make_unique<CFile>();
-            if (fallback->Open(path, CFile::modeRead | CFile::shareDenyWrite))
-                result =
-                    CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list);
-        }
-    } else if (extension.CompareNoCase(L".EPS") == 0 || extension.CompareNoCase(L".pdf") == 0) {
-        file->Close();
-        result = CPDFManager::ReadPDFDocument(path, page, flags, list) ? 1 : 0;
-    } else {
+    const SImportFormat* byExtension = FnImportFormatOfExt(BrowserGetFileExtID(path));
+    if (!byExtension || byExtension->road != EImportRoad::eArtwork || !byExtension->read) {
         AfxMessageBox(LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
         return 0;
     }
+    const SImportFormat& format = FnImportFormatOfContent(*byExtension, ReadHead(file));
+    const int result = format.read(view, page, file, flags, list);
 
     if (result) {
         if (QvGetSetAppParam(L"Auto Centre Vector Import", 0))

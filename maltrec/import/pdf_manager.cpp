@@ -51,7 +51,14 @@ void CPDFManager::StopPDFManager() {
 }
 
 bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT flags,
-                                  CArticleList*) {
+                                  CArticleList* list) {
+    CString extension = platform::SplitPathParts(path).extension;
+    extension.MakeUpper();
+    return ReadDocument(path, page, flags, list, extension != kEpsExtension);
+}
+
+bool CPDFManager::ReadDocument(const CString& path, CDesignPage* page, UINT flags, CArticleList*,
+                               bool convert) {
     if (!page)
         return false;
     if (m_eManagerStatus == eNotStarted)
@@ -62,11 +69,9 @@ bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT f
         return false;
     }
 
-    CString extension = platform::SplitPathParts(path).extension;
-    extension.MakeUpper();
     CString readPath = path;
     bool converted = false;
-    if (extension != kEpsExtension) {
+    if (convert) {
         if (!CDebenuPDF().CheckDocument(path, page, flags | CDebenuPDF::kCheckImport) ||
             !PdfToFormat(path, &readPath, kEpsExtension)) {
             CPDFLibraryBinding* lib = FnGetPDFLibrary();

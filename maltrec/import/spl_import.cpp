@@ -5,6 +5,7 @@
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
 #include "maltrec/import_failure.h"
+#include "maltrec/import_formats.h"
 #include "maltrec/pcl_wrapper.h"
 
 #include "design/design_page.h"
@@ -74,24 +75,50 @@ bool StartsDmpl(std::string_view head) {
 
 } // namespace
 
-ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
+// Any "@" (a job-language line without its escape) or "ER" goes to the spool reader.
+bool FnSniffsSpool(std::string_view head) {
+    auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
+    return has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
+           StartsDmpl(head);
+}
+
+bool FnSniffsGnM(std::string_view head) {
+    return head.starts_with("M33") || head.starts_with("!Ss");
+}
+
+bool FnSniffsOquen(std::string_view head) {
+    return head.find("FileStart") != std::string_view::npos;
+}
+
+int FnImportSpoolFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                      CArticleList* list) {
+    return RunReader(view, page, file, kind, list, Reader::eSpool);
+}
+
+int FnImportOquenJob(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                     CArticleList* list) {
+    return RunReader(view, page, file, kind, list, Reader::eOquen);
+}
+
+const SImportFormat& FnSniffCutterFormat(const uint8_t* bytes, size_t count) {
     const std::string_view head(reinterpret_cast<const char*>(bytes),
                                 std::min(count, kCutterSniffBytes));
-    auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
-    // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2,
-    // and a file whose first commands are HP-GL's is HP-GL, whatever "@" or "ER" it holds (an
-    // edge rectangle, a label).
-    if (FnStartsPcl(head) || CImportHPGL::ReadsAsHpgl(head))
-        return ECutterFileKind::eHpgl;
-    // Any other "@" (a job-language line without its escape) or "ER" goes to the spool reader.
-    if (has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
-        StartsDmpl(head))
+    // A printer job and a file whose first commands are HP-GL's come first, whatever "@" or
+    // "ER" they hold (an edge rectangle, a label); a file no sniff claims is read as HP-GL.
+    return FnImportFormatOfContent(FnImportFormat(EImportFormat::eSpool), head);
+}
+
+ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
+    switch (FnSniffCutterFormat(bytes, count).format) {
+    case EImportFormat::eSpool:
         return ECutterFileKind::eSpool;
-    if (head.starts_with("M33") || head.starts_with("!Ss"))
+    case EImportFormat::eGnM:
         return ECutterFileKind::eGnM;
-    if (has("FileStart"))
+    case EImportFormat::eOquen:
         return ECutterFileKind::eOquen;
-    return ECutterFileKind::eHpgl;
+    default:
+        return ECutterFileKind::eHpgl;
+    }
 }
 
 int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
@@ -109,17 +136,7 @@ int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind
         file->Abort();
         return 0;
     }
-    switch (FnSniffCutterFile(head, n)) {
-    case ECutterFileKind::eSpool:
-        return RunReader(view, page, file, kind, list, Reader::eSpool);
-    case ECutterFileKind::eGnM:
-        return FnImportGnMFile(view, page, file, 0);
-    case ECutterFileKind::eOquen:
-        return RunReader(view, page, file, kind, list, Reader::eOquen);
-    case ECutterFileKind::eHpgl:
-        break;
-    }
-    return CImportHPGL::ImportHPGLDesign(view, page, file, kind, list);
+    return FnSniffCutterFormat(head, n).read(view, page, file, kind, list);
 }
 
 int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
@@ -140,5 +157,5 @@ int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
 }
 
 int FnImportOquenFile(CDesignView* view, CDesignPage* page, CFile* file) {
-    return RunReader(view, page, file, 0, nullptr, Reader::eOquen);
+    return FnImportOquenJob(view, page, file, 0, nullptr);
 }
