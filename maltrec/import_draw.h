@@ -8,6 +8,7 @@
 class CDesignPage;
 class CDesignView;
 class CFile;
+struct SImportResult;
 
 class CImportDraw {
 public:
@@ -20,16 +21,17 @@ public:
     // Imports the open `file` into `page`: ".ai", ".eps" and ".pdf" in any case (a PDF by its
     // header under any of them); any other extension shows "Format Not Supported" and gives 0. 1
     // when the import succeeded. The list goes on to the readers unchanged.
-    static int ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, CArticleList* list);
+    static int ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, CArticleList* list,
+                                  SImportResult* result = nullptr);
 
     // The artwork readers of the formats table: each closes the file and reads its path.
     // Illustrator: through the PDF library, else the interpreter.
     static int ReadIllustratorFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
-                                   CArticleList* list);
+                                   CArticleList* list, SImportResult* result);
     // EPS and PostScript: the interpreter.
     static int ReadPostScriptFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
-                                  CArticleList* list);
+                                  CArticleList* list, SImportResult* result);
     // PDF: converted by the PDF library, then interpreted.
     static int ReadPdfFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
-                           CArticleList* list);
+                           CArticleList* list, SImportResult* result);
 };

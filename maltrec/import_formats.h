@@ -16,6 +16,7 @@
 class CDesignPage;
 class CDesignView;
 class CFile;
+struct SImportResult;
 
 enum class EImportFormat {
     eDesign,
@@ -37,9 +38,10 @@ enum class EImportFormat {
 enum class EImportRoad { eDesign, eCutTemplate, eArtwork, eDxf, eCutterJob, ePanel };
 
 // A reader: 1 when the file came in. flags are the artwork flags or the cutter files' grouping
-// kind; the list receives the top article where the reader hands one back.
+// kind; the list receives the top article where the reader hands one back; the result gets
+// what the import road tells (maltrec/import_result.h).
 using FnImportReader = int (*)(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
-                               CArticleList* list);
+                               CArticleList* list, SImportResult* result);
 
 struct SImportFormat {
     EImportFormat format;

@@ -16,6 +16,7 @@ class CDesignView;
 class CFile;
 class CDesignPage;
 struct SImportFormat;
+struct SImportResult;
 
 enum class ECutterFileKind { eSpool, eGnM, eOquen, eHpgl };
 
@@ -32,12 +33,14 @@ bool FnSniffsSpool(std::string_view head);
 bool FnSniffsGnM(std::string_view head);
 bool FnSniffsOquen(std::string_view head);
 
+// The result, when given, gets what the import road tells (maltrec/import_result.h).
 int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                    CArticleList* list);
-int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file);
+                    CArticleList* list, SImportResult* result = nullptr);
+int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file,
+                    SImportResult* result = nullptr);
 int FnImportOquenFile(CDesignView* view, CDesignPage* page, CFile* file);
 // The spool and the maker's readers without the sniff, with the grouping kind and the list.
 int FnImportSpoolFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                      CArticleList* list);
+                      CArticleList* list, SImportResult* result);
 int FnImportOquenJob(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                     CArticleList* list);
+                     CArticleList* list, SImportResult* result);

@@ -16,7 +16,7 @@
 
 namespace {
 
-int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*) {
+int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*, SImportResult*) {
     throw std::bad_alloc();
 }
 

@@ -169,7 +169,7 @@ int CGnMReader::Read() {
     return m_nKept;
 }
 
-int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int) {
+int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int, SImportResult*) {
     if (!page || !file)
         return 0;
     std::string text;

@@ -66,34 +66,34 @@ std::string ReadHead(CFile* file) {
 } // namespace
 
 int CImportDraw::ReadIllustratorFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
-                                     CArticleList* list) {
+                                     CArticleList* list, SImportResult* result) {
     const CString path = file->GetFilePath();
     file->Close();
-    if (CPDFManager::ReadDocument(path, page, flags, list, true))
+    if (CPDFManager::ReadDocument(path, page, flags, list, true, result))
         return 1;
     // The interpreter reads an Illustrator file the library could not.
     auto fallback = std::make_unique<CFile>();
     if (!fallback->Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return 0;
-    return CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list);
+    return CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list, result);
 }
 
 int CImportDraw::ReadPostScriptFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
-                                    CArticleList* list) {
+                                    CArticleList* list, SImportResult* result) {
     const CString path = file->GetFilePath();
     file->Close();
-    return CPDFManager::ReadDocument(path, page, flags, list, false) ? 1 : 0;
+    return CPDFManager::ReadDocument(path, page, flags, list, false, result) ? 1 : 0;
 }
 
 int CImportDraw::ReadPdfFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
-                             CArticleList* list) {
+                             CArticleList* list, SImportResult* result) {
     const CString path = file->GetFilePath();
     file->Close();
-    return CPDFManager::ReadDocument(path, page, flags, list, true) ? 1 : 0;
+    return CPDFManager::ReadDocument(path, page, flags, list, true, result) ? 1 : 0;
 }
 
-int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
-                                    CArticleList* list) {
+int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, CArticleList* list,
+                                    SImportResult* result) {
     if (!page || !file)
         return 0;
     CWaitCursor wait;
@@ -111,9 +111,9 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
         return 0;
     }
     const SImportFormat& format = FnImportFormatOfContent(*byExtension, ReadHead(file));
-    const int result = format.read(view, page, file, flags, list);
+    const int added = format.read(view, page, file, flags, list, result);
 
-    if (result) {
+    if (added) {
         if (QvGetSetAppParam(L"Auto Centre Vector Import", 0))
             CentreOnOrigin(page->RootArticle());
         page->SetModifiedFlag();
@@ -121,5 +121,5 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
         if (hadArticles || !IsNewPageExtents(extents))
             page->Extents(extents);
     }
-    return result;
+    return added;
 }

@@ -26,12 +26,14 @@ bool StartsPdf(std::string_view head) {
     return false;
 }
 
-int ReadGnM(CDesignView* view, CDesignPage* page, CFile* file, UINT, CArticleList*) {
-    return FnImportGnMFile(view, page, file, 0);
+int ReadGnM(CDesignView* view, CDesignPage* page, CFile* file, UINT, CArticleList*,
+            SImportResult* result) {
+    return FnImportGnMFile(view, page, file, 0, result);
 }
 
-int ReadPanel(CDesignView* view, CDesignPage* page, CFile* file, UINT, CArticleList*) {
-    return FnImportPNLFile(view, page, file);
+int ReadPanel(CDesignView* view, CDesignPage* page, CFile* file, UINT, CArticleList*,
+              SImportResult* result) {
+    return FnImportPNLFile(view, page, file, result);
 }
 
 // Artwork rows first, then the cutter files in the order their sniffs are asked (a printer

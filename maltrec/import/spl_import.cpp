@@ -4,8 +4,8 @@
 #include "maltrec/import/gnm_reader.h"
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import_failure.h"
 #include "maltrec/import_formats.h"
+#include "maltrec/import_result.h"
 #include "maltrec/pcl_wrapper.h"
 
 #include "design/design_page.h"
@@ -35,7 +35,7 @@ bool ReadAll(CFile* file, std::string& text, CString& path) {
 enum class Reader { eSpool, eOquen };
 
 int RunReader(CDesignView* view, CDesignPage* page, CFile* file, UINT kind, CArticleList* list,
-              Reader which) {
+              SImportResult* result, Reader which) {
     std::string text;
     CString path;
     if (!page || !ReadAll(file, text, path))
@@ -51,7 +51,8 @@ int RunReader(CDesignView* view, CDesignPage* page, CFile* file, UINT kind, CArt
     group.End(list);
     if (reader.Kept() == 0) {
         // The page is as it was: nothing to redraw or measure.
-        FnSetImportFailure(L"The file holds no cuts that can be imported.");
+        if (result)
+            result->reason = L"The file holds no cuts that can be imported.";
         return 0;
     }
     page->UpdateAllViews(nullptr);
@@ -91,13 +92,13 @@ bool FnSniffsOquen(std::string_view head) {
 }
 
 int FnImportSpoolFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                      CArticleList* list) {
-    return RunReader(view, page, file, kind, list, Reader::eSpool);
+                      CArticleList* list, SImportResult* result) {
+    return RunReader(view, page, file, kind, list, result, Reader::eSpool);
 }
 
 int FnImportOquenJob(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                     CArticleList* list) {
-    return RunReader(view, page, file, kind, list, Reader::eOquen);
+                     CArticleList* list, SImportResult* result) {
+    return RunReader(view, page, file, kind, list, result, Reader::eOquen);
 }
 
 const SImportFormat& FnSniffCutterFormat(const uint8_t* bytes, size_t count) {
@@ -122,7 +123,7 @@ ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
 }
 
 int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                    CArticleList* list) {
+                    CArticleList* list, SImportResult* result) {
     if (!page || !file)
         return 0;
     CImportWaitCursor wait;
@@ -136,10 +137,10 @@ int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind
         file->Abort();
         return 0;
     }
-    return FnSniffCutterFormat(head, n).read(view, page, file, kind, list);
+    return FnSniffCutterFormat(head, n).read(view, page, file, kind, list, result);
 }
 
-int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
+int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file, SImportResult* result) {
     if (!page || !file)
         return 0;
     uint8_t header[kPanelHeaderBytes];
@@ -153,9 +154,9 @@ int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
         file->Abort();
         return 0;
     }
-    return CImportHPGL::ImportHPGLDesign(view, page, file, 0, nullptr);
+    return CImportHPGL::ImportHPGLDesign(view, page, file, 0, nullptr, result);
 }
 
 int FnImportOquenFile(CDesignView* view, CDesignPage* page, CFile* file) {
-    return FnImportOquenJob(view, page, file, 0, nullptr);
+    return FnImportOquenJob(view, page, file, 0, nullptr, nullptr);
 }
