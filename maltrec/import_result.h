@@ -1,19 +1,28 @@
 // What one read of a file gave, handed by the reader back to the import road, which alone tells
-// it: whether paths came in, why none did ("A number is out of range."), what an import that
-// added paths left out of the file (an image, a compressed part), so that a person does not cut
-// half a design unawares, and the message (a string id) of errors the reader read past, which
-// the road says first, whether or not the file came in.
+// it: what the reader had to say as it read (a file that cannot be read), whether paths came
+// in, why none did ("A number is out of range."), what an import that added paths left out of
+// the file (an image, a compressed part), so that a person does not cut half a design unawares,
+// and the message (a string id) of errors the reader read past. The road says the reader's
+// messages first, in order, then the errors, whether or not the file came in.
 #pragma once
 
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
+
+#include <vector>
 
 // The reason of a file that needs more memory than is free: said by the readers that refuse it
 // and by the road when a reader ran out.
 inline constexpr const wchar_t* kImportNeedsMemory =
     L"The file needs more memory than the computer has free, so nothing was imported.";
 
+struct SImportMessage {
+    CString text;
+    UINT type; // message box buttons and icon
+};
+
 struct SImportResult {
+    std::vector<SImportMessage> messages;
     // The reader's answer: non-zero when the file came in.
     int added = 0;
     // Said under "Failed to Import" when nothing came in; empty when the reader knows no reason.
@@ -29,6 +38,10 @@ struct SImportResult {
         errorDetail = detail;
     }
 };
+
+// A reader's message: kept in the result for the road, or shown at once to a caller that asked
+// for no result.
+void FnTellImport(SImportResult* result, const CString& text, UINT type);
 
 // Where a reader writes when its caller asked for no result.
 inline SImportResult& FnResultOr(SImportResult* result, SImportResult& unused) {

@@ -23,6 +23,7 @@
 #include "vector/vector_style_pb.h"
 
 #include <new>
+#include <utility>
 
 namespace kelvane {
 
@@ -131,6 +132,13 @@ int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file, SImportResult& 
     return 0;
 }
 
+SImportResult GaveUp(SImportResult read, const CString& reason) {
+    SImportResult given;
+    given.messages = std::move(read.messages);
+    given.reason = reason;
+    return given;
+}
+
 void TidyStyleTable(CDesignPage* page) {
     CVectorStylePB* table = page->StyleTable();
     if (!table)
@@ -164,14 +172,14 @@ int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int 
     try {
         read.added = ReadFile(page, id, flags, file, read);
     } catch (const CException& e) {
-        // A reader that gave up half-way has said nothing yet.
-        read = SImportResult{};
-        read.reason = e.GetMessageText();
+        // A reader that gave up half-way has found nothing to tell but what it said as it read.
+        read = GaveUp(std::move(read), e.GetMessageText());
     } catch (const std::bad_alloc&) {
         // What the reader made goes with the page, which the caller discards.
-        read = SImportResult{};
-        read.reason = kImportNeedsMemory;
+        read = GaveUp(std::move(read), kImportNeedsMemory);
     }
+    for (const SImportMessage& m : read.messages)
+        AfxMessageBox(m.text, m.type);
     // Errors the reader read past are told first, whether or not the file came in.
     if (read.errorMessage && read.errorDetail.IsEmpty())
         AfxMessageBox(read.errorMessage, MB_OK | MB_ICONEXCLAMATION);

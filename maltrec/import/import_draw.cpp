@@ -2,6 +2,7 @@
 
 #include "maltrec/import/import_eps.h"
 #include "maltrec/import_formats.h"
+#include "maltrec/import_result.h"
 #include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
@@ -107,7 +108,7 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, 
 
     const SImportFormat* byExtension = FnImportFormatOfExt(BrowserGetFileExtID(path));
     if (!byExtension || byExtension->road != EImportRoad::eArtwork || !byExtension->read) {
-        AfxMessageBox(LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
+        FnTellImport(result, LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
         return 0;
     }
     const SImportFormat& format = FnImportFormatOfContent(*byExtension, ReadHead(file));

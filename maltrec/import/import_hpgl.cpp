@@ -474,7 +474,9 @@ struct FeedResult {
 // Draws into the page what feed runs on the plotter it is given.
 template <class Feed>
 int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* list, int* errors,
-             SImportResult& out, Feed&& feed) {
+             SImportResult* result, Feed&& feed) {
+    SImportResult unused;
+    SImportResult& out = FnResultOr(result, unused);
     (void)kRegisteredAtLoad;
     if (errors)
         *errors = 0;
@@ -496,7 +498,7 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
         group.End(list);
         FnShowIdleStatus();
         if (fed.failed)
-            AfxMessageBox(fed.error, MB_OK | MB_ICONEXCLAMATION);
+            FnTellImport(result, fed.error, MB_OK | MB_ICONEXCLAMATION);
         else
             out.reason = kImportNeedsMemory;
         return 0;
@@ -505,9 +507,9 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
     page->RecalcExtents(0);
     FnShowIdleStatus();
     // A file that drew nothing is no design: the caller then says so, and why.
-    const int result = group.Added() > 0 ? 1 : 0;
+    const int added = group.Added() > 0 ? 1 : 0;
     const CString notes = plotter.Notes();
-    if (!result) {
+    if (!added) {
         CString reason = fed.printerJob
                              ? L"The printer job holds no HP-GL/2 drawing that can be imported."
                              : L"The file holds no HP-GL strokes that can be imported.";
@@ -523,11 +525,11 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
                    L"Commands left out or read in part: " + plotter.FaultedCommands() + L".");
     // What the file holds and the design does not: the import road tells it, so nobody cuts
     // half a drawing unawares.
-    if (result && !notes.IsEmpty())
+    if (added && !notes.IsEmpty())
         out.leftOut = notes;
     group.End(list);
     FnShowIdleStatus();
-    return result;
+    return added;
 }
 
 // Reads up to chunk more bytes onto the end of text; false at the file's end.
@@ -592,12 +594,12 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
         if (file)
             file->Abort();
         if (!read) {
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+            FnTellImport(result, error, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
-        return ImportHPGLText(view, page, text, path, kind, list, errors, &out);
+        return ImportHPGLText(view, page, text, path, kind, list, errors, result);
     }
-    const int added = DrawPlot(page, path, kind, list, errors, out, [&](CHpglPlotter& plotter) {
+    const int added = DrawPlot(page, path, kind, list, errors, result, [&](CHpglPlotter& plotter) {
         FeedResult fed;
         SplitState state;
         uint64_t total = text.size();
@@ -631,17 +633,15 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
 int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
                                 const CString& path, UINT kind, CArticleList* list, int* errors,
                                 SImportResult* result) {
-    SImportResult unused;
-    return DrawPlot(page, path, kind, list, errors, FnResultOr(result, unused),
-                    [&](CHpglPlotter& plotter) {
-                        FeedResult fed;
-                        fed.printerJob = FnStripPclWrapper(text);
-                        RemoveLineBreaksWhenAsked(text);
-                        SplitState state;
-                        GetHPGLcommands(plotter, text, state, true);
-                        // As big as the points it made: its room goes before the undo records are
-                        // written.
-                        std::string().swap(text);
-                        return fed;
-                    });
+    return DrawPlot(page, path, kind, list, errors, result, [&](CHpglPlotter& plotter) {
+        FeedResult fed;
+        fed.printerJob = FnStripPclWrapper(text);
+        RemoveLineBreaksWhenAsked(text);
+        SplitState state;
+        GetHPGLcommands(plotter, text, state, true);
+        // As big as the points it made: its room goes before the undo records are
+        // written.
+        std::string().swap(text);
+        return fed;
+    });
 }

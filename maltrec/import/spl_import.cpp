@@ -12,7 +12,6 @@
 #include "felgrin/dmpl_cutter.h"
 
 #include "platform/core/file.h"
-#include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
 
 #include <string>
@@ -21,14 +20,14 @@
 namespace {
 
 // Reads the rest of the file and closes it; false (reported) on failure.
-bool ReadAll(CFile* file, std::string& text, CString& path) {
+bool ReadAll(CFile* file, std::string& text, CString& path, SImportResult* result) {
     CString error;
     path = file ? file->GetFilePath() : CString();
     const bool read = FnReadImportFile(file, text, error);
     if (file)
         file->Abort();
     if (!read)
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, error, MB_OK | MB_ICONEXCLAMATION);
     return read;
 }
 
@@ -38,7 +37,7 @@ int RunReader(CDesignView* view, CDesignPage* page, CFile* file, UINT kind, CArt
               SImportResult* result, Reader which) {
     std::string text;
     CString path;
-    if (!page || !ReadAll(file, text, path))
+    if (!page || !ReadAll(file, text, path, result))
         return 0;
     CImportWaitCursor wait;
     CImportGroup group(page, kind);
@@ -133,7 +132,7 @@ int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind
         n = file->Read(head, sizeof head);
         file->SeekToBegin();
     } catch (const CException& e) {
-        AfxMessageBox(e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
         file->Abort();
         return 0;
     }
@@ -150,7 +149,7 @@ int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file, SImportRe
             return 0; // a panel file holds at least its header
         }
     } catch (const CException& e) {
-        AfxMessageBox(e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
         file->Abort();
         return 0;
     }
