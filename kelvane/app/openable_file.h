@@ -10,21 +10,12 @@ class CDesignFileDlg;
 
 namespace kelvane {
 
-// Extension identifiers (rows of the browsing layer's extension table).
+// Extension identifiers the program asks for by name (the rest are read from the formats
+// table, maltrec/import_formats.h).
 constexpr int kExtUnknown = -1;
 constexpr int kExtDesign = kDesignFileExtID;
-constexpr int kExtIllustrator = kFileExtIllustrator;
-constexpr int kExtEps = kFileExtEps;
-constexpr int kExtDxf = kFileExtDxf;
-constexpr int kExtHgl = kFileExtHgl;
-constexpr int kExtHpg = kFileExtHpg;
 constexpr int kExtCutTemplate = kFileExtCutTemplate;
-constexpr int kExtSpool = kFileExtSpool;
-constexpr int kExtHglAlt = kFileExtHglAlt;
 constexpr int kExtPlt = kFileExtPlt;
-constexpr int kExtGnM = kFileExtGnM;
-constexpr int kExtPanel = kFileExtPanel;
-constexpr int kExtPdf = kFileExtPdf;
 
 // The cutter files (the formats table's cutter-job and panel roads).
 bool IsCutterFileExt(int id);
