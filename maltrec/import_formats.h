@@ -47,22 +47,27 @@ struct SImportFormat {
     EImportFormat format;
     EImportRoad road;
     // Rows of the extension table (gastelo); -1 ends the list.
-    std::array<int, 4> extIds;
+    std::array<int, 4> extIds{-1, -1, -1, -1};
+    // The "Files of type" entry (description, "|", patterns, "|"), null when it has none.
+    const wchar_t* filter = nullptr;
+    // Whether the first bytes are of this kind; null when only the name tells.
+    bool (*sniff)(std::string_view head) = nullptr;
+    // Null for the kinds that are opened, not read (designs, templates), and for DXF, which the
+    // artwork entry refuses.
+    FnImportReader read = nullptr;
     // Extensions the extension table does not hold ("hpgl"), and texts a path holds when it is
     // a cutter's own output ("output.spl"); null ends each list.
-    std::array<const wchar_t*, 3> names;
-    std::array<const wchar_t*, 3> pathHolds;
-    // The identifier a file found by name or content is read under when its extension has none.
-    int readAs;
-    // The "Files of type" entry (description, "|", patterns, "|"), null when it has none.
-    const wchar_t* filter;
-    // Whether the first bytes are of this kind; null when only the name tells.
-    bool (*sniff)(std::string_view head);
+    std::array<const wchar_t*, 3> names{};
+    std::array<const wchar_t*, 3> pathHolds{};
+    // The identifier a file found by name or content is read under when the row has no
+    // extension of its own.
+    int readAs = -1;
     // Whether the sniff also claims a file whose extension names no row.
-    bool sniffsUnnamed;
+    bool sniffsUnnamed = false;
     // The road's reader when no row's sniff claims the content.
-    bool roadFallback;
-    FnImportReader read;
+    bool roadFallback = false;
+
+    int ReadAs() const { return readAs >= 0 ? readAs : extIds[0]; }
 };
 
 std::span<const SImportFormat> FnImportFormats();

@@ -25,10 +25,10 @@ int KnownExtId(int id, const CString& path) {
         return id;
     // The name is asked before a byte of the file is read.
     if (const SImportFormat* format = FnImportFormatOfName(path))
-        return format->readAs;
+        return format->ReadAs();
     const std::string head = FnReadImportHead(path, kPrinterJobSniffBytes);
     const SImportFormat* format = FnImportFormatOfUnnamed(path, head);
-    return format ? format->readAs : id;
+    return format ? format->ReadAs() : id;
 }
 
 int FileExtIdOf(const CString& path) {

@@ -55,7 +55,7 @@ TEST(ImportFormats, EveryRowsExtensionsNamesAndContentLeadToItsReader) {
             }
         }
         // A row found by name or content is read under an identifier of its own road.
-        const SImportFormat* readAs = FnImportFormatOfExt(row.readAs);
+        const SImportFormat* readAs = FnImportFormatOfExt(row.ReadAs());
         ASSERT_NE(readAs, nullptr);
         EXPECT_EQ(readAs->road, row.road);
         // Every import road has its reader; designs and templates are opened, not read.
