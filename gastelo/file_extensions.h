@@ -10,6 +10,20 @@ constexpr int kDesignFileExtID = 0;
 constexpr int kFileExtCount = 69;
 constexpr int kListTitleCount = 16;
 constexpr const wchar_t* kDesignFileExt = L".KDX";
+
+// Rows of the table that the program reads files of.
+constexpr int kFileExtIllustrator = 11;
+constexpr int kFileExtEps = 12;
+constexpr int kFileExtDxf = 14;
+constexpr int kFileExtHgl = 16;
+constexpr int kFileExtHpg = 33;
+constexpr int kFileExtCutTemplate = 38;
+constexpr int kFileExtSpool = 40;
+constexpr int kFileExtHglAlt = 41;
+constexpr int kFileExtPlt = 42;
+constexpr int kFileExtGnM = 54;
+constexpr int kFileExtPanel = 60;
+constexpr int kFileExtPdf = 65;
 constexpr const wchar_t* kDesignFileExtAlt = L"Kdxs";
 
 // The row of the name's extension, compared without regard to case; -1 when the name has no

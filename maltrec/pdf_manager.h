@@ -8,6 +8,7 @@
 
 class CDesignPage;
 class CPercentageDlg;
+struct SImportResult;
 
 class CPDFManager {
 public:
@@ -20,9 +21,14 @@ public:
     static bool StartPDFManager();
     // Closes the progress dialog and releases the library; later imports return false.
     static void StopPDFManager();
-    // True only when the import added at least one article to the page.
+    // True only when the import added at least one article to the page. The result gets why
+    // nothing came in and what was left out.
     static bool ReadPDFDocument(const CString& path, CDesignPage* page, UINT flags,
-                                CArticleList* list);
+                                CArticleList* list, SImportResult* result = nullptr);
+    // The same, told whether the file is converted first (a PDF or Illustrator file) or read
+    // by the interpreter as it is (EPS), whatever its extension says.
+    static bool ReadDocument(const CString& path, CDesignPage* page, UINT flags, CArticleList* list,
+                             bool convert, SImportResult* result = nullptr);
     // Renders page 1 of `source` into the temporary folder; `destination` receives the path.
     static bool PdfToFormat(const CString& source, CString* destination, const wchar_t* extension);
     static bool Cancelled() { return false; }

@@ -4,6 +4,7 @@
 #include "gastelo/file_extensions.h"
 #include "kelvane/app/open_resources.h"
 #include "kelvane/app/openable_file.h"
+#include "maltrec/import_formats.h"
 #include "pivora/app_params.h"
 #include "platform/system/paths.h"
 #include "qvutils/qv_utils.h"
@@ -33,20 +34,24 @@ CDesignFileDlg::CDesignFileDlg(BOOL open, int useLastExtension, int importFlags,
       m_nLastExtension(
           QvGetAppParam(kelvane::LoadAppString(kelvane::IDS_LAST_OPEN_EXTENSION).GetString(), 0)),
       m_nUseLastExtension(useLastExtension), m_nImportFlags(importFlags) {
-    constexpr int kContext = CFilterInfo::kDesignContext;
-    AddFilter(Resource(kelvane::IDS_DESIGN_FILTER, L"KDX Design File (*.kdx)|*.kdx|"), 0, kContext);
-    AddFilter(L"Adobe Illustrator (*.ai)|*.ai|", 11, kContext);
-    AddFilter(L"Encapsulated PostScript (*.eps)|*.eps|", 12, kContext);
-    AddFilter(L"Portable Document Format (*.pdf)|*.pdf|", 65, kContext);
-    AddFilter(Resource(kelvane::IDS_ALL_FILES_FILTER, L"--All files-- (*.*)|*.*|"), -1,
-              CFilterInfo::kDesignContextMark);
-    // Every other kind the program reads, so that a person finds each of them in the list.
-    AddFilter(L"HP-GL Plotter File (*.hgl;*.hpgl;*.hpg;*.plt)|*.hgl;*.hpgl;*.hpg;*.plt|",
-              kelvane::kExtHgl, kContext);
-    AddFilter(L"Cutter Spool File (*.spl)|*.spl|", kelvane::kExtSpool, kContext);
-    AddFilter(L"GnM Cutter File (*.gnm)|*.gnm|", kelvane::kExtGnM, kContext);
-    AddFilter(L"Panel File (*.pnl)|*.pnl|", kelvane::kExtPanel, kContext);
-    AddFilter(L"Design Template (*.cut)|*.cut|", kelvane::kExtCutTemplate, kContext);
+    // The design and artwork kinds first, then all files, then every other kind the program
+    // reads, so that a person finds each of them in the list.
+    auto listed = [](const SImportFormat& f) {
+        return f.road == EImportRoad::eDesign || f.road == EImportRoad::eArtwork;
+    };
+    for (const bool first : {true, false}) {
+        for (const SImportFormat& f : FnImportFormats()) {
+            if (!f.filter || listed(f) != first)
+                continue;
+            const CString text = f.road == EImportRoad::eDesign
+                                     ? Resource(kelvane::IDS_DESIGN_FILTER, f.filter)
+                                     : CString(f.filter);
+            AddFilter(text, f.extIds[0], CFilterInfo::kDesignContext);
+        }
+        if (first)
+            AddFilter(Resource(kelvane::IDS_ALL_FILES_FILTER, L"--All files-- (*.*)|*.*|"),
+                      kelvane::kExtUnknown, CFilterInfo::kDesignContextMark);
+    }
     m_strFilterText.Empty();
     for (const CFilterInfo& f : m_Filters)
         m_strFilterText += f.m_strFilter;

@@ -10,7 +10,8 @@
 #include "maltrec/colour_box.h"
 #include "maltrec/colour_tool_bar.h"
 #include "maltrec/curve_utils.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_formats.h"
+#include "maltrec/import_result.h"
 #include "pivora/app_params.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
@@ -22,6 +23,7 @@
 #include "vector/vector_style_pb.h"
 
 #include <new>
+#include <utility>
 
 namespace kelvane {
 
@@ -92,24 +94,25 @@ CDesignView* FirstDesignView(CDesignPage* page) {
     return DynamicDowncast<CDesignView>(page->FirstView(RUNTIME_CLASS(CDesignView)));
 }
 
-int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file) {
+int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file, SImportResult& read) {
+    const SImportFormat* format = FnImportFormatOfExt(id);
+    if (!format)
+        return 0;
     const kelvane::TImportReaders& readers = kelvane::ImportReaders();
     CDesignView* view = FirstDesignView(page);
-    switch (id) {
-    case kelvane::kExtIllustrator:
-    case kelvane::kExtEps:
-    case kelvane::kExtPdf: {
-        const int result = readers.vectorDesign(page, &file, 0, nullptr);
+    switch (format->road) {
+    case EImportRoad::eArtwork: {
+        const int result = readers.vectorDesign(page, &file, 0, nullptr, &read);
         if (result)
             FnReplaceBezierCircles(page);
         return result;
     }
-    case kelvane::kExtDxf: {
+    case EImportRoad::eDxf: {
         QvSetAppParam(L"DXF Load Inches", 0);
         if (!QvGetAppParam(L"DXF Always mm", 0) &&
             AfxMessageBox(kelvane::IDS_DXF_TO_INCHES, MB_YESNO | MB_ICONQUESTION) == IDYES)
             QvSetAppParam(L"DXF Load Inches", 1);
-        const int result = readers.vectorDesign(page, &file, 0, nullptr);
+        const int result = readers.vectorDesign(page, &file, 0, nullptr, &read);
         if (result) {
             FnReplaceBezierCircles(page);
             if (view)
@@ -117,14 +120,23 @@ int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file) {
         }
         return result;
     }
-    case kelvane::kExtPanel:
-        return readers.panelFile(view, page, &file);
-    default:
-        // The spool reader looks at the content and hands HP-GL and GnM files on.
-        if (kelvane::IsCutterFileExt(id))
-            return readers.cutterFile(view, page, &file, flags, nullptr);
-        return 0;
+    case EImportRoad::ePanel:
+        return readers.panelFile(view, page, &file, &read);
+    case EImportRoad::eCutterJob:
+        // The cutter-file entry looks at the content and hands HP-GL and GnM files on.
+        return readers.cutterFile(view, page, &file, flags, nullptr, &read);
+    case EImportRoad::eDesign:
+    case EImportRoad::eCutTemplate:
+        break;
     }
+    return 0;
+}
+
+SImportResult GaveUp(SImportResult read, const CString& reason) {
+    SImportResult given;
+    given.messages = std::move(read.messages);
+    given.reason = reason;
+    return given;
 }
 
 void TidyStyleTable(CDesignPage* page) {
@@ -151,56 +163,42 @@ void RefreshColourList() {
 int CVanterFerolinApp::fnImportFile(const wchar_t* path, CDesignPage* page, int id, UINT flags) {
     if (!page || !path || !page->StyleTable())
         return 0;
-    FnTakeImportFailure();
-    FnTakeImportLeftOut();
-    FnTakeImportErrorMessage();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         Failed(path, L"The file cannot be opened.");
         return 0;
     }
-    int result = 0;
-    CString reason;
-    CString leftOut;
-    UINT errors = 0;
-    CString errorDetail;
+    SImportResult read;
     try {
-        result = ReadFile(page, id, flags, file);
-        reason = FnTakeImportFailure();
-        leftOut = FnTakeImportLeftOut();
-        errors = FnTakeImportErrorMessage(&errorDetail);
+        read.added = ReadFile(page, id, flags, file, read);
     } catch (const CException& e) {
-        // A reader that gave up half-way has said nothing yet.
-        FnTakeImportFailure();
-        FnTakeImportLeftOut();
-        FnTakeImportErrorMessage();
-        reason = e.GetMessageText();
-        result = 0;
+        // A reader that gave up half-way has found nothing to tell but what it said as it read.
+        read = GaveUp(std::move(read), e.GetMessageText());
     } catch (const std::bad_alloc&) {
         // What the reader made goes with the page, which the caller discards.
-        FnTakeImportFailure();
-        FnTakeImportLeftOut();
-        FnTakeImportErrorMessage();
-        reason = kImportNeedsMemory;
-        result = 0;
+        read = GaveUp(std::move(read), kImportNeedsMemory);
     }
+    for (const SImportMessage& m : read.messages)
+        AfxMessageBox(m.text, m.type);
     // Errors the reader read past are told first, whether or not the file came in.
-    if (errors && errorDetail.IsEmpty())
-        AfxMessageBox(errors, MB_OK | MB_ICONEXCLAMATION);
-    else if (errors) {
+    if (read.errorMessage && read.errorDetail.IsEmpty())
+        AfxMessageBox(read.errorMessage, MB_OK | MB_ICONEXCLAMATION);
+    else if (read.errorMessage) {
         std::wstring message;
-        platform::LoadResourceString(errors, message);
-        AfxMessageBox(CString(message.c_str()) + L"\n\n" + errorDetail, MB_OK | MB_ICONEXCLAMATION);
+        platform::LoadResourceString(read.errorMessage, message);
+        AfxMessageBox(CString(message.c_str()) + L"\n\n" + read.errorDetail,
+                      MB_OK | MB_ICONEXCLAMATION);
     }
     file.Abort();
     TidyStyleTable(page);
     RefreshColourList();
-    if (!result)
-        Failed(path, reason);
+    if (!read.added)
+        Failed(path, read.reason);
     else {
         page->SetModifiedFlag(TRUE); // an import is not on disk until the design is saved
-        if (!leftOut.IsEmpty())
-            AfxMessageBox(kelvane::ImportLeftOutText(path, leftOut), MB_OK | MB_ICONINFORMATION);
+        if (!read.leftOut.IsEmpty())
+            AfxMessageBox(kelvane::ImportLeftOutText(path, read.leftOut),
+                          MB_OK | MB_ICONINFORMATION);
     }
-    return result;
+    return read.added;
 }

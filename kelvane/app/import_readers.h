@@ -9,14 +9,17 @@
 class CDesignPage;
 class CDesignView;
 class CFile;
+struct SImportResult;
 
 namespace kelvane {
 
+// Each fills the result the road tells (maltrec/import_result.h).
 struct TImportReaders {
-    int (*vectorDesign)(CDesignPage* page, CFile* file, UINT flags, CArticleList* list);
+    int (*vectorDesign)(CDesignPage* page, CFile* file, UINT flags, CArticleList* list,
+                        SImportResult* result);
     int (*cutterFile)(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                      CArticleList* list);
-    int (*panelFile)(CDesignView* view, CDesignPage* page, CFile* file);
+                      CArticleList* list, SImportResult* result);
+    int (*panelFile)(CDesignView* view, CDesignPage* page, CFile* file, SImportResult* result);
 };
 
 // The program's own readers.

@@ -5,63 +5,30 @@
 #include "kelvane/app/import_readers.h"
 #include "kelvane/app/open_resources.h"
 #include "maltrec/import_draw.h"
-#include "maltrec/pcl_wrapper.h"
+#include "maltrec/import_formats.h"
 #include "pivora/jox_win_app_ex.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace kelvane {
 
 bool IsCutterFileExt(int id) {
-    switch (id) {
-    case kExtSpool:
-    case kExtHgl:
-    case kExtHglAlt:
-    case kExtHpg:
-    case kExtPlt:
-    case kExtGnM:
-    case kExtPanel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool NamesCutterOutput(const CString& path) {
-    return path.Find(L"output.spl") >= 0 || path.Find(L"CutLog.txt") >= 0;
-}
-
-bool IsPrinterJob(const CString& path) {
-    const CString name = path.Mid(std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')) + 1);
-    const int dot = name.ReverseFind(L'.');
-    if (dot >= 0) {
-        const CString ext = name.Mid(dot);
-        if (ext.CompareNoCase(L".pcl") == 0 || ext.CompareNoCase(L".prn") == 0)
-            return true;
-    }
-    std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
-    char head[kPrinterJobSniffBytes] = {};
-    in.read(head, sizeof head);
-    return FnStartsPcl(std::string_view(head, size_t(in.gcount())));
-}
-
-bool NamesHpgl(const CString& path) {
-    const int dot = path.ReverseFind(L'.');
-    return dot >= 0 && dot > std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')) &&
-           path.Mid(dot + 1).CompareNoCase(L"hpgl") == 0;
+    const SImportFormat* format = FnImportFormatOfExt(id);
+    return format &&
+           (format->road == EImportRoad::eCutterJob || format->road == EImportRoad::ePanel);
 }
 
 int KnownExtId(int id, const CString& path) {
     if (id != kExtUnknown)
         return id;
-    if (NamesHpgl(path))
-        return kExtHgl;
-    if (NamesCutterOutput(path))
-        return kExtSpool;
-    return IsPrinterJob(path) ? kExtPlt : id;
+    // The name is asked before a byte of the file is read.
+    if (const SImportFormat* format = FnImportFormatOfName(path))
+        return format->ReadAs();
+    const std::string head = FnReadImportHead(path, kPrinterJobSniffBytes);
+    const SImportFormat* format = FnImportFormatOfUnnamed(path, head);
+    return format ? format->ReadAs() : id;
 }
 
 int FileExtIdOf(const CString& path) {

@@ -3,43 +3,28 @@
 // and printer jobs that carry HP-GL/2).
 #pragma once
 
+#include "gastelo/file_extensions.h"
 #include "platform/core/cstring.h"
 
 class CDesignFileDlg;
 
 namespace kelvane {
 
-// Extension identifiers (rows of the browsing layer's extension table).
+// Extension identifiers the program asks for by name (the rest are read from the formats
+// table, maltrec/import_formats.h).
 constexpr int kExtUnknown = -1;
-constexpr int kExtDesign = 0;
-constexpr int kExtIllustrator = 11;
-constexpr int kExtEps = 12;
-constexpr int kExtDxf = 14;
-constexpr int kExtHgl = 16;
-constexpr int kExtHpg = 33;
-constexpr int kExtCutTemplate = 38;
-constexpr int kExtSpool = 40;
-constexpr int kExtHglAlt = 41;
-constexpr int kExtPlt = 42;
-constexpr int kExtGnM = 54;
-constexpr int kExtPanel = 60;
-constexpr int kExtPdf = 65;
+constexpr int kExtDesign = kDesignFileExtID;
+constexpr int kExtCutTemplate = kFileExtCutTemplate;
+constexpr int kExtPlt = kFileExtPlt;
 
-// The cutter files the spool reader tells apart by their content.
+// The cutter files (the formats table's cutter-job and panel roads).
 bool IsCutterFileExt(int id);
-// Whether the path contains "output.spl" or "CutLog.txt" (the cutter's own output files).
-bool NamesCutterOutput(const CString& path);
-// How many leading bytes tell a printer job.
+// How many leading bytes tell a file whose extension names no format (a printer job).
 constexpr int kPrinterJobSniffBytes = 64;
-// A printer job, read as the plot it carries: a ".pcl" or ".prn" file, or one that starts as a
-// PCL job whatever its extension.
-bool IsPrinterJob(const CString& path);
-// Whether the file's name ends in ".hpgl" (any case): the common name of HP-GL files, which the
-// extension table does not hold.
-bool NamesHpgl(const CString& path);
-// An identifier as the program reads the file: an unknown one is HP-GL for a ".hpgl" name, the
-// spool identifier when the path contains "output.spl" or "CutLog.txt", and the plot identifier
-// for a printer job.
+// An identifier as the program reads the file: an unknown one is taken from the formats table
+// by the path's name (HP-GL for ".hpgl", the spool identifier when the path contains
+// "output.spl" or "CutLog.txt", the plot identifier for ".pcl" and ".prn"), else by its first
+// bytes (the plot identifier for a printer job).
 int KnownExtId(int id, const CString& path);
 // The path's extension identifier, as KnownExtId reads it.
 int FileExtIdOf(const CString& path);

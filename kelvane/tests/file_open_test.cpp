@@ -41,15 +41,15 @@ void Note(const char* reader, CFile* file) {
         std::string(reader) + " " +
         std::filesystem::path(file->GetFilePath().ToUtf8()).filename().string());
 }
-int Vector(CDesignPage*, CFile* file, UINT, CArticleList*) {
+int Vector(CDesignPage*, CFile* file, UINT, CArticleList*, SImportResult*) {
     Note("vector", file);
     return g_seen->answer;
 }
-int Cutter(CDesignView*, CDesignPage*, CFile* file, UINT, CArticleList*) {
+int Cutter(CDesignView*, CDesignPage*, CFile* file, UINT, CArticleList*, SImportResult*) {
     Note("cutter", file);
     return g_seen->answer;
 }
-int Panel(CDesignView*, CDesignPage*, CFile* file) {
+int Panel(CDesignView*, CDesignPage*, CFile* file, SImportResult*) {
     Note("panel", file);
     return g_seen->answer;
 }

@@ -16,12 +16,12 @@
 
 namespace {
 
-int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*) {
+int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*, SImportResult*) {
     throw std::bad_alloc();
 }
 
 // Artwork of many small closed curves, as a big import brings.
-std::string ManyCurves(int paths) {
+[[maybe_unused]] std::string ManyCurves(int paths) {
     std::string s = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 2000 2000\n%%EndComments\n";
     char line[160];
     for (int i = 0; i < paths; ++i) {
@@ -36,7 +36,7 @@ std::string ManyCurves(int paths) {
 }
 
 // The process's resident memory.
-ULONGLONG ResidentBytes() {
+[[maybe_unused]] ULONGLONG ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)

@@ -26,7 +26,7 @@ namespace {
 std::vector<std::string>* g_imported = nullptr;
 std::function<void()> g_duringImport;
 
-int StubVector(CDesignPage*, CFile* file, UINT, CArticleList*) {
+int StubVector(CDesignPage*, CFile* file, UINT, CArticleList*, SImportResult*) {
     g_imported->push_back(file->GetFilePath().ToUtf8());
     if (g_duringImport)
         g_duringImport();

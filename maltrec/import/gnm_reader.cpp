@@ -1,11 +1,12 @@
 #include "maltrec/import/gnm_reader.h"
 
+#include "maltrec/import_result.h"
+
 #include "design/design_page.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 
 #include "platform/core/file.h"
-#include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ int CGnMReader::Read() {
     return m_nKept;
 }
 
-int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int) {
+int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int, SImportResult* result) {
     if (!page || !file)
         return 0;
     std::string text;
@@ -178,7 +179,7 @@ int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int) {
     const bool read = FnReadImportFile(file, text, error);
     file->Abort();
     if (!read) {
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     CImportWaitCursor wait;

@@ -16,6 +16,7 @@ class CFile;
 class CDesignPage;
 class CSplineItem;
 class CVectorArticle;
+struct SImportResult;
 
 class CGnMReader {
 public:
@@ -53,6 +54,7 @@ private:
     int m_nKept = 0;
 };
 
-// Imports a GnM file into the page; 1 when at least one article was added. The last argument
-// is not used.
-int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int unused);
+// Imports a GnM file into the page; 1 when at least one article was added. The fourth argument
+// is not used; the result, when given, gets what the import road tells.
+int FnImportGnMFile(CDesignView* view, CDesignPage* page, CFile* file, int unused,
+                    SImportResult* result = nullptr);

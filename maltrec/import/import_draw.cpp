@@ -1,12 +1,16 @@
 #include "maltrec/import_draw.h"
 
 #include "maltrec/import/import_eps.h"
+#include "maltrec/import_formats.h"
+#include "maltrec/import_result.h"
 #include "maltrec/pdf_manager.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
+#include "gastelo/file_extensions.h"
 #include "pivora/app_params.h"
 #include "pivora/mat2d.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/framework/wnd.h"
@@ -15,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,10 +51,50 @@ void CentreOnOrigin(CArticle* root) {
     root->DoTransform(m, 1);
 }
 
+// The first bytes, the file left at its start; none when it cannot be read.
+std::string ReadHead(CFile* file) {
+    std::string head(kImportSniffBytes, '\0');
+    try {
+        head.resize(file->Read(head.data(), UINT(head.size())));
+        file->SeekToBegin();
+    } catch (const CException&) {
+        // The reader says what is wrong with the file.
+        head.clear();
+    }
+    return head;
+}
+
 } // namespace
 
-int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
-                                    CArticleList* list) {
+int CImportDraw::ReadIllustratorFile(CDesignView* view, CDesignPage* page, CFile* file, UINT flags,
+                                     CArticleList* list, SImportResult* result) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    if (CPDFManager::ReadDocument(path, page, flags, list, true, result))
+        return 1;
+    // The interpreter reads an Illustrator file the library could not.
+    auto fallback = std::make_unique<CFile>();
+    if (!fallback->Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return 0;
+    return CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list, result);
+}
+
+int CImportDraw::ReadPostScriptFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
+                                    CArticleList* list, SImportResult* result) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    return CPDFManager::ReadDocument(path, page, flags, list, false, result) ? 1 : 0;
+}
+
+int CImportDraw::ReadPdfFile(CDesignView*, CDesignPage* page, CFile* file, UINT flags,
+                             CArticleList* list, SImportResult* result) {
+    const CString path = file->GetFilePath();
+    file->Close();
+    return CPDFManager::ReadDocument(path, page, flags, list, true, result) ? 1 : 0;
+}
+
+int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, CArticleList* list,
+                                    SImportResult* result) {
     if (!page || !file)
         return 0;
     CWaitCursor wait;
@@ -61,26 +106,15 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
     const CString extension = path.Right(kExtensionChars);
     auto* view = DynamicDowncast<CDesignView>(page->FirstView(RUNTIME_CLASS(CDesignView)));
 
-    int result = 0;
-    if (extension.Right(3).CompareNoCase(L".ai") == 0) {
-        file->Close();
-        result = CPDFManager::ReadPDFDocument(path, page, flags, list) ? 1 : 0;
-        if (!result) {
-            // The interpreter reads an Illustrator file the library could not.
-            auto fallback = std::make_unique<CFile>();
-            if (fallback->Open(path, CFile::modeRead | CFile::shareDenyWrite))
-                result =
-                    CImportEPS::ImportIllustratorFile(view, page, fallback.get(), 1, flags, list);
-        }
-    } else if (extension.CompareNoCase(L".EPS") == 0 || extension.CompareNoCase(L".pdf") == 0) {
-        file->Close();
-        result = CPDFManager::ReadPDFDocument(path, page, flags, list) ? 1 : 0;
-    } else {
-        AfxMessageBox(LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
+    const SImportFormat* byExtension = FnImportFormatOfExt(BrowserGetFileExtID(path));
+    if (!byExtension || byExtension->road != EImportRoad::eArtwork || !byExtension->read) {
+        FnTellImport(result, LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
         return 0;
     }
+    const SImportFormat& format = FnImportFormatOfContent(*byExtension, ReadHead(file));
+    const int added = format.read(view, page, file, flags, list, result);
 
-    if (result) {
+    if (added) {
         if (QvGetSetAppParam(L"Auto Centre Vector Import", 0))
             CentreOnOrigin(page->RootArticle());
         page->SetModifiedFlag();
@@ -88,5 +122,5 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags,
         if (hadArticles || !IsNewPageExtents(extents))
             page->Extents(extents);
     }
-    return result;
+    return added;
 }

@@ -3,7 +3,7 @@
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
 #include "maltrec/import/import_memory.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
 #include "spline/spline_item.h"
@@ -474,7 +474,9 @@ struct FeedResult {
 // Draws into the page what feed runs on the plotter it is given.
 template <class Feed>
 int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* list, int* errors,
-             Feed&& feed) {
+             SImportResult* result, Feed&& feed) {
+    SImportResult unused;
+    SImportResult& out = FnResultOr(result, unused);
     (void)kRegisteredAtLoad;
     if (errors)
         *errors = 0;
@@ -496,39 +498,38 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
         group.End(list);
         FnShowIdleStatus();
         if (fed.failed)
-            AfxMessageBox(fed.error, MB_OK | MB_ICONEXCLAMATION);
+            FnTellImport(result, fed.error, MB_OK | MB_ICONEXCLAMATION);
         else
-            FnSetImportFailure(kImportNeedsMemory);
+            out.reason = kImportNeedsMemory;
         return 0;
     }
     page->UpdateAllViews(nullptr);
     page->RecalcExtents(0);
     FnShowIdleStatus();
     // A file that drew nothing is no design: the caller then says so, and why.
-    const int result = group.Added() > 0 ? 1 : 0;
+    const int added = group.Added() > 0 ? 1 : 0;
     const CString notes = plotter.Notes();
-    if (!result) {
+    if (!added) {
         CString reason = fed.printerJob
                              ? L"The printer job holds no HP-GL/2 drawing that can be imported."
                              : L"The file holds no HP-GL strokes that can be imported.";
         if (!notes.IsEmpty())
             reason += L"\n" + notes;
-        FnSetImportFailure(reason);
+        out.reason = reason;
     }
     // The import road says that the file had errors, before anything else it says.
     if (errors)
         *errors = plotter.Errors();
     if (plotter.Errors() > 0)
-        FnSetImportErrorMessage(CImportHPGL::IDS_HPGL_ERROR,
-                                L"Commands left out or read in part: " + plotter.FaultedCommands() +
-                                    L".");
+        out.Errors(CImportHPGL::IDS_HPGL_ERROR,
+                   L"Commands left out or read in part: " + plotter.FaultedCommands() + L".");
     // What the file holds and the design does not: the import road tells it, so nobody cuts
     // half a drawing unawares.
-    if (result && !notes.IsEmpty())
-        FnSetImportLeftOut(notes);
+    if (added && !notes.IsEmpty())
+        out.leftOut = notes;
     group.End(list);
     FnShowIdleStatus();
-    return result;
+    return added;
 }
 
 // Reads up to chunk more bytes onto the end of text; false at the file's end.
@@ -543,12 +544,15 @@ bool ReadMore(CFile* file, std::string& text, size_t chunk) {
 } // namespace
 
 int CImportHPGL::ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                                  CArticleList* list) {
-    return ImportHPGLStream(view, page, file, kind, list, kReadChunk);
+                                  CArticleList* list, SImportResult* result) {
+    return ImportHPGLStream(view, page, file, kind, list, kReadChunk, nullptr, result);
 }
 
 int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                                  CArticleList* list, size_t chunk, int* errors) {
+                                  CArticleList* list, size_t chunk, int* errors,
+                                  SImportResult* result) {
+    SImportResult unused;
+    SImportResult& out = FnResultOr(result, unused);
     const CString path = file ? file->GetFilePath() : CString();
     ULONGLONG length = 0;
     try {
@@ -582,7 +586,7 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
         if (length > FnImportMemoryRoom()) {
             if (file)
                 file->Abort();
-            FnSetImportFailure(kImportNeedsMemory);
+            out.reason = kImportNeedsMemory;
             return 0;
         }
         CString error;
@@ -590,12 +594,12 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
         if (file)
             file->Abort();
         if (!read) {
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+            FnTellImport(result, error, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
-        return ImportHPGLText(view, page, text, path, kind, list, errors);
+        return ImportHPGLText(view, page, text, path, kind, list, errors, result);
     }
-    const int result = DrawPlot(page, path, kind, list, errors, [&](CHpglPlotter& plotter) {
+    const int added = DrawPlot(page, path, kind, list, errors, result, [&](CHpglPlotter& plotter) {
         FeedResult fed;
         SplitState state;
         uint64_t total = text.size();
@@ -623,18 +627,20 @@ int CImportHPGL::ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* f
         return fed;
     });
     file->Abort();
-    return result;
+    return added;
 }
 
 int CImportHPGL::ImportHPGLText(CDesignView*, CDesignPage* page, std::string& text,
-                                const CString& path, UINT kind, CArticleList* list, int* errors) {
-    return DrawPlot(page, path, kind, list, errors, [&](CHpglPlotter& plotter) {
+                                const CString& path, UINT kind, CArticleList* list, int* errors,
+                                SImportResult* result) {
+    return DrawPlot(page, path, kind, list, errors, result, [&](CHpglPlotter& plotter) {
         FeedResult fed;
         fed.printerJob = FnStripPclWrapper(text);
         RemoveLineBreaksWhenAsked(text);
         SplitState state;
         GetHPGLcommands(plotter, text, state, true);
-        // As big as the points it made: its room goes before the undo records are written.
+        // As big as the points it made: its room goes before the undo records are
+        // written.
         std::string().swap(text);
         return fed;
     });

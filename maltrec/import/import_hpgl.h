@@ -18,6 +18,7 @@ class CFile;
 class CDesignPage;
 class CHpglPlotter;
 class CSplineItem;
+struct SImportResult;
 
 class CImportHPGL {
 public:
@@ -103,20 +104,22 @@ public:
         Inside inside = Inside::kNothing;
     };
 
-    // Reads the file (closing it) and imports it; 1 when at least one article was added.
+    // Reads the file (closing it) and imports it; 1 when at least one article was added. The
+    // result gets why nothing came in, what was left out and the errors read past.
     static int ImportHPGLDesign(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                                CArticleList* list);
+                                CArticleList* list, SImportResult* result = nullptr);
     // The same, chunk bytes read and drawn at a time (0: the file read whole), so a big plot's
     // text is never held whole; a printer job, or one whose line ends are to be taken out, is
     // read whole. With errors, the count of the errors read past.
     static int ImportHPGLStream(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                                CArticleList* list, size_t chunk, int* errors = nullptr);
+                                CArticleList* list, size_t chunk, int* errors = nullptr,
+                                SImportResult* result = nullptr);
     // The same over text already read; path names the file in the status bar. A PCL job's
     // wrapper is taken off first. With errors, the count of the errors read past. The text is
     // spent: emptied once drawn.
     static int ImportHPGLText(CDesignView* view, CDesignPage* page, std::string& text,
                               const CString& path, UINT kind, CArticleList* list,
-                              int* errors = nullptr);
+                              int* errors = nullptr, SImportResult* result = nullptr);
 
     // Cuts the text into commands (views into text, which the CRLF rule may rewrite): at the
     // separators, and before every two-letter mnemonic written without one ("PUPA4,4"). A

@@ -4,7 +4,7 @@
 // When the system does not tell its figures nothing is refused.
 #pragma once
 
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "platform/core/types.h"
 
 // What an import leaves free for the rest of the desktop and for the program's own work after

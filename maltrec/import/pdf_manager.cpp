@@ -3,7 +3,7 @@
 #include "maltrec/import/import_eps.h"
 #include "maltrec/import/pdf_doc.h"
 #include "maltrec/import/pdf_library_binding.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 
 #include "design/design_page.h"
 #include "design/design_view.h"
@@ -51,30 +51,37 @@ void CPDFManager::StopPDFManager() {
 }
 
 bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT flags,
-                                  CArticleList*) {
+                                  CArticleList* list, SImportResult* result) {
+    CString extension = platform::SplitPathParts(path).extension;
+    extension.MakeUpper();
+    return ReadDocument(path, page, flags, list, extension != kEpsExtension, result);
+}
+
+bool CPDFManager::ReadDocument(const CString& path, CDesignPage* page, UINT flags, CArticleList*,
+                               bool convert, SImportResult* result) {
+    SImportResult unused;
+    SImportResult& out = FnResultOr(result, unused);
     if (!page)
         return false;
     if (m_eManagerStatus == eNotStarted)
         StartPDFManager();
     // Stopped (the library released) reads nothing either.
     if (m_eManagerStatus != eRunning || !FnGetPDFLibrary()) {
-        FnSetImportFailure(L"The PDF library could not be loaded.");
+        out.reason = L"The PDF library could not be loaded.";
         return false;
     }
 
-    CString extension = platform::SplitPathParts(path).extension;
-    extension.MakeUpper();
     CString readPath = path;
     bool converted = false;
-    if (extension != kEpsExtension) {
+    if (convert) {
         if (!CDebenuPDF().CheckDocument(path, page, flags | CDebenuPDF::kCheckImport) ||
             !PdfToFormat(path, &readPath, kEpsExtension)) {
             CPDFLibraryBinding* lib = FnGetPDFLibrary();
             if (lib->DPLLastErrorCode(lib->Instance()) == kDplErrorPageTreeLoop)
-                FnSetImportFailure(L"The file's page tree points back to itself, so none of its "
-                                   L"pages can be found.");
+                out.reason = L"The file's page tree points back to itself, so none of its "
+                             L"pages can be found.";
             else
-                FnSetImportFailure(L"The file cannot be read as a PDF document.");
+                out.reason = L"The file cannot be read as a PDF document.";
             return false;
         }
         converted = true;
@@ -92,17 +99,17 @@ bool CPDFManager::ReadPDFDocument(const CString& path, CDesignPage* page, UINT f
     auto* view = DynamicDowncast<CDesignView>(page->FirstView(RUNTIME_CLASS(CDesignView)));
     CFile file;
     if (!file.Open(readPath, CFile::modeRead | CFile::shareDenyWrite)) {
-        FnSetImportFailure(L"The file cannot be opened.");
+        out.reason = L"The file cannot be opened.";
         return false;
     }
     // The library writes nothing at all for a page it cannot find or draw.
     if (converted && file.GetLength() == 0) {
-        FnSetImportFailure(L"Page 1 of the document cannot be read.");
+        out.reason = L"Page 1 of the document cannot be read.";
         return false;
     }
     CTree* const last = LastTopLevel(page);
     int kind = kEpsReadKind;
-    CImportEPS::ImportEPS3File(view, page, &file, 1, readPath, kind);
+    CImportEPS::ImportEPS3File(view, page, &file, 1, readPath, kind, &out);
     // Success is an article added, not merely one already there; what the import adds follows
     // those there before, so the many it may add are not walked.
     return (last ? last->GetRsibling() : page->RootArticle()->GetFirstChild()) != nullptr;

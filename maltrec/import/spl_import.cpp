@@ -4,14 +4,14 @@
 #include "maltrec/import/gnm_reader.h"
 #include "maltrec/import/import_group.h"
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_formats.h"
+#include "maltrec/import_result.h"
 #include "maltrec/pcl_wrapper.h"
 
 #include "design/design_page.h"
 #include "felgrin/dmpl_cutter.h"
 
 #include "platform/core/file.h"
-#include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
 
 #include <string>
@@ -20,24 +20,24 @@
 namespace {
 
 // Reads the rest of the file and closes it; false (reported) on failure.
-bool ReadAll(CFile* file, std::string& text, CString& path) {
+bool ReadAll(CFile* file, std::string& text, CString& path, SImportResult* result) {
     CString error;
     path = file ? file->GetFilePath() : CString();
     const bool read = FnReadImportFile(file, text, error);
     if (file)
         file->Abort();
     if (!read)
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, error, MB_OK | MB_ICONEXCLAMATION);
     return read;
 }
 
 enum class Reader { eSpool, eOquen };
 
 int RunReader(CDesignView* view, CDesignPage* page, CFile* file, UINT kind, CArticleList* list,
-              Reader which) {
+              SImportResult* result, Reader which) {
     std::string text;
     CString path;
-    if (!page || !ReadAll(file, text, path))
+    if (!page || !ReadAll(file, text, path, result))
         return 0;
     CImportWaitCursor wait;
     CImportGroup group(page, kind);
@@ -50,7 +50,8 @@ int RunReader(CDesignView* view, CDesignPage* page, CFile* file, UINT kind, CArt
     group.End(list);
     if (reader.Kept() == 0) {
         // The page is as it was: nothing to redraw or measure.
-        FnSetImportFailure(L"The file holds no cuts that can be imported.");
+        if (result)
+            result->reason = L"The file holds no cuts that can be imported.";
         return 0;
     }
     page->UpdateAllViews(nullptr);
@@ -74,28 +75,54 @@ bool StartsDmpl(std::string_view head) {
 
 } // namespace
 
-ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
+// Any "@" (a job-language line without its escape) or "ER" goes to the spool reader.
+bool FnSniffsSpool(std::string_view head) {
+    auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
+    return has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
+           StartsDmpl(head);
+}
+
+bool FnSniffsGnM(std::string_view head) {
+    return head.starts_with("M33") || head.starts_with("!Ss");
+}
+
+bool FnSniffsOquen(std::string_view head) {
+    return head.find("FileStart") != std::string_view::npos;
+}
+
+int FnImportSpoolFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                      CArticleList* list, SImportResult* result) {
+    return RunReader(view, page, file, kind, list, result, Reader::eSpool);
+}
+
+int FnImportOquenJob(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
+                     CArticleList* list, SImportResult* result) {
+    return RunReader(view, page, file, kind, list, result, Reader::eOquen);
+}
+
+const SImportFormat& FnSniffCutterFormat(const uint8_t* bytes, size_t count) {
     const std::string_view head(reinterpret_cast<const char*>(bytes),
                                 std::min(count, kCutterSniffBytes));
-    auto has = [&](std::string_view s) { return head.find(s) != std::string_view::npos; };
-    // A printer job (PCL, perhaps behind a job-language header with its "@") carries HP-GL/2,
-    // and a file whose first commands are HP-GL's is HP-GL, whatever "@" or "ER" it holds (an
-    // edge rectangle, a label).
-    if (FnStartsPcl(head) || CImportHPGL::ReadsAsHpgl(head))
-        return ECutterFileKind::eHpgl;
-    // Any other "@" (a job-language line without its escape) or "ER" goes to the spool reader.
-    if (has(DMPL_DESELECT) || has(DMPL_EXTENTS) || has(DMPL_HOME) || has(DMPL_STEPS_METRIC) ||
-        StartsDmpl(head))
+    // A printer job and a file whose first commands are HP-GL's come first, whatever "@" or
+    // "ER" they hold (an edge rectangle, a label); a file no sniff claims is read as HP-GL.
+    return FnImportFormatOfContent(FnImportFormat(EImportFormat::eSpool), head);
+}
+
+ECutterFileKind FnSniffCutterFile(const uint8_t* bytes, size_t count) {
+    switch (FnSniffCutterFormat(bytes, count).format) {
+    case EImportFormat::eSpool:
         return ECutterFileKind::eSpool;
-    if (head.starts_with("M33") || head.starts_with("!Ss"))
+    case EImportFormat::eGnM:
         return ECutterFileKind::eGnM;
-    if (has("FileStart"))
+    case EImportFormat::eOquen:
         return ECutterFileKind::eOquen;
-    return ECutterFileKind::eHpgl;
+    default:
+        return ECutterFileKind::eHpgl;
+    }
 }
 
 int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind,
-                    CArticleList* list) {
+                    CArticleList* list, SImportResult* result) {
     if (!page || !file)
         return 0;
     CImportWaitCursor wait;
@@ -105,24 +132,14 @@ int FnImportSPLFile(CDesignView* view, CDesignPage* page, CFile* file, UINT kind
         n = file->Read(head, sizeof head);
         file->SeekToBegin();
     } catch (const CException& e) {
-        AfxMessageBox(e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
         file->Abort();
         return 0;
     }
-    switch (FnSniffCutterFile(head, n)) {
-    case ECutterFileKind::eSpool:
-        return RunReader(view, page, file, kind, list, Reader::eSpool);
-    case ECutterFileKind::eGnM:
-        return FnImportGnMFile(view, page, file, 0);
-    case ECutterFileKind::eOquen:
-        return RunReader(view, page, file, kind, list, Reader::eOquen);
-    case ECutterFileKind::eHpgl:
-        break;
-    }
-    return CImportHPGL::ImportHPGLDesign(view, page, file, kind, list);
+    return FnSniffCutterFormat(head, n).read(view, page, file, kind, list, result);
 }
 
-int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
+int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file, SImportResult* result) {
     if (!page || !file)
         return 0;
     uint8_t header[kPanelHeaderBytes];
@@ -132,13 +149,13 @@ int FnImportPNLFile(CDesignView* view, CDesignPage* page, CFile* file) {
             return 0; // a panel file holds at least its header
         }
     } catch (const CException& e) {
-        AfxMessageBox(e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
+        FnTellImport(result, e.GetMessageText(), MB_OK | MB_ICONEXCLAMATION);
         file->Abort();
         return 0;
     }
-    return CImportHPGL::ImportHPGLDesign(view, page, file, 0, nullptr);
+    return CImportHPGL::ImportHPGLDesign(view, page, file, 0, nullptr, result);
 }
 
 int FnImportOquenFile(CDesignView* view, CDesignPage* page, CFile* file) {
-    return RunReader(view, page, file, 0, nullptr, Reader::eOquen);
+    return FnImportOquenJob(view, page, file, 0, nullptr, nullptr);
 }

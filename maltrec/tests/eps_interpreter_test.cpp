@@ -4,7 +4,7 @@
 #include "design/design_page.h"
 #include "maltrec/import/import_eps.h"
 #include "maltrec/import/import_memory.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "pivora/percentage_dlg.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
@@ -1112,9 +1112,10 @@ TEST(EpsMemory, AFileTheMachineCannotHoldLeavesTheDesignAsItWas) {
         });
         CString path = CString::FromUtf8(file.string());
         int kind = 0;
-        FnTakeImportFailure();
-        EXPECT_EQ(1, CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind));
-        const CString reason = FnTakeImportFailure();
+        SImportResult read;
+        EXPECT_EQ(1,
+                  CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind, &read));
+        const CString reason = read.reason;
         EXPECT_LT(0, asked) << c.name;
         if (c.imports) {
             EXPECT_TRUE(reason.IsEmpty()) << c.name;

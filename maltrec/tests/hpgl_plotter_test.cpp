@@ -4,7 +4,7 @@
 #include "maltrec/import/hpgl_plotter.h"
 
 #include "maltrec/import/import_hpgl.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "maltrec/tests/import_fixture.h"
 #include "pivora/app_params.h"
 #include "pivora/jox_dc.h"
@@ -33,15 +33,13 @@ protected:
     // is kept in m_notes, and the result returned.
     int Import(std::string text) {
         platform::MessageBoxResponder boxes;
-        FnTakeImportFailure();
-        FnTakeImportLeftOut();
-        FnTakeImportErrorMessage();
+        SImportResult read;
         const int result = CImportHPGL::ImportHPGLText(nullptr, m_page.get(), text, L"plot.plt", 0,
-                                                       nullptr, &m_nErrors);
-        m_notes = FnTakeImportLeftOut().GetString();
+                                                       nullptr, &m_nErrors, &read);
+        m_notes = read.leftOut.GetString();
         if (!result)
-            m_notes = FnTakeImportFailure().GetString();
-        EXPECT_EQ(FnTakeImportErrorMessage(), m_nErrors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
+            m_notes = read.reason.GetString();
+        EXPECT_EQ(read.errorMessage, m_nErrors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
         EXPECT_TRUE(boxes.Shown().empty()) << "the reader told the person itself";
         return result;
     }

@@ -2,7 +2,7 @@
 
 #include "design/design_page.h"
 #include "maltrec/import/eps_interpreter.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 
 #include "platform/core/file.h"
 
@@ -99,10 +99,11 @@ TEST_F(ImportEpsTest, AnImportThatAddsNothingLeavesItsReasonForTheRoad) {
             Write(c.name, std::string("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n") + c.body)
                 .string());
         int kind = 0;
-        FnTakeImportFailure();
-        EXPECT_EQ(1, CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind));
+        SImportResult read;
+        EXPECT_EQ(1,
+                  CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind, &read));
         EXPECT_EQ(0, CountArticles(*page)) << c.name;
-        EXPECT_EQ(CString(c.reason), FnTakeImportFailure()) << c.name;
+        EXPECT_EQ(CString(c.reason), read.reason) << c.name;
     }
 }
 
@@ -301,12 +302,12 @@ TEST_F(ImportEpsTest, PlainPostScriptComesInAsAPrinterDrawsIt) {
         page->fnInitParamBlocks();
         CString path = CString::FromUtf8(Write("case.eps", c.text).string());
         int kind = 0;
-        FnTakeImportFailure();
-        FnTakeImportLeftOut();
-        EXPECT_EQ(1, CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind));
+        SImportResult read;
+        EXPECT_EQ(1,
+                  CImportEPS::ImportEPS3File(nullptr, page.get(), nullptr, 0, path, kind, &read));
         EXPECT_EQ(c.paths, size_t(CountArticles(*page)));
-        EXPECT_EQ(CString(c.reason), FnTakeImportFailure());
-        EXPECT_EQ(CString(c.leftOut), FnTakeImportLeftOut());
+        EXPECT_EQ(CString(c.reason), read.reason);
+        EXPECT_EQ(CString(c.leftOut), read.leftOut);
         if (c.paths) {
             const CWindow e = page->RootArticle()->Extents(0);
             EXPECT_NEAR((e.x2 - e.x1) / CEPSInterpreter::kPointsToData, c.width, kTolerance);

@@ -2,7 +2,7 @@
 
 #include "maltrec/import/hpgl_plotter.h"
 #include "maltrec/import/import_memory.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include "platform/core/file.h"
@@ -26,10 +26,13 @@ protected:
     }
     int Import(const std::string& text, UINT kind = 0, CArticleList* list = nullptr) {
         std::string copy = text;
+        m_result = SImportResult{};
         return CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", kind, list,
-                                           &m_nErrors);
+                                           &m_nErrors, &m_result);
     }
     int m_nErrors = 0;
+    // What the import road is told.
+    SImportResult m_result;
 };
 
 TEST_F(HpglImport, GoldenCommandTexts) {
@@ -98,13 +101,12 @@ TEST_F(HpglImport, GoldenCommandTexts) {
         SCOPED_TRACE(c.text);
         ResetPage();
         platform::MessageBoxResponder boxes;
-        FnTakeImportErrorMessage();
         const int result = Import(c.text);
         EXPECT_EQ(result, c.paths.empty() ? 0 : 1);
         EXPECT_EQ(Paths(), c.paths);
         EXPECT_EQ(m_nErrors, c.errors);
         // The import road says it; the reader shows nothing itself.
-        EXPECT_EQ(FnTakeImportErrorMessage(), c.errors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
+        EXPECT_EQ(m_result.errorMessage, c.errors ? CImportHPGL::IDS_HPGL_ERROR : 0u);
         EXPECT_TRUE(boxes.Shown().empty());
         EXPECT_TRUE(EveryPenInStyles());
     }
@@ -179,11 +181,10 @@ TEST_F(HpglImport, NothingDrawnIsAFailure) {
     for (const char* text : {"", "IN;SP1;PU0,0;PU40,40;", "\x01\x02\xff\xfe garbage", ";;;\r\n"}) {
         ResetPage();
         platform::MessageBoxResponder boxes;
-        FnTakeImportFailure();
         EXPECT_EQ(Import(text), 0);
         EXPECT_TRUE(Paths().empty());
         // The road shows why.
-        EXPECT_EQ(FnTakeImportFailure(),
+        EXPECT_EQ(m_result.reason,
                   CString(L"The file holds no HP-GL strokes that can be imported."));
     }
 }
@@ -273,10 +274,10 @@ TEST_F(HpglImport, APlotTheMachineCannotHoldLeavesTheDesignAsItWas) {
             return SystemMemory{reserve + (isShort ? text.size() - 1 : kTotal), kTotal};
         });
         CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
-        FnTakeImportFailure();
-        const int result =
-            CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, c.chunk);
-        const CString reason = FnTakeImportFailure();
+        SImportResult read;
+        const int result = CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr,
+                                                         c.chunk, nullptr, &read);
+        const CString reason = read.reason;
         if (c.imports) {
             EXPECT_EQ(1, result) << c.name;
             EXPECT_TRUE(reason.IsEmpty()) << c.name;
@@ -306,22 +307,23 @@ TEST_F(HpglImport, APlotReadInPiecesIsTheWholeText) {
                              "c\xC0;SP2;PU0,0;PD;AA0,0,90;LBno terminator;PD5,5 7,7";
     std::string copy = text;
     int wholeErrors = 0;
-    FnTakeImportLeftOut();
+    SImportResult wholeRead;
     ASSERT_EQ(1, CImportHPGL::ImportHPGLText(nullptr, m_page.get(), copy, L"plot.plt", 0, nullptr,
-                                             &wholeErrors));
+                                             &wholeErrors, &wholeRead));
     const std::vector<Path> whole = Paths();
-    const CString notes = FnTakeImportLeftOut();
+    const CString notes = wholeRead.leftOut;
     ASSERT_FALSE(notes.IsEmpty());
     for (size_t chunk = 1; chunk <= text.size(); ++chunk) {
         ResetPage();
         CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
         int errors = -1;
+        SImportResult read;
         ASSERT_EQ(1, CImportHPGL::ImportHPGLStream(nullptr, m_page.get(), &file, 0, nullptr, chunk,
-                                                   &errors))
+                                                   &errors, &read))
             << chunk;
         EXPECT_EQ(wholeErrors, errors) << chunk;
         EXPECT_EQ(whole, Paths()) << chunk;
-        EXPECT_EQ(notes, FnTakeImportLeftOut()) << chunk;
+        EXPECT_EQ(notes, read.leftOut) << chunk;
     }
 }
 

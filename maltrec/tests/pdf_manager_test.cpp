@@ -1,7 +1,7 @@
 #include "maltrec/pdf_manager.h"
 
 #include "maltrec/import/pdf_doc.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "maltrec/tests/pdf_fixture.h"
 #include "maltrec/tests/reference_raster.h"
 #include "platform/windowing/dialog_template.h"
@@ -153,10 +153,10 @@ TEST_F(ManagerTest, FilesThatCannotBeReadFailWithoutAddingAnythingAndSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        FnTakeImportFailure();
-        EXPECT_FALSE(
-            CPDFManager::ReadPDFDocument(CString::FromUtf8(c.path), m_page.get(), 0, nullptr));
-        EXPECT_EQ(std::wstring(FnTakeImportFailure().GetString()), c.reason);
+        SImportResult read;
+        EXPECT_FALSE(CPDFManager::ReadPDFDocument(CString::FromUtf8(c.path), m_page.get(), 0,
+                                                  nullptr, &read));
+        EXPECT_EQ(std::wstring(read.reason.GetString()), c.reason);
     }
     EXPECT_EQ(TopLevelArticles(), 0);
     EXPECT_FALSE(
@@ -445,14 +445,13 @@ TEST_F(ManagerTest, FilesOfOtherProgramsComeInOrSayWhy) {
         SCOPED_TRACE(c.file);
         m_page = std::make_unique<CDesignPage>();
         m_page->fnInitParamBlocks();
-        FnTakeImportFailure();
-        FnTakeImportLeftOut();
+        SImportResult read;
         const std::string path = std::string(TEST_DATA_DIR) + "/" + c.file;
-        EXPECT_EQ(c.paths > 0,
-                  CPDFManager::ReadPDFDocument(CString::FromUtf8(path), m_page.get(), 0, nullptr));
+        EXPECT_EQ(c.paths > 0, CPDFManager::ReadPDFDocument(CString::FromUtf8(path), m_page.get(),
+                                                            0, nullptr, &read));
         EXPECT_EQ(c.paths, ArticlePaths(m_page->RootArticle()).size());
-        EXPECT_EQ(CString(c.reason), FnTakeImportFailure());
-        EXPECT_EQ(CString(c.leftOut), FnTakeImportLeftOut());
+        EXPECT_EQ(CString(c.reason), read.reason);
+        EXPECT_EQ(CString(c.leftOut), read.leftOut);
         if (c.paths) {
             const CWindow e = m_page->RootArticle()->Extents(0);
             EXPECT_EQ(c.size, CSize(std::lround((e.x2 - e.x1) / 1000.0),

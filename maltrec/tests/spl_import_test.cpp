@@ -1,7 +1,7 @@
 #include "maltrec/spl_import.h"
 
 #include "maltrec/import/cutter_job_reader.h"
-#include "maltrec/import_failure.h"
+#include "maltrec/import_result.h"
 #include "maltrec/tests/import_fixture.h"
 
 #include "felgrin/dmpl_cutter.h"
@@ -20,9 +20,10 @@ namespace {
 
 class CutterFileImport : public ImportTest {
 protected:
-    int Import(const std::string& bytes, UINT kind = 0, CArticleList* list = nullptr) {
+    int Import(const std::string& bytes, UINT kind = 0, CArticleList* list = nullptr,
+               SImportResult* result = nullptr) {
         CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
-        return FnImportSPLFile(nullptr, m_page.get(), &file, kind, list);
+        return FnImportSPLFile(nullptr, m_page.get(), &file, kind, list, result);
     }
     platform::MessageBoxResponder m_boxes;
 };
@@ -373,12 +374,10 @@ TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetPage();
-        FnTakeImportLeftOut();
-        FnTakeImportErrorMessage();
-        EXPECT_EQ(Import(c.bytes), 1);
-        CString detail;
-        const UINT errors = FnTakeImportErrorMessage(&detail);
-        const std::wstring said = (FnTakeImportLeftOut() + L"|" + detail).GetString();
+        SImportResult read;
+        EXPECT_EQ(Import(c.bytes, 0, nullptr, &read), 1);
+        const UINT errors = read.errorMessage;
+        const std::wstring said = (read.leftOut + L"|" + read.errorDetail).GetString();
         const std::vector<Path> paths = Paths();
         EXPECT_EQ(paths.size(), c.paths);
         CDpoint low(1e18, 1e18), high(-1e18, -1e18);
@@ -404,7 +403,7 @@ TEST_F(CutterFileImport, PlotsReadAsAPlotterDrawsThem) {
             EXPECT_EQ(said, L"|");
         else
             EXPECT_NE(said.find(c.said), std::wstring::npos) << CString(said.c_str()).ToUtf8();
-        EXPECT_EQ(errors != 0, !detail.IsEmpty());
+        EXPECT_EQ(errors != 0, !read.errorDetail.IsEmpty());
     }
 }
 
