@@ -21,7 +21,7 @@ int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*, SImportResult*) {
 }
 
 // Artwork of many small closed curves, as a big import brings.
-[[maybe_unused]] std::string ManyCurves(int paths) {
+std::string ManyCurves(int paths) {
     std::string s = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 2000 2000\n%%EndComments\n";
     char line[160];
     for (int i = 0; i < paths; ++i) {
@@ -36,7 +36,7 @@ int ThrowsBadAlloc(CDesignPage*, CFile*, UINT, CArticleList*, SImportResult*) {
 }
 
 // The process's resident memory.
-[[maybe_unused]] ULONGLONG ResidentBytes() {
+ULONGLONG ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
