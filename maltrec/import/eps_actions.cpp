@@ -26,10 +26,18 @@ constexpr DWORD kSmooth = CSplineItem::kSmooth;
 constexpr int kCurveSamples = 8;
 // The curve level the articles' path elements are built at.
 constexpr int kPktLevel = 4;
-// The effects every path takes, as saving a line thickness of 1 writes them: in data units and
-// in points.
-const CString kThicknessEntries[2] = {CString(L"1") + CVectorArticle::kLineThickness,
-                                      CString(L"1.Vector Line Thickness PT")};
+// The effects every path takes, as saving a line thickness of 1 writes them (in data units and
+// in points), held once for all of them.
+const CSharedStringList& ThicknessEffects() {
+    static const CSharedStringList shared = [] {
+        CStringArray entries;
+        entries.SetSize(2, 0);
+        entries[0] = CString(L"1") + CVectorArticle::kLineThickness;
+        entries[1] = L"1.Vector Line Thickness PT";
+        return CSharedStringList::Of(entries);
+    }();
+    return shared;
+}
 // Points a path's item makes room for at its first point.
 constexpr INT_PTR kFirstPoints = 16;
 
@@ -212,7 +220,7 @@ void CEPSInterpreter::BeginGroup() {
     auto* g = new CArticle;
     g->SetProperty(CArticle::kGroupBit, false);
     AppendChild(g);
-    m_MadeBoxes.push_back(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
+    AddMade(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
     m_pParent = g;
     ++m_nGroupDepth;
 }
@@ -253,27 +261,30 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     if (close)
         to[n] = points[0];
     // A path of corners keeps no segments of its own; a curve keeps one a point.
-    if (!corners)
-        m_nFitBytes += (n + 1) * sizeof(CBezier);
+    const ULONGLONG fitBytes = corners ? 0 : (n + 1) * sizeof(CBezier);
+    m_nFitBytes += fitBytes;
     auto* a = new CVectorArticle;
     a->Item(s);
     s->InvExtents(1);
     // Fitted once, with the run's other paths when it ends (FitMade); the shift to the origin
     // moves the segments, and the elements are flattened when first asked for.
-    // The two line thickness entries saving the value 1 makes, in its order; the row is sized
-    // to them alone (a row grown entry by entry keeps room for four).
-    CStringArray& effects = a->Effects();
-    effects.SetSize(2, 1);
-    effects.SetSize(2, 0);
-    effects[0] = kThicknessEntries[0];
-    effects[1] = kThicknessEntries[1];
+    a->AdoptEffects(ThicknessEffects());
     a->SetPaletteIndex(m_Paint.colourIndex);
     AppendChild(a);
     // The parents are only marked; their extents are the union taken when the run ends.
     a->InvExtents(1);
-    m_MadeBoxes.push_back(MadeBox{a, s, CWindow::EmptyExtent(), false});
+    AddMade(MadeBox{a, s, CWindow::EmptyExtent(), false, false, uint32_t(fitBytes)});
     ++m_nMadePaths;
     return a;
+}
+
+void CEPSInterpreter::AddMade(const MadeBox& m) {
+    // The helpers hold the list's entries where they are: before it would move them, they are
+    // let finish and the rest is fitted at the end.
+    if (m_FitAhead.Running() && m_MadeBoxes.size() == m_MadeBoxes.capacity())
+        m_FitAhead.Finish();
+    m_MadeBoxes.push_back(m);
+    m_FitAhead.Publish(m_MadeBoxes.size());
 }
 
 void CEPSInterpreter::Flush() {
@@ -509,6 +520,7 @@ void CEPSInterpreter::WriteStyleTable() {
 }
 
 void CEPSInterpreter::DiscardMade(const std::vector<CArticle*>& before) {
+    m_FitAhead.Abandon();
     // Every article the run made lies under one it made at the top, after those held before.
     CArticle* root = m_pPage->RootArticle();
     for (CTree* t = before.empty() ? root->GetFirstChild() : before.back()->GetRsibling(); t;) {
@@ -556,12 +568,7 @@ void CEPSInterpreter::FitMade() {
     // entry only, and reads its article's hidden bits.
     struct PathFit final : CDeferredLoad::Task {
         MadeBox* made = nullptr;
-        void FinishLoad() override {
-            made->item->MakeCurves();
-            const CWindow box = BoxOfPath(made->item);
-            made->exact = box.x1 > box.x2;
-            made->box = box;
-        }
+        void FinishLoad() override { FitPath(*made); }
     };
     // A fit that throws: the gathering finishes what it holds, and the rest are fitted here.
     CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
@@ -574,7 +581,7 @@ void CEPSInterpreter::FitMade() {
     {
         CDeferredLoad gathering;
         for (MadeBox& m : m_MadeBoxes) {
-            if (!m.item)
+            if (!m.item || m.fitted)
                 continue;
             if (fits.size() < fits.capacity()) {
                 fits.emplace_back().made = &m;
@@ -597,7 +604,15 @@ void CEPSInterpreter::FitMade() {
     }
 }
 
+void CEPSInterpreter::FitPath(MadeBox& m) {
+    m.item->MakeCurves();
+    const CWindow box = BoxOfPath(m.item);
+    m.exact = box.x1 > box.x2;
+    m.box = box;
+}
+
 void CEPSInterpreter::FitMadeAfterThrow() noexcept {
+    m_FitAhead.Abandon();
     for (const MadeBox& m : m_MadeBoxes) {
         if (!m.item)
             continue;

@@ -201,15 +201,28 @@ bool CEPSInterpreter::NextLine(std::string_view& line) {
     return true;
 }
 
-bool CEPSInterpreter::Poll() {
+bool CEPSInterpreter::Poll(unsigned weight) {
     if (m_bStopped)
         return true;
-    if (m_cancel && m_cancel()) {
-        m_strStopReason = kCancelled;
-        m_bStopped = true;
-        return true;
+    // The helpers fitting paths are held while the program is let in: the check or a paint
+    // may read the paths.
+    const bool hold = m_FitAhead.Running();
+    if (m_cancel) {
+        if (hold)
+            m_FitAhead.Hold();
+        const bool cancelled = m_cancel();
+        if (hold)
+            m_FitAhead.Resume();
+        if (cancelled) {
+            m_strStopReason = kCancelled;
+            m_bStopped = true;
+            return true;
+        }
     }
-    if ((++m_nPollCount & 1023) == 0) {
+    // The clock and the memory are asked every 1024 lines or tokens.
+    const unsigned before = m_nPollCount;
+    m_nPollCount += weight;
+    if ((before >> 10) != (m_nPollCount >> 10)) {
         if (m_clock && m_clock() - m_startTime > m_timeLimit) {
             m_strStopReason = L"The import took too long and was stopped.";
             m_bStopped = true;
@@ -221,7 +234,13 @@ bool CEPSInterpreter::Poll() {
             return true;
         }
     }
-    if (StepProgress()) {
+    const bool moves = m_Progress.Due(m_bExecuting ? m_nToken : m_nPos);
+    if (moves && hold)
+        m_FitAhead.Hold();
+    const bool cancelled = moves && StepProgress();
+    if (moves && hold)
+        m_FitAhead.Resume();
+    if (cancelled) {
         m_strStopReason = kCancelled;
         m_bStopped = true;
         return true;
@@ -655,13 +674,24 @@ int CEPSInterpreter::Execute() {
     {
         CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
         r = MainLoop();
+        // What the helpers have not fitted yet is fitted now, unless the run stops for
+        // memory: then it is all taken out again.
+        if (m_bOutOfMemory)
+            m_FitAhead.Abandon();
+        else
+            m_FitAhead.Finish();
         fitOnThrow.Dismiss();
     }
     m_Progress.Close();
     // The tokens are spent: their room goes before the fits and the undo records.
     std::vector<int8_t>().swap(m_Tokens);
     std::vector<float>().swap(m_Numbers);
-    // The fits take their room after the run's watch: asked once for all of them.
+    // The fits take their room after the run's watch: asked once for all of them (those the
+    // helpers made took theirs under it).
+    for (const MadeBox& m : m_MadeBoxes) {
+        if (m.fitted)
+            m_nFitBytes -= m.fitBytes;
+    }
     if (!m_bOutOfMemory && !FnImportMemoryAllows(m_nFitBytes)) {
         m_strStopReason = kImportNeedsMemory;
         m_bStopped = m_bOutOfMemory = true;
@@ -709,11 +739,28 @@ int CEPSInterpreter::MainLoop() {
     // The indices met belong to this run's table.
     m_ColourTable.Reset(kBlack, kRed);
 
+    if (m_nMakers >= kFitAheadMakers) {
+        m_FitAhead.Start([this, made = m_MadeBoxes.data()](size_t i) {
+            if (!made[i].item)
+                return;
+            try {
+                FitPath(made[i]);
+                made[i].fitted = true;
+            } catch (...) {
+                // Left to the fits at the end, which say what went wrong.
+            }
+        });
+    }
     const float* number = m_Numbers.data();
+    // Polled every kPollTokens tokens and where the progress bar moves.
+    size_t nextPoll = 0, lastPoll = 0;
     for (const int8_t kind : m_Tokens) {
-        ++m_nToken;
-        if (Poll())
-            return kRunCancelled;
+        if (++m_nToken >= nextPoll) {
+            if (Poll(unsigned(m_nToken - lastPoll)))
+                return kRunCancelled;
+            lastPoll = m_nToken;
+            nextPoll = size_t(std::min<ULONGLONG>(m_nToken + kPollTokens, m_Progress.NextAt()));
+        }
         if (kind == kNumber) {
             PushOperand(*number++);
             continue;

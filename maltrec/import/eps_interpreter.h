@@ -7,6 +7,7 @@
 
 #include "maltrec/import/eps_child_appender.h"
 #include "maltrec/import/eps_colour_table.h"
+#include "maltrec/import/eps_fit_ahead.h"
 #include "maltrec/import/eps_graphics_state.h"
 #include "maltrec/import/eps_operand_stack.h"
 #include "maltrec/import/eps_path.h"
@@ -159,6 +160,12 @@ public:
     static constexpr size_t kMaxResolveWords = size_t(1) << 24;
     // Articles room is made for before executing (40 MB of their boxes).
     static constexpr size_t kReservedArticles = size_t(1) << 20;
+    // Runs that paint this often fit their paths on helper threads while they go on; smaller
+    // ones fit them at the end, when threads are worth their start.
+    static constexpr size_t kFitAheadMakers = 4096;
+    // Tokens run between polls of the cancel check, the clock and the memory (the progress bar
+    // is moved on time besides).
+    static constexpr size_t kPollTokens = 256;
     static constexpr size_t kMaxSaves = 1000;
     static constexpr int kMaxGroupDepth = 64;
     static constexpr size_t kMaxCreatedColours = 1024;
@@ -269,7 +276,8 @@ private:
 
     // Reader and phases.
     bool NextLine(std::string_view& line);
-    bool Poll();
+    // weight: the tokens or lines run since the last poll.
+    bool Poll(unsigned weight = 1);
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
     // True when the line may define something: it holds a string, a procedure, brackets, a
@@ -362,6 +370,11 @@ private:
     void FitMade();
     // A run that throws leaves the paths it made fitted, one after another.
     void FitMadeAfterThrow() noexcept;
+    struct MadeBox;
+    // Fits a made path and takes its box.
+    static void FitPath(MadeBox& m);
+    // Lists a made article; with the helpers fitting, what is listed is theirs to fit.
+    void AddMade(const MadeBox& m);
     static void RemeasureIfEarly(CSplineItem* item);
     // A box the extents of a path's segments lie in; empty when none can be told cheaply.
     static CWindow BoxOfPath(CSplineItem* item);
@@ -466,6 +479,9 @@ private:
         CSplineItem* item;
         CWindow box;
         bool exact;
+        // Fitted ahead, with the bytes its segments were counted at.
+        bool fitted = false;
+        uint32_t fitBytes = 0;
     };
     std::vector<MadeBox> m_MadeBoxes;
     // What the made paths' segments will take once fitted.
@@ -488,4 +504,6 @@ private:
     size_t m_nToken = 0;
     CString m_strStopReason;
     CString m_strLeftOut;
+    // Last: its helpers end before anything they touch goes.
+    CEpsFitAhead m_FitAhead;
 };
