@@ -63,6 +63,35 @@ void IncludeExtents(CWindow& w, const CWindow& e) {
     w.y2 = std::max(w.y2, e.y2);
 }
 
+// Runs work(m) for every made path, each as a task of a gathering spread over the processors:
+// work touches m and its item only. Without room to gather them, one after another.
+template <class Made, class Work> void ForEachMadePath(std::vector<Made>& made, const Work& work) {
+    struct PathTask final : CDeferredLoad::Task {
+        Made* made = nullptr;
+        const Work* work = nullptr;
+        void FinishLoad() override { (*work)(*made); }
+    };
+    std::vector<PathTask> tasks;
+    try {
+        tasks.reserve(made.size());
+    } catch (const std::bad_alloc&) {
+    }
+    CDeferredLoad gathering;
+    for (Made& m : made) {
+        if (!m.item)
+            continue;
+        if (tasks.size() < tasks.capacity()) {
+            PathTask& t = tasks.emplace_back();
+            t.made = &m;
+            t.work = &work;
+            if (CDeferredLoad::Defer(&t) != CDeferredLoad::kNone)
+                continue;
+        }
+        work(m);
+    }
+    gathering.Finish();
+}
+
 } // namespace
 
 COLORREF CEPSInterpreter::MakeColour(double r, double g, double b) {
@@ -565,35 +594,13 @@ CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before
 
 void CEPSInterpreter::FitMade() {
     // Each path is fitted and boxed by one task, on any thread: it touches its own item and
-    // entry only, and reads its article's hidden bits.
-    struct PathFit final : CDeferredLoad::Task {
-        MadeBox* made = nullptr;
-        void FinishLoad() override { FitPath(*made); }
-    };
-    // A fit that throws: the gathering finishes what it holds, and the rest are fitted here.
+    // entry only, and reads its article's hidden bits. A fit that throws: the gathering
+    // finishes what it holds, and the rest are fitted here.
     CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
-    std::vector<PathFit> fits;
-    try {
-        fits.reserve(m_MadeBoxes.size());
-    } catch (const std::bad_alloc&) {
-        // No room to gather them: one after another.
-    }
-    {
-        CDeferredLoad gathering;
-        for (MadeBox& m : m_MadeBoxes) {
-            if (!m.item || m.fitted)
-                continue;
-            if (fits.size() < fits.capacity()) {
-                fits.emplace_back().made = &m;
-                if (CDeferredLoad::Defer(&fits.back()) != CDeferredLoad::kNone)
-                    continue;
-            }
-            PathFit now;
-            now.made = &m;
-            now.FinishLoad();
-        }
-        gathering.Finish();
-    }
+    ForEachMadePath(m_MadeBoxes, [](MadeBox& m) {
+        if (!m.fitted)
+            FitPath(m);
+    });
     fitOnThrow.Dismiss();
     // Exact extents fold into the parents': taken here, in the order made.
     for (MadeBox& m : m_MadeBoxes) {
@@ -694,9 +701,15 @@ void CEPSInterpreter::ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWi
     // in the cache.
     for (CArticle* a : before)
         ShiftSubtree(a, shift, moves);
+    ShiftMadePaths(shift);
     for (const MadeBox& m : m_MadeBoxes) {
-        if (m.item)
-            ShiftMade(m.article, m.item, shift);
+        if (m.item) {
+            // Measured before the shift: climbing to the root marks the parents, which are
+            // measured again at the end anyway.
+            if (!m.article->GetInvExtents())
+                m.article->InvExtents(1);
+            (void)m.article->Extents(0);
+        }
         if (record && m.article->GetParent() == root)
             m_pPage->AddNewUndo(m.article, 0);
     }
@@ -722,20 +735,20 @@ void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool mov
     }
 }
 
-void CEPSInterpreter::ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift) {
+void CEPSInterpreter::ShiftMadePaths(const CLpoint& shift) {
     // A translation moves the fitted segments exactly as refitting the moved points would
     // (up to the truncation of control points): no second fit, and what follows the points
     // stays unstored.
-    const bool fitted = item->Segments().GetSize() == item->VectCount() - 1;
-    item->MoveBack(shift);
-    if (!fitted)
-        item->MakeCurves();
-    item->MakePktArray(kPktLevel);
-    // Measured before the shift only where its box reached past the others: climbing to the
-    // root marks the parents, which are measured again at the end anyway.
-    if (!item->GetInvExtents())
-        item->InvExtents(1);
-    (void)a->Extents(0);
+    ForEachMadePath(m_MadeBoxes, [&shift](MadeBox& m) {
+        CSplineItem* item = m.item;
+        const bool fitted = item->Segments().GetSize() == item->VectCount() - 1;
+        item->MoveBack(shift);
+        if (!fitted)
+            item->MakeCurves();
+        item->MakePktArray(kPktLevel);
+        item->InvOwnExtents();
+        (void)item->Extents();
+    });
 }
 
 void CEPSInterpreter::ShiftArticle(CArticle* a, const CLpoint& shift, bool moves) {

@@ -363,11 +363,10 @@ private:
     CWindow ExtentsBeforeShift(const std::vector<CArticle*>& before);
     void ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves);
     void ShiftArticle(CArticle* a, const CLpoint& shift, bool moves);
-    // A path the run made: its points and segments are moved, its elements left to be
-    // flattened when first asked for.
-    static void ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift);
-    // Fits the made paths, spread over the processors, and takes their boxes.
     void FitMade();
+    // The made paths moved by shift, their elements left to be flattened when first asked for
+    // and their own extents measured, spread over the processors.
+    void ShiftMadePaths(const CLpoint& shift);
     // A run that throws leaves the paths it made fitted, one after another.
     void FitMadeAfterThrow() noexcept;
     struct MadeBox;
