@@ -284,6 +284,30 @@ TEST(EpsTokenizer, PlainAndMixedLinesAreCutAsCharacterByCharacter) {
     }
 }
 
+// Lines end at a line feed, a carriage return, a form feed or a NUL wherever it falls among the
+// bytes the reader looks at together; a tab (also below the line ends' mark) ends none.
+TEST(EpsRun, LineEndsAreFoundWhereverTheyFall) {
+    std::vector<std::string> lines;
+    for (int pad = 0; pad < 10; ++pad)
+        lines.push_back(std::string(size_t(pad), ' ') + std::to_string(pad) + " 0 m\t" +
+                        std::to_string(pad + 10) + " 5 l S");
+    auto joined = [&](const std::string& end) {
+        std::string body;
+        for (const std::string& l : lines)
+            body += l + end;
+        return body;
+    };
+    const auto byFeeds = Body(joined("\n"));
+    ASSERT_EQ(lines.size(), byFeeds->paths.size());
+    for (const std::string& end : {std::string("\r"), std::string("\r\n"), std::string("\f"),
+                                   std::string(1, '\0'), std::string("\n\n\t")}) {
+        const auto r = Body(joined(end));
+        EXPECT_EQ(byFeeds->paths, r->paths) << int(end[0]);
+    }
+    // One line with a tab in every place of a word: one path.
+    EXPECT_EQ(1u, Body("0\t0\tm\t\t\t\t\t\t\t\t\t10\t0\tl\tS")->paths.size());
+}
+
 TEST(EpsKeywords, TablesHoldEveryRowAndAreCaseSensitive) {
     EXPECT_EQ(78u, CEPSInterpreter::KeywordTable().size());
     EXPECT_EQ(12u, CEPSInterpreter::PdfKeywordTable().size());
