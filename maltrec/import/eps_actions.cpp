@@ -695,29 +695,31 @@ void CEPSInterpreter::ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWi
                 m_pPage->AddMoveUndo(a, m, 0, 1);
         }
     }
-    // What the page held is moved through its tree. The articles the run made are taken from
-    // the list of them, in the order they were made (which is the page's order of those at the
-    // top): each path is moved and measured, and each article at the top recorded, while it is
-    // in the cache.
+    // What the page held is moved through its tree. The paths the run made are taken from the
+    // list of them, and measured in the order they were made.
     for (CArticle* a : before)
         ShiftSubtree(a, shift, moves);
     ShiftMadePaths(shift);
     for (const MadeBox& m : m_MadeBoxes) {
-        if (m.item) {
-            // Measured before the shift: climbing to the root marks the parents, which are
-            // measured again at the end anyway.
-            if (!m.article->GetInvExtents())
-                m.article->InvExtents(1);
-            (void)m.article->Extents(0);
-        }
-        if (record && m.article->GetParent() == root)
-            m_pPage->AddNewUndo(m.article, 0);
+        if (!m.item)
+            continue;
+        // Measured before the shift: climbing to the root marks the parents, which are measured
+        // again at the end anyway.
+        if (!m.article->GetInvExtents())
+            m.article->InvExtents(1);
+        (void)m.article->Extents(0);
+    }
+    // The list goes before the undo records come: the import's peak is theirs.
+    m_MadeBoxes.clear();
+    m_MadeBoxes.shrink_to_fit();
+    // Each article made at the top is recorded, in the page's order, which is the order made.
+    if (record) {
+        for (CTree* t = first; t; t = t->GetRsibling())
+            m_pPage->AddNewUndo(static_cast<CArticle*>(t), 0);
     }
     root->InvExtents(1);
     (void)root->Extents(0);
     m_pPage->RecalcExtents(0);
-    m_MadeBoxes.clear();
-    m_MadeBoxes.shrink_to_fit();
 }
 
 void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves) {

@@ -16,7 +16,7 @@ bool CEpsFitAhead::Start(FitFunction fit) {
     if (helpers <= 0)
         return false;
     m_fit = std::move(fit);
-    m_nPublished = m_nTaken = m_nMade = 0;
+    m_nPublished = m_nTaken = m_nMade = m_nTold = 0;
     m_nWaiting = m_nBusy = 0;
     m_bEnding = false;
     m_bHold = false;
@@ -32,8 +32,9 @@ void CEpsFitAhead::Publish(size_t count) {
     // The helpers are woken a batch at a time: a lock for every path would cost the run more
     // than the fits save.
     m_nMade = count;
-    if (!m_run || count < m_nPublished + kBatch)
+    if (!m_run || count < m_nTold + kBatch)
         return;
+    m_nTold = count;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nPublished = count;
     if (m_nWaiting > 0)

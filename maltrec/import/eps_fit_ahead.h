@@ -48,12 +48,14 @@ private:
 
     FitFunction m_fit;
     std::unique_ptr<platform::HelperRun> m_run;
-    std::mutex m_mutex;
+    // The run's own: what it published last, told to the helpers a batch at a time, and what
+    // it told them last. Apart from what the helpers write, so that the run reads its own line.
+    alignas(64) size_t m_nMade = 0;
+    size_t m_nTold = 0;
+    alignas(64) std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
     size_t m_nPublished = 0;
     size_t m_nTaken = 0;
-    // What the run published last, told to the helpers a batch at a time.
-    size_t m_nMade = 0;
     int m_nWaiting = 0;
     int m_nBusy = 0;
     bool m_bEnding = false;

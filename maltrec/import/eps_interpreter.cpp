@@ -102,8 +102,8 @@ bool CEPSInterpreter::NextLine(std::string_view& line) {
 bool CEPSInterpreter::Poll(unsigned weight) {
     if (m_bStopped)
         return true;
-    // The helpers fitting paths are held while the program is let in: the check or a paint
-    // may read the paths.
+    // The helpers fitting paths are held while the program is let in where it may read the
+    // paths: the check, or a paint of the page.
     const bool hold = m_FitAhead.Running();
     if (m_cancel) {
         if (hold)
@@ -132,11 +132,13 @@ bool CEPSInterpreter::Poll(unsigned weight) {
             return true;
         }
     }
+    // Moving the bar lets the program paint, which reads only the pages it shows.
     const bool moves = m_Progress.Due(m_bExecuting ? m_nToken : m_nPos);
-    if (moves && hold)
+    const bool holdToMove = moves && hold && (m_pView || m_pPage->GetFirstViewPosition());
+    if (holdToMove)
         m_FitAhead.Hold();
     const bool cancelled = moves && StepProgress();
-    if (moves && hold)
+    if (holdToMove)
         m_FitAhead.Resume();
     if (cancelled) {
         m_strStopReason = kCancelled;
