@@ -4,16 +4,19 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/deferred_load.h"
 #include "pivora/scope_guard.h"
 #include "spline/bezier.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 #include "vector/vector_style_pb.h"
 
+#include "platform/system/helper_threads.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <vector>
@@ -63,33 +66,49 @@ void IncludeExtents(CWindow& w, const CWindow& e) {
     w.y2 = std::max(w.y2, e.y2);
 }
 
-// Runs work(m) for every made path, each as a task of a gathering spread over the processors:
-// work touches m and its item only. Without room to gather them, one after another.
+// Runs work(m) for every made path, spread over the kept helper threads by runs of neighbours
+// (made together, they share cache lines): work touches m and its item only. What work throws
+// stops the others at their next run and is thrown again here, once every thread has ended.
 template <class Made, class Work> void ForEachMadePath(std::vector<Made>& made, const Work& work) {
-    struct PathTask final : CDeferredLoad::Task {
-        Made* made = nullptr;
-        const Work* work = nullptr;
-        void FinishLoad() override { (*work)(*made); }
-    };
-    std::vector<PathTask> tasks;
-    try {
-        tasks.reserve(made.size());
-    } catch (const std::bad_alloc&) {
-    }
-    CDeferredLoad gathering;
-    for (Made& m : made) {
-        if (!m.item)
-            continue;
-        if (tasks.size() < tasks.capacity()) {
-            PathTask& t = tasks.emplace_back();
-            t.made = &m;
-            t.work = &work;
-            if (CDeferredLoad::Defer(&t) != CDeferredLoad::kNone)
-                continue;
+    constexpr size_t kRun = 256;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto share = [&](int) {
+        for (;;) {
+            const size_t from = next.fetch_add(kRun, std::memory_order_relaxed);
+            if (from >= made.size() || failed.load(std::memory_order_relaxed))
+                return;
+            const size_t to = std::min(made.size(), from + kRun);
+            try {
+                for (size_t i = from; i < to; ++i) {
+                    if (made[i].item)
+                        work(made[i]);
+                }
+            } catch (...) {
+                failed = true;
+                throw;
+            }
         }
-        work(m);
+    };
+    // Below a few runs a thread costs more than it saves.
+    const int helpers = made.size() >= 16 * kRun ? platform::HelperRun::MaxTasks() : 0;
+    platform::HelperRun run(helpers, share);
+    std::exception_ptr first;
+    try {
+        share(-1);
+    } catch (...) {
+        first = std::current_exception();
     }
-    gathering.Finish();
+    for (int i = 0; i < run.Started(); ++i) {
+        try {
+            run.Wait(i);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace
@@ -593,9 +612,8 @@ CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before
 }
 
 void CEPSInterpreter::FitMade() {
-    // Each path is fitted and boxed by one task, on any thread: it touches its own item and
-    // entry only, and reads its article's hidden bits. A fit that throws: the gathering
-    // finishes what it holds, and the rest are fitted here.
+    // Each path is fitted and boxed on any thread: the fit touches its own item and entry only,
+    // and reads its article's hidden bits. A fit that throws: the rest are fitted here.
     CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
     ForEachMadePath(m_MadeBoxes, [](MadeBox& m) {
         if (!m.fitted)
