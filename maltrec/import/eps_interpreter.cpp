@@ -531,10 +531,6 @@ const wchar_t* CEPSInterpreter::ShortOfOperands() const {
     return m_bForeignMet ? kDrawsThroughOwn : L"An operator is short of operands.";
 }
 
-void CEPSInterpreter::PushOperand(float v) {
-    m_Operands.Push(v);
-}
-
 int CEPSInterpreter::MainLoop() {
     m_Operands.Clear();
     m_MadeBoxes.clear();

@@ -271,7 +271,11 @@ private:
     enum : uint8_t { kEffPlaces = 1, kEffPaints = 2, kEffBuilds = 4, kEffImage = 8 };
     static uint8_t ActionEffect(int action);
     // Tokens that paint a path or open a group: an article each, at most.
-    static bool IsMaker(int8_t kind);
+    static bool IsMaker(int8_t kind) {
+        return (kind >= kMarkStroked && kind <= kFillStrokeCloseEnd) || kind == kStroke ||
+               kind == kFill || kind == kRectFill || kind == kRectStroke || kind == kRectangle ||
+               kind == kBeginGroup || kind == kBeginGroup2;
+    }
     static uint8_t OperatorEffect(std::string_view word);
 
     // Reader and phases.
@@ -378,7 +382,7 @@ private:
     // A box the extents of a path's segments lie in; empty when none can be told cheaply.
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
-    void PushOperand(float v);
+    void PushOperand(float v) { m_Operands.Push(v); }
     // Why an operator found too few operands: procedures of the file's own not run before it
     // are the likelier cause.
     const wchar_t* ShortOfOperands() const;
