@@ -62,3 +62,21 @@ private:
     std::atomic<bool> m_bHold{false};
     std::atomic<bool> m_bAbandon{false};
 };
+
+// Holds the helpers of a CEpsFitAhead for its life, when asked to.
+class CEpsFitHold {
+public:
+    CEpsFitHold(CEpsFitAhead& fits, bool hold) : m_pFits(hold ? &fits : nullptr) {
+        if (m_pFits)
+            m_pFits->Hold();
+    }
+    ~CEpsFitHold() {
+        if (m_pFits)
+            m_pFits->Resume();
+    }
+    CEpsFitHold(const CEpsFitHold&) = delete;
+    CEpsFitHold& operator=(const CEpsFitHold&) = delete;
+
+private:
+    CEpsFitAhead* m_pFits;
+};

@@ -102,20 +102,18 @@ bool CEPSInterpreter::NextLine(std::string_view& line) {
 bool CEPSInterpreter::Poll(unsigned weight) {
     if (m_bStopped)
         return true;
+    auto cancel = [this] {
+        m_strStopReason = kCancelled;
+        m_bStopped = true;
+        return true;
+    };
     // The helpers fitting paths are held while the program is let in where it may read the
     // paths: the check, or a paint of the page.
-    const bool hold = m_FitAhead.Running();
+    const bool fitting = m_FitAhead.Running();
     if (m_cancel) {
-        if (hold)
-            m_FitAhead.Hold();
-        const bool cancelled = m_cancel();
-        if (hold)
-            m_FitAhead.Resume();
-        if (cancelled) {
-            m_strStopReason = kCancelled;
-            m_bStopped = true;
-            return true;
-        }
+        CEpsFitHold held(m_FitAhead, fitting);
+        if (m_cancel())
+            return cancel();
     }
     // The clock and the memory are asked every 1024 lines or tokens.
     const unsigned before = m_nPollCount;
@@ -133,17 +131,11 @@ bool CEPSInterpreter::Poll(unsigned weight) {
         }
     }
     // Moving the bar lets the program paint, which reads only the pages it shows.
-    const bool moves = m_Progress.Due(m_bExecuting ? m_nToken : m_nPos);
-    const bool holdToMove = moves && hold && (m_pView || m_pPage->GetFirstViewPosition());
-    if (holdToMove)
-        m_FitAhead.Hold();
-    const bool cancelled = moves && StepProgress();
-    if (holdToMove)
-        m_FitAhead.Resume();
-    if (cancelled) {
-        m_strStopReason = kCancelled;
-        m_bStopped = true;
-        return true;
+    if (m_Progress.Due(m_bExecuting ? m_nToken : m_nPos)) {
+        CEpsFitHold held(m_FitAhead,
+                         fitting && (m_pView || m_pPage->GetFirstViewPosition() != nullptr));
+        if (StepProgress())
+            return cancel();
     }
     return false;
 }

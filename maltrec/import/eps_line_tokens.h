@@ -188,20 +188,11 @@ inline Quick QuickNumber(std::string_view token, double& value) {
     return Quick::Number;
 }
 
-inline bool NumberRule(std::string_view token, float& value, bool& outOfRange) {
+// The number rule as the general decimal reader gives it: a leading number counts (as "12abc"),
+// except a zero that does not fill the token ("0x"); beyond a float's range it is out of range.
+inline bool GeneralNumber(std::string_view token, float& value, bool& outOfRange) {
     outOfRange = false;
     value = 0.0f;
-    double quick = 0.0;
-    switch (QuickNumber(token, quick)) {
-    case Quick::Number:
-        // At most 2^53: always within float range.
-        value = float(quick);
-        return true;
-    case Quick::NotNumber:
-        return false;
-    case Quick::Undecided:
-        break;
-    }
     double v = 0.0;
     size_t used = 0;
     switch (platform::ParseDecimalPrefix(token, v, used)) {
@@ -213,7 +204,6 @@ inline bool NumberRule(std::string_view token, float& value, bool& outOfRange) {
     case platform::DecimalParse::Ok:
         break;
     }
-    // A leading number counts (as "12abc"), except a zero that does not fill the token ("0x").
     if (v == 0.0 && used != token.size())
         return false;
     if (std::fabs(v) > double(std::numeric_limits<float>::max())) {
@@ -222,6 +212,25 @@ inline bool NumberRule(std::string_view token, float& value, bool& outOfRange) {
     }
     value = float(v);
     return true;
+}
+
+// The number rule: plain decimals read quickly, the rest by the general reader.
+inline bool NumberRule(std::string_view token, float& value, bool& outOfRange) {
+    double quick = 0.0;
+    switch (QuickNumber(token, quick)) {
+    case Quick::Number:
+        // At most 2^53: always within float range.
+        outOfRange = false;
+        value = float(quick);
+        return true;
+    case Quick::NotNumber:
+        outOfRange = false;
+        value = 0.0f;
+        return false;
+    case Quick::Undecided:
+        break;
+    }
+    return GeneralNumber(token, value, outOfRange);
 }
 
 } // namespace eps_tokens

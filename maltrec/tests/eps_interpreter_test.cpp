@@ -1,5 +1,7 @@
 #include "maltrec/import/eps_interpreter.h"
 
+#include "maltrec/import/eps_line_tokens.h"
+
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
 #include "maltrec/import/import_eps.h"
@@ -12,7 +14,6 @@
 #include "vector/vector_style_pb.h"
 
 #include "platform/core/archive.h"
-#include "platform/core/decimal_parse.h"
 #include "platform/core/mem_file.h"
 #include "platform/display/display.h"
 #include "platform/framework/wnd.h"
@@ -22,13 +23,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -176,36 +175,10 @@ std::vector<std::string> ReferenceTokens(std::string_view line) {
     return out;
 }
 
-// The number rule as the general decimal reader gives it, kept to check the quick reading of
-// plain decimals against.
-bool ReferenceNumber(std::string_view token, float& value, bool& outOfRange) {
-    outOfRange = false;
-    value = 0.0f;
-    double v = 0.0;
-    size_t used = 0;
-    switch (platform::ParseDecimalPrefix(token, v, used)) {
-    case platform::DecimalParse::None:
-        return false;
-    case platform::DecimalParse::OutOfRange:
-        outOfRange = true;
-        return true;
-    case platform::DecimalParse::Ok:
-        break;
-    }
-    if (v == 0.0 && used != token.size())
-        return false;
-    if (std::fabs(v) > double(std::numeric_limits<float>::max())) {
-        outOfRange = true;
-        return true;
-    }
-    value = float(v);
-    return true;
-}
-
 TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
     // Plain decimals of every length around the exact limits (2^53, 22 decimals, 19 digits),
-    // with signs, leading zeros, exponents and trailing characters: the same verdict and the
-    // same bits.
+    // with signs, leading zeros and dots, exponents, radix numbers and trailing characters: the
+    // same verdict and the same bits as the general reader alone.
     std::mt19937 rng(11);
     auto digits = [&](int n) {
         std::string d;
@@ -231,7 +204,11 @@ TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
                                        "3.4028235e38",
                                        "340282350000000000000000000000000000000",
                                        "1e-46",
-                                       "7.006e-46"};
+                                       "7.006e-46",
+                                       "16#FF",
+                                       "8#777",
+                                       "-2#101",
+                                       "0#1"};
     const char* signs[] = {"", "-", "+"};
     const char* tails[] = {"", "x", "e", "e5", "E-3", ".", "abc", "0x1"};
     for (int k = 0; k < 20000; ++k) {
@@ -246,7 +223,7 @@ TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
     for (const std::string& t : tokens) {
         float expected = 0.0f, got = 0.0f;
         bool expectedBad = false, gotBad = false;
-        const bool isNumber = ReferenceNumber(t, expected, expectedBad);
+        const bool isNumber = eps_tokens::GeneralNumber(t, expected, expectedBad);
         ASSERT_EQ(isNumber, CEPSInterpreter::ParseNumber(t, got, gotBad)) << t;
         ASSERT_EQ(expectedBad, gotBad) << t;
         ASSERT_EQ(std::bit_cast<uint32_t>(expected), std::bit_cast<uint32_t>(got)) << t;
