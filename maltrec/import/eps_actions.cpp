@@ -321,7 +321,8 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     AppendChild(a);
     // The parents are only marked; their extents are the union taken when the run ends.
     a->InvExtents(1);
-    AddMade(MadeBox{a, s, CWindow::EmptyExtent(), false, false, uint32_t(fitBytes)});
+    AddMade(MadeBox{a, s, CWindow::EmptyExtent(), false, false,
+                    uint32_t(std::min<ULONGLONG>(fitBytes, UINT32_MAX))});
     ++m_nMadePaths;
     return a;
 }

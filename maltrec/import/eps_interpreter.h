@@ -217,7 +217,8 @@ public:
     int Execute();
     size_t TokenCount() const { return m_Tokens.size(); }
 
-    // Polled once per line or token; true cancels.
+    // Polled once per line while reading, and every kPollTokens tokens and each step of the
+    // progress bar while executing; true cancels.
     void SetCancelCheck(std::function<bool()> cancel) { m_cancel = std::move(cancel); }
     // Backstops: past this many points, or this many seconds of the clock, the run stops as if
     // cancelled and StopReason says why. So it does when the system runs short of memory
@@ -367,6 +368,7 @@ private:
     CWindow ExtentsBeforeShift(const std::vector<CArticle*>& before);
     void ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves);
     void ShiftArticle(CArticle* a, const CLpoint& shift, bool moves);
+    // Fits the made paths not fitted ahead, spread over the processors, and takes their boxes.
     void FitMade();
     // The made paths moved by shift, their elements left to be flattened when first asked for
     // and their own extents measured, spread over the processors.
@@ -482,7 +484,8 @@ private:
         CSplineItem* item;
         CWindow box;
         bool exact;
-        // Fitted ahead, with the bytes its segments were counted at.
+        // Fitted ahead, with the bytes its segments were counted at (at most 4 GB: what is
+        // over stays counted, as if still to come).
         bool fitted = false;
         uint32_t fitBytes = 0;
     };
