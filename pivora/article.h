@@ -196,6 +196,8 @@ public:
     const CStringArray& Effects() const;
     // Shares the article's own list when it matches a common one.
     void ShareEffects();
+    // Takes list, held by others too, as the article's named values in place of its own.
+    void AdoptEffects(const CSharedStringList& list);
     int GetEffect(const CString& name, int* index) const;
     void SetEffect(const CString& value, const CString& name, int keep);
     void RemoveEffect(int index);

@@ -99,6 +99,9 @@ public:
     CArticle* GetArticle() const { return m_pArticle; }
     void Article(CArticle* owner) { m_pArticle = owner; }
     int GetInvExtents() const { return m_bInvExtents; }
+    // Marks the item's own extents to be measured again, leaving its article unmarked: for work
+    // spread over threads, where the caller marks the articles afterwards on its own.
+    void InvOwnExtents() { m_bInvExtents = 1; }
 
 protected:
     CItem();

@@ -4,16 +4,19 @@
 
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
-#include "pivora/deferred_load.h"
 #include "pivora/scope_guard.h"
 #include "spline/bezier.h"
 #include "spline/spline_item.h"
 #include "vector/vector_article.h"
 #include "vector/vector_style_pb.h"
 
+#include "platform/system/helper_threads.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <vector>
@@ -26,10 +29,18 @@ constexpr DWORD kSmooth = CSplineItem::kSmooth;
 constexpr int kCurveSamples = 8;
 // The curve level the articles' path elements are built at.
 constexpr int kPktLevel = 4;
-// The effects every path takes, as saving a line thickness of 1 writes them: in data units and
-// in points.
-const CString kThicknessEntries[2] = {CString(L"1") + CVectorArticle::kLineThickness,
-                                      CString(L"1.Vector Line Thickness PT")};
+// The effects every path takes, as saving a line thickness of 1 writes them (in data units and
+// in points), held once for all of them.
+const CSharedStringList& ThicknessEffects() {
+    static const CSharedStringList shared = [] {
+        CStringArray entries;
+        entries.SetSize(2, 0);
+        entries[0] = CString(L"1") + CVectorArticle::kLineThickness;
+        entries[1] = L"1.Vector Line Thickness PT";
+        return CSharedStringList::Of(entries);
+    }();
+    return shared;
+}
 // Points a path's item makes room for at its first point.
 constexpr INT_PTR kFirstPoints = 16;
 
@@ -53,6 +64,51 @@ void IncludeExtents(CWindow& w, const CWindow& e) {
     w.y1 = std::min(w.y1, e.y1);
     w.x2 = std::max(w.x2, e.x2);
     w.y2 = std::max(w.y2, e.y2);
+}
+
+// Runs work(m) for every made path, spread over the kept helper threads by runs of neighbours
+// (made together, they share cache lines): work touches m and its item only. What work throws
+// stops the others at their next run and is thrown again here, once every thread has ended.
+template <class Made, class Work> void ForEachMadePath(std::vector<Made>& made, const Work& work) {
+    constexpr size_t kRun = 256;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto share = [&](int) {
+        for (;;) {
+            const size_t from = next.fetch_add(kRun, std::memory_order_relaxed);
+            if (from >= made.size() || failed.load(std::memory_order_relaxed))
+                return;
+            const size_t to = std::min(made.size(), from + kRun);
+            try {
+                for (size_t i = from; i < to; ++i) {
+                    if (made[i].item)
+                        work(made[i]);
+                }
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        }
+    };
+    // Below a few runs a thread costs more than it saves.
+    const int helpers = made.size() >= 16 * kRun ? platform::HelperRun::MaxTasks() : 0;
+    platform::HelperRun run(helpers, share);
+    std::exception_ptr first;
+    try {
+        share(-1);
+    } catch (...) {
+        first = std::current_exception();
+    }
+    for (int i = 0; i < run.Started(); ++i) {
+        try {
+            run.Wait(i);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace
@@ -212,7 +268,7 @@ void CEPSInterpreter::BeginGroup() {
     auto* g = new CArticle;
     g->SetProperty(CArticle::kGroupBit, false);
     AppendChild(g);
-    m_MadeBoxes.push_back(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
+    AddMade(MadeBox{g, nullptr, CWindow::EmptyExtent(), true});
     m_pParent = g;
     ++m_nGroupDepth;
 }
@@ -253,27 +309,31 @@ CArticle* CEPSInterpreter::MakeArticle(size_t i) {
     if (close)
         to[n] = points[0];
     // A path of corners keeps no segments of its own; a curve keeps one a point.
-    if (!corners)
-        m_nFitBytes += (n + 1) * sizeof(CBezier);
+    const ULONGLONG fitBytes = corners ? 0 : (n + 1) * sizeof(CBezier);
+    m_nFitBytes += fitBytes;
     auto* a = new CVectorArticle;
     a->Item(s);
     s->InvExtents(1);
     // Fitted once, with the run's other paths when it ends (FitMade); the shift to the origin
     // moves the segments, and the elements are flattened when first asked for.
-    // The two line thickness entries saving the value 1 makes, in its order; the row is sized
-    // to them alone (a row grown entry by entry keeps room for four).
-    CStringArray& effects = a->Effects();
-    effects.SetSize(2, 1);
-    effects.SetSize(2, 0);
-    effects[0] = kThicknessEntries[0];
-    effects[1] = kThicknessEntries[1];
+    a->AdoptEffects(ThicknessEffects());
     a->SetPaletteIndex(m_Paint.colourIndex);
     AppendChild(a);
     // The parents are only marked; their extents are the union taken when the run ends.
     a->InvExtents(1);
-    m_MadeBoxes.push_back(MadeBox{a, s, CWindow::EmptyExtent(), false});
+    AddMade(MadeBox{a, s, CWindow::EmptyExtent(), false, false,
+                    uint32_t(std::min<ULONGLONG>(fitBytes, UINT32_MAX))});
     ++m_nMadePaths;
     return a;
+}
+
+void CEPSInterpreter::AddMade(const MadeBox& m) {
+    // The helpers hold the list's entries where they are: before it would move them, they are
+    // let finish and the rest is fitted at the end.
+    if (m_FitAhead.Running() && m_MadeBoxes.size() == m_MadeBoxes.capacity())
+        m_FitAhead.Finish();
+    m_MadeBoxes.push_back(m);
+    m_FitAhead.Publish(m_MadeBoxes.size());
 }
 
 void CEPSInterpreter::Flush() {
@@ -509,6 +569,7 @@ void CEPSInterpreter::WriteStyleTable() {
 }
 
 void CEPSInterpreter::DiscardMade(const std::vector<CArticle*>& before) {
+    m_FitAhead.Abandon();
     // Every article the run made lies under one it made at the top, after those held before.
     CArticle* root = m_pPage->RootArticle();
     for (CTree* t = before.empty() ? root->GetFirstChild() : before.back()->GetRsibling(); t;) {
@@ -552,41 +613,13 @@ CWindow CEPSInterpreter::ExtentsBeforeShift(const std::vector<CArticle*>& before
 }
 
 void CEPSInterpreter::FitMade() {
-    // Each path is fitted and boxed by one task, on any thread: it touches its own item and
-    // entry only, and reads its article's hidden bits.
-    struct PathFit final : CDeferredLoad::Task {
-        MadeBox* made = nullptr;
-        void FinishLoad() override {
-            made->item->MakeCurves();
-            const CWindow box = BoxOfPath(made->item);
-            made->exact = box.x1 > box.x2;
-            made->box = box;
-        }
-    };
-    // A fit that throws: the gathering finishes what it holds, and the rest are fitted here.
+    // Each path is fitted and boxed on any thread: the fit touches its own item and entry only,
+    // and reads its article's hidden bits. A fit that throws: the rest are fitted here.
     CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
-    std::vector<PathFit> fits;
-    try {
-        fits.reserve(m_MadeBoxes.size());
-    } catch (const std::bad_alloc&) {
-        // No room to gather them: one after another.
-    }
-    {
-        CDeferredLoad gathering;
-        for (MadeBox& m : m_MadeBoxes) {
-            if (!m.item)
-                continue;
-            if (fits.size() < fits.capacity()) {
-                fits.emplace_back().made = &m;
-                if (CDeferredLoad::Defer(&fits.back()) != CDeferredLoad::kNone)
-                    continue;
-            }
-            PathFit now;
-            now.made = &m;
-            now.FinishLoad();
-        }
-        gathering.Finish();
-    }
+    ForEachMadePath(m_MadeBoxes, [](MadeBox& m) {
+        if (!m.fitted)
+            FitPath(m);
+    });
     fitOnThrow.Dismiss();
     // Exact extents fold into the parents': taken here, in the order made.
     for (MadeBox& m : m_MadeBoxes) {
@@ -597,7 +630,15 @@ void CEPSInterpreter::FitMade() {
     }
 }
 
+void CEPSInterpreter::FitPath(MadeBox& m) {
+    m.item->MakeCurves();
+    const CWindow box = BoxOfPath(m.item);
+    m.exact = box.x1 > box.x2;
+    m.box = box;
+}
+
 void CEPSInterpreter::FitMadeAfterThrow() noexcept {
+    m_FitAhead.Abandon();
     for (const MadeBox& m : m_MadeBoxes) {
         if (!m.item)
             continue;
@@ -673,23 +714,31 @@ void CEPSInterpreter::ShiftAndWriteUndo(CImpPaletteUndo* stylesBefore, const CWi
                 m_pPage->AddMoveUndo(a, m, 0, 1);
         }
     }
-    // What the page held is moved through its tree. The articles the run made are taken from
-    // the list of them, in the order they were made (which is the page's order of those at the
-    // top): each path is moved and measured, and each article at the top recorded, while it is
-    // in the cache.
+    // What the page held is moved through its tree. The paths the run made are taken from the
+    // list of them, and measured in the order they were made.
     for (CArticle* a : before)
         ShiftSubtree(a, shift, moves);
+    ShiftMadePaths(shift);
     for (const MadeBox& m : m_MadeBoxes) {
-        if (m.item)
-            ShiftMade(m.article, m.item, shift);
-        if (record && m.article->GetParent() == root)
-            m_pPage->AddNewUndo(m.article, 0);
+        if (!m.item)
+            continue;
+        // Measured before the shift: climbing to the root marks the parents, which are measured
+        // again at the end anyway.
+        if (!m.article->GetInvExtents())
+            m.article->InvExtents(1);
+        (void)m.article->Extents(0);
+    }
+    // The list goes before the undo records come: the import's peak is theirs.
+    m_MadeBoxes.clear();
+    m_MadeBoxes.shrink_to_fit();
+    // Each article made at the top is recorded, in the page's order, which is the order made.
+    if (record) {
+        for (CTree* t = first; t; t = t->GetRsibling())
+            m_pPage->AddNewUndo(static_cast<CArticle*>(t), 0);
     }
     root->InvExtents(1);
     (void)root->Extents(0);
     m_pPage->RecalcExtents(0);
-    m_MadeBoxes.clear();
-    m_MadeBoxes.shrink_to_fit();
 }
 
 void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves) {
@@ -707,20 +756,20 @@ void CEPSInterpreter::ShiftSubtree(CArticle* top, const CLpoint& shift, bool mov
     }
 }
 
-void CEPSInterpreter::ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift) {
+void CEPSInterpreter::ShiftMadePaths(const CLpoint& shift) {
     // A translation moves the fitted segments exactly as refitting the moved points would
     // (up to the truncation of control points): no second fit, and what follows the points
     // stays unstored.
-    const bool fitted = item->Segments().GetSize() == item->VectCount() - 1;
-    item->MoveBack(shift);
-    if (!fitted)
-        item->MakeCurves();
-    item->MakePktArray(kPktLevel);
-    // Measured before the shift only where its box reached past the others: climbing to the
-    // root marks the parents, which are measured again at the end anyway.
-    if (!item->GetInvExtents())
-        item->InvExtents(1);
-    (void)a->Extents(0);
+    ForEachMadePath(m_MadeBoxes, [&shift](MadeBox& m) {
+        CSplineItem* item = m.item;
+        const bool fitted = item->Segments().GetSize() == item->VectCount() - 1;
+        item->MoveBack(shift);
+        if (!fitted)
+            item->MakeCurves();
+        item->MakePktArray(kPktLevel);
+        item->InvOwnExtents();
+        (void)item->Extents();
+    });
 }
 
 void CEPSInterpreter::ShiftArticle(CArticle* a, const CLpoint& shift, bool moves) {

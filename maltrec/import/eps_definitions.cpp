@@ -354,12 +354,6 @@ int16_t CEPSInterpreter::Resolve(std::string_view name, int nesting) {
 }
 
 // The tokens a word stands for, as the body is cut.
-bool CEPSInterpreter::IsMaker(int8_t kind) {
-    return (kind >= kMarkStroked && kind <= kFillStrokeCloseEnd) || kind == kStroke ||
-           kind == kFill || kind == kRectFill || kind == kRectStroke || kind == kRectangle ||
-           kind == kBeginGroup || kind == kBeginGroup2;
-}
-
 namespace {
 
 // What the sections read for their placement alone keep: the matrix, the states that save it,

@@ -1,20 +1,23 @@
 #include "maltrec/import/eps_interpreter.h"
 
+#include "maltrec/import/eps_line_tokens.h"
+
 #include "design/design_page.h"
 #include "design/imp_palette_undo.h"
 #include "pivora/scope_guard.h"
 #include "spline/spline_item.h"
 
-#include "platform/core/decimal_parse.h"
 #include "platform/core/file.h"
 #include "platform/core/read_whole_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
+
+using eps_tokens::ForEachLineToken;
+using eps_tokens::IsSpace;
+using eps_tokens::LineEndFrom;
+using eps_tokens::NumberRule;
 
 namespace {
 
@@ -27,116 +30,12 @@ bool IsOverSizeLimit(const CString& path) {
            file.GetLength() > CEPSInterpreter::kMaxFileSize;
 }
 
-// White space of the line reader; 0, line feed, form feed and carriage return also end a line.
-bool IsSpace(BYTE b) {
-    return b == 0 || b == 9 || b == 10 || b == 12 || b == 13 || b == 32;
-}
-bool IsLineEnd(BYTE b) {
-    return b == 0 || b == 10 || b == 12 || b == 13;
-}
 bool Has(std::string_view line, std::string_view what) {
     return line.find(what) != std::string_view::npos;
 }
 // A comment line: "%" without "%%" (a lone "%" before a setup marker does not count).
 bool IsPlainComment(std::string_view line) {
     return Has(line, "%") && !Has(line, "%%");
-}
-
-// Bytes stand for themselves (Latin-1): every keyword and number is ASCII, so tokens are cut
-// from the bytes without widening. Strings and procedures are skipped with their depth, which
-// starts at 0 on every line.
-template <class F> void ForEachToken(std::string_view line, std::string& token, F&& emit) {
-    // A token is a view of the line until a bracket inside it is dropped; from then on its
-    // characters are gathered in token.
-    constexpr size_t kNone = std::string_view::npos;
-    int depth = 0;
-    size_t start = kNone;
-    bool gathered = false;
-    token.clear();
-    auto reset = [&] {
-        start = kNone;
-        gathered = false;
-        token.clear();
-    };
-    auto flush = [&](size_t end) {
-        if (gathered && !token.empty())
-            emit(std::string_view(token));
-        else if (!gathered && start != kNone)
-            emit(line.substr(start, end - start));
-        reset();
-    };
-    size_t i = 0;
-    for (; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (depth > 0) {
-            if (ch == ')' || ch == '}')
-                --depth;
-            else if (ch == '(' || ch == '{')
-                ++depth;
-            continue;
-        }
-        if (ch == '(' || ch == '{') {
-            ++depth;
-            reset();
-            continue;
-        }
-        if (ch == '\0' || ch == '%')
-            break;
-        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
-            flush(i);
-            continue;
-        }
-        if (ch == '[' || ch == ']') {
-            if (!gathered && start != kNone)
-                token.assign(line.substr(start, i - start));
-            gathered = true;
-            continue;
-        }
-        if (gathered)
-            token.push_back(ch);
-        else if (start == kNone)
-            start = i;
-    }
-    if (depth == 0)
-        flush(i);
-    reset();
-}
-
-// Bytes as the plain-line cutter sees them: white space between tokens, a byte that needs the
-// full reader (strings, procedures, brackets, comments, NUL), or a byte of a token.
-enum ByteClass : uint8_t { kPlainByte, kSpaceByte, kSpecialByte };
-constexpr auto kByteClass = [] {
-    std::array<ByteClass, 256> c{};
-    for (unsigned char b : {' ', '\t', '\n', '\r', '\f'})
-        c[b] = kSpaceByte;
-    for (unsigned char b : {'(', '{', '[', ']', '%', '\0'})
-        c[b] = kSpecialByte;
-    return c;
-}();
-
-// Plain lines are cut at white space. From the first string, procedure, bracket or comment on,
-// the full reader takes the rest of the line: it starts there in the state it is in between
-// tokens, so it cuts what is left exactly as it would the whole line.
-// True when the line held such a byte.
-template <class F> bool ForEachLineToken(std::string_view line, F&& emit) {
-    const char* const text = line.data();
-    const size_t n = line.size();
-    size_t i = 0;
-    for (;;) {
-        while (i < n && kByteClass[BYTE(text[i])] == kSpaceByte)
-            ++i;
-        if (i == n)
-            return false;
-        const size_t start = i;
-        while (i < n && kByteClass[BYTE(text[i])] == kPlainByte)
-            ++i;
-        if (i < n && kByteClass[BYTE(text[i])] == kSpecialByte) {
-            std::string token;
-            ForEachToken(line.substr(start), token, emit);
-            return true;
-        }
-        emit(line.substr(start, i - start));
-    }
 }
 
 } // namespace
@@ -193,23 +92,33 @@ bool CEPSInterpreter::NextLine(std::string_view& line) {
     if (m_nPos >= n)
         return false;
     const size_t start = m_nPos;
-    while (m_nPos < n && !IsLineEnd(m_File[m_nPos]))
-        ++m_nPos;
+    m_nPos = LineEndFrom(m_File.data(), m_nPos, n);
     line = std::string_view(reinterpret_cast<const char*>(m_File.data()) + start, m_nPos - start);
     if (m_nPos < n)
         ++m_nPos; // the end byte is consumed
     return true;
 }
 
-bool CEPSInterpreter::Poll() {
+bool CEPSInterpreter::Poll(unsigned weight) {
     if (m_bStopped)
         return true;
-    if (m_cancel && m_cancel()) {
+    auto cancel = [this] {
         m_strStopReason = kCancelled;
         m_bStopped = true;
         return true;
+    };
+    // The helpers fitting paths are held while the program is let in where it may read the
+    // paths: the check, or a paint of the page.
+    const bool fitting = m_FitAhead.Running();
+    if (m_cancel) {
+        CEpsFitHold held(m_FitAhead, fitting);
+        if (m_cancel())
+            return cancel();
     }
-    if ((++m_nPollCount & 1023) == 0) {
+    // The clock and the memory are asked every 1024 lines or tokens.
+    const unsigned before = m_nPollCount;
+    m_nPollCount += weight;
+    if ((before >> 10) != (m_nPollCount >> 10)) {
         if (m_clock && m_clock() - m_startTime > m_timeLimit) {
             m_strStopReason = L"The import took too long and was stopped.";
             m_bStopped = true;
@@ -221,10 +130,12 @@ bool CEPSInterpreter::Poll() {
             return true;
         }
     }
-    if (StepProgress()) {
-        m_strStopReason = kCancelled;
-        m_bStopped = true;
-        return true;
+    // Moving the bar lets the program paint, which reads only the pages it shows.
+    if (m_Progress.Due(m_bExecuting ? m_nToken : m_nPos)) {
+        CEpsFitHold held(m_FitAhead,
+                         fitting && (m_pView || m_pPage->GetFirstViewPosition() != nullptr));
+        if (StepProgress())
+            return cancel();
     }
     return false;
 }
@@ -240,86 +151,6 @@ std::vector<std::string> CEPSInterpreter::TokenizeLine(std::string_view line) {
     ForEachLineToken(line, [&](std::string_view t) { out.emplace_back(t); });
     return out;
 }
-
-namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-enum class Quick { Number, NotNumber, Undecided };
-
-// The plain decimals files are made of ("-12.375", "1900", ".5"), read without the general
-// parser: digits up to 2^53 and at most 22 after the point make an exact integer and an exact
-// power of ten, so one division rounds as the correctly rounded parse does. Anything else (an
-// exponent, more digits, no digit at all) is left to the general rule.
-Quick QuickNumber(std::string_view token, double& value) {
-    const char* p = token.data();
-    const char* const end = p + token.size();
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    for (; p < end && unsigned(*p - '0') < 10; ++p, ++digits)
-        mantissa = mantissa * 10 + unsigned(*p - '0');
-    if (p < end && *p == '.') {
-        for (++p; p < end && unsigned(*p - '0') < 10; ++p, ++digits, ++decimals)
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-    }
-    // Without a digit before any other character there is no number (keywords end here).
-    if (digits == 0)
-        return Quick::NotNumber;
-    if (digits > 19 || decimals > 22 || mantissa > (uint64_t(1) << 53) ||
-        (p < end && (*p == 'e' || *p == 'E')))
-        return Quick::Undecided;
-    // A leading number counts (as "12abc"), except a zero that does not fill the token ("0x").
-    if (mantissa == 0 && p != end)
-        return Quick::NotNumber;
-    const double v = double(mantissa) / kExactPowers[decimals];
-    value = negative ? -v : v;
-    return Quick::Number;
-}
-
-inline bool NumberRule(std::string_view token, float& value, bool& outOfRange) {
-    outOfRange = false;
-    value = 0.0f;
-    double quick = 0.0;
-    switch (QuickNumber(token, quick)) {
-    case Quick::Number:
-        // At most 2^53: always within float range.
-        value = float(quick);
-        return true;
-    case Quick::NotNumber:
-        return false;
-    case Quick::Undecided:
-        break;
-    }
-    double v = 0.0;
-    size_t used = 0;
-    switch (platform::ParseDecimalPrefix(token, v, used)) {
-    case platform::DecimalParse::None:
-        return false;
-    case platform::DecimalParse::OutOfRange:
-        outOfRange = true;
-        return true;
-    case platform::DecimalParse::Ok:
-        break;
-    }
-    // A leading number counts (as "12abc"), except a zero that does not fill the token ("0x").
-    if (v == 0.0 && used != token.size())
-        return false;
-    if (std::fabs(v) > double(std::numeric_limits<float>::max())) {
-        outOfRange = true;
-        return true;
-    }
-    value = float(v);
-    return true;
-}
-
-} // namespace
 
 bool CEPSInterpreter::ParseNumber(std::string_view token, float& value, bool& outOfRange) {
     return NumberRule(token, value, outOfRange);
@@ -655,13 +486,24 @@ int CEPSInterpreter::Execute() {
     {
         CScopeGuard fitOnThrow([this] { FitMadeAfterThrow(); });
         r = MainLoop();
+        // What the helpers have not fitted yet is fitted now, unless the run stops for
+        // memory: then it is all taken out again.
+        if (m_bOutOfMemory)
+            m_FitAhead.Abandon();
+        else
+            m_FitAhead.Finish();
         fitOnThrow.Dismiss();
     }
     m_Progress.Close();
     // The tokens are spent: their room goes before the fits and the undo records.
     std::vector<int8_t>().swap(m_Tokens);
     std::vector<float>().swap(m_Numbers);
-    // The fits take their room after the run's watch: asked once for all of them.
+    // The fits take their room after the run's watch: asked once for all of them (those the
+    // helpers made took theirs under it).
+    for (const MadeBox& m : m_MadeBoxes) {
+        if (m.fitted)
+            m_nFitBytes -= m.fitBytes;
+    }
     if (!m_bOutOfMemory && !FnImportMemoryAllows(m_nFitBytes)) {
         m_strStopReason = kImportNeedsMemory;
         m_bStopped = m_bOutOfMemory = true;
@@ -679,10 +521,6 @@ int CEPSInterpreter::Execute() {
 
 const wchar_t* CEPSInterpreter::ShortOfOperands() const {
     return m_bForeignMet ? kDrawsThroughOwn : L"An operator is short of operands.";
-}
-
-void CEPSInterpreter::PushOperand(float v) {
-    m_Operands.Push(v);
 }
 
 int CEPSInterpreter::MainLoop() {
@@ -709,11 +547,28 @@ int CEPSInterpreter::MainLoop() {
     // The indices met belong to this run's table.
     m_ColourTable.Reset(kBlack, kRed);
 
+    if (m_nMakers >= kFitAheadMakers) {
+        m_FitAhead.Start([this, made = m_MadeBoxes.data()](size_t i) {
+            if (!made[i].item)
+                return;
+            try {
+                FitPath(made[i]);
+                made[i].fitted = true;
+            } catch (...) {
+                // Left to the fits at the end, which say what went wrong.
+            }
+        });
+    }
     const float* number = m_Numbers.data();
+    // Polled every kPollTokens tokens and where the progress bar moves.
+    size_t nextPoll = 0, lastPoll = 0;
     for (const int8_t kind : m_Tokens) {
-        ++m_nToken;
-        if (Poll())
-            return kRunCancelled;
+        if (++m_nToken >= nextPoll) {
+            if (Poll(unsigned(m_nToken - lastPoll)))
+                return kRunCancelled;
+            lastPoll = m_nToken;
+            nextPoll = size_t(std::min<ULONGLONG>(m_nToken + kPollTokens, m_Progress.NextAt()));
+        }
         if (kind == kNumber) {
             PushOperand(*number++);
             continue;

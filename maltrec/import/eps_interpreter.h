@@ -7,6 +7,7 @@
 
 #include "maltrec/import/eps_child_appender.h"
 #include "maltrec/import/eps_colour_table.h"
+#include "maltrec/import/eps_fit_ahead.h"
 #include "maltrec/import/eps_graphics_state.h"
 #include "maltrec/import/eps_operand_stack.h"
 #include "maltrec/import/eps_path.h"
@@ -159,6 +160,12 @@ public:
     static constexpr size_t kMaxResolveWords = size_t(1) << 24;
     // Articles room is made for before executing (40 MB of their boxes).
     static constexpr size_t kReservedArticles = size_t(1) << 20;
+    // Runs that paint this often fit their paths on helper threads while they go on; smaller
+    // ones fit them at the end, when threads are worth their start.
+    static constexpr size_t kFitAheadMakers = 4096;
+    // Tokens run between polls of the cancel check, the clock and the memory (the progress bar
+    // is moved on time besides).
+    static constexpr size_t kPollTokens = 256;
     static constexpr size_t kMaxSaves = 1000;
     static constexpr int kMaxGroupDepth = 64;
     static constexpr size_t kMaxCreatedColours = 1024;
@@ -210,7 +217,8 @@ public:
     int Execute();
     size_t TokenCount() const { return m_Tokens.size(); }
 
-    // Polled once per line or token; true cancels.
+    // Polled once per line while reading, and every kPollTokens tokens and each step of the
+    // progress bar while executing; true cancels.
     void SetCancelCheck(std::function<bool()> cancel) { m_cancel = std::move(cancel); }
     // Backstops: past this many points, or this many seconds of the clock, the run stops as if
     // cancelled and StopReason says why. So it does when the system runs short of memory
@@ -264,12 +272,17 @@ private:
     enum : uint8_t { kEffPlaces = 1, kEffPaints = 2, kEffBuilds = 4, kEffImage = 8 };
     static uint8_t ActionEffect(int action);
     // Tokens that paint a path or open a group: an article each, at most.
-    static bool IsMaker(int8_t kind);
+    static bool IsMaker(int8_t kind) {
+        return (kind >= kMarkStroked && kind <= kFillStrokeCloseEnd) || kind == kStroke ||
+               kind == kFill || kind == kRectFill || kind == kRectStroke || kind == kRectangle ||
+               kind == kBeginGroup || kind == kBeginGroup2;
+    }
     static uint8_t OperatorEffect(std::string_view word);
 
     // Reader and phases.
     bool NextLine(std::string_view& line);
-    bool Poll();
+    // weight: the tokens or lines run since the last poll.
+    bool Poll(unsigned weight = 1);
     // Moves the bar when the whole percentage changes; true when its Cancel was pressed.
     bool StepProgress();
     // True when the line may define something: it holds a string, a procedure, brackets, a
@@ -355,18 +368,23 @@ private:
     CWindow ExtentsBeforeShift(const std::vector<CArticle*>& before);
     void ShiftSubtree(CArticle* top, const CLpoint& shift, bool moves);
     void ShiftArticle(CArticle* a, const CLpoint& shift, bool moves);
-    // A path the run made: its points and segments are moved, its elements left to be
-    // flattened when first asked for.
-    static void ShiftMade(CArticle* a, CSplineItem* item, const CLpoint& shift);
-    // Fits the made paths, spread over the processors, and takes their boxes.
+    // Fits the made paths not fitted ahead, spread over the processors, and takes their boxes.
     void FitMade();
+    // The made paths moved by shift, their elements left to be flattened when first asked for
+    // and their own extents measured, spread over the processors.
+    void ShiftMadePaths(const CLpoint& shift);
     // A run that throws leaves the paths it made fitted, one after another.
     void FitMadeAfterThrow() noexcept;
+    struct MadeBox;
+    // Fits a made path and takes its box.
+    static void FitPath(MadeBox& m);
+    // Lists a made article; with the helpers fitting, what is listed is theirs to fit.
+    void AddMade(const MadeBox& m);
     static void RemeasureIfEarly(CSplineItem* item);
     // A box the extents of a path's segments lie in; empty when none can be told cheaply.
     static CWindow BoxOfPath(CSplineItem* item);
     void WriteStyleTable();
-    void PushOperand(float v);
+    void PushOperand(float v) { m_Operands.Push(v); }
     // Why an operator found too few operands: procedures of the file's own not run before it
     // are the likelier cause.
     const wchar_t* ShortOfOperands() const;
@@ -466,6 +484,10 @@ private:
         CSplineItem* item;
         CWindow box;
         bool exact;
+        // Fitted ahead, with the bytes its segments were counted at (at most 4 GB: what is
+        // over stays counted, as if still to come).
+        bool fitted = false;
+        uint32_t fitBytes = 0;
     };
     std::vector<MadeBox> m_MadeBoxes;
     // What the made paths' segments will take once fitted.
@@ -488,4 +510,6 @@ private:
     size_t m_nToken = 0;
     CString m_strStopReason;
     CString m_strLeftOut;
+    // Last: its helpers end before anything they touch goes.
+    CEpsFitAhead m_FitAhead;
 };

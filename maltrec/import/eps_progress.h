@@ -25,6 +25,9 @@ public:
             return false;
         return Move(done, total);
     }
+    // Whether Step at done would move the bar, and the count at which it next does.
+    bool Due(ULONGLONG done) const { return m_pDialog && done >= m_nNextAt; }
+    ULONGLONG NextAt() const { return m_pDialog ? m_nNextAt : ~ULONGLONG(0); }
     CPercentageDlg* Dialog() const { return m_pDialog; }
 
 private:

@@ -6,13 +6,16 @@
 #include "maltrec/import/import_memory.h"
 #include "spline/spline_item.h"
 
+#include "platform/system/helper_threads.h"
 #include "platform/system/system_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +100,74 @@ TEST(EpsFits, EveryPathOfARunIsFittedAndMeasuredAfterItsFitHoweverTheRunEnds) {
         EXPECT_EQ(0, all.x1);
         EXPECT_EQ(0, all.y1);
     }
+}
+
+// What the page's articles hold: their extents, and each path's points and fitted segments.
+std::vector<int64_t> Describe(CDesignPage& page) {
+    std::vector<int64_t> d;
+    CArticleList list;
+    page.RootArticle()->GetArticleList(&list, nullptr, nullptr);
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CArticle* a = list.GetNext(pos);
+        const CWindow e = a->Extents(0);
+        d.insert(d.end(), {e.x1, e.y1, e.x2, e.y2});
+        auto* item = DynamicDowncast<CSplineItem>(a->GetItem());
+        if (!item)
+            continue;
+        for (int i = 0; i < item->VectCount(); ++i)
+            d.insert(d.end(), {item->Vect(i).pt.x, item->Vect(i).pt.y, item->Vect(i).flags});
+        const CSplineSegments& segments = item->Segments();
+        for (INT_PTR i = 0; i < segments.GetSize(); ++i) {
+            const CBezier b = segments.GetAt(i);
+            d.insert(d.end(), {b.type, b.start.x, b.start.y, b.control1.x, b.control1.y,
+                               b.control2.x, b.control2.y, b.end.x, b.end.y});
+        }
+    }
+    return d;
+}
+
+// A large run fits its paths on helper threads as it goes: the design is the same as when every
+// path is fitted at the end, and a run cancelled from a check that reads the
+// paths made so far is undone to the page it found.
+TEST(EpsFits, PathsFittedAsTheRunGoesStoreAsThoseFittedAtItsEnd) {
+    const std::string text = kHeader + ManyPaths() + "\n%%EOF\n";
+    auto import = [&](bool helpersFree, std::function<bool(CDesignPage&)> cancel) {
+        std::unique_ptr<CDesignPage> page(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+        page->fnInitParamBlocks();
+        CEPSInterpreter eps(nullptr, page.get(), L"test.eps");
+        if (cancel)
+            eps.SetCancelCheck([&] { return cancel(*page); });
+        EXPECT_EQ(1, eps.ReadBytes(std::vector<BYTE>(text.begin(), text.end())));
+        // A run of helpers under way leaves none to the import.
+        std::unique_ptr<platform::HelperRun> busy;
+        if (!helpersFree)
+            busy = std::make_unique<platform::HelperRun>(1, [](int) {});
+        const int r = eps.Run();
+        return std::make_pair(r, std::move(page));
+    };
+    const auto atEnd = import(false, nullptr);
+    ASSERT_EQ(CEPSInterpreter::kRunOk, atEnd.first);
+    const auto ahead = import(true, nullptr);
+    ASSERT_EQ(CEPSInterpreter::kRunOk, ahead.first);
+    EXPECT_EQ(Describe(*atEnd.second), Describe(*ahead.second));
+
+    size_t made = 0;
+    const auto cancelled = import(true, [&](CDesignPage& page) {
+        // Read as a paint would, while the helpers fit.
+        CArticleList list;
+        page.RootArticle()->GetArticleList(&list, nullptr, nullptr);
+        made = size_t(list.GetCount());
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            if (auto* item = DynamicDowncast<CSplineItem>(list.GetNext(pos)->GetItem()))
+                (void)item->Segments().GetSize();
+        }
+        return made >= 2500;
+    });
+    EXPECT_EQ(CEPSInterpreter::kRunCancelled, cancelled.first);
+    EXPECT_LE(2500u, made);
+    CDesignPage& page = *cancelled.second;
+    ASSERT_TRUE(page.PerformUndoTransaction());
+    EXPECT_EQ(nullptr, page.RootArticle()->GetFirstChild());
 }
 
 // The fits take their segments after the run, past its memory watch: the room for them is asked

@@ -1,5 +1,7 @@
 #include "maltrec/import/eps_interpreter.h"
 
+#include "maltrec/import/eps_line_tokens.h"
+
 #include "bezier/bezier_item.h"
 #include "design/design_page.h"
 #include "maltrec/import/import_eps.h"
@@ -12,7 +14,6 @@
 #include "vector/vector_style_pb.h"
 
 #include "platform/core/archive.h"
-#include "platform/core/decimal_parse.h"
 #include "platform/core/mem_file.h"
 #include "platform/display/display.h"
 #include "platform/framework/wnd.h"
@@ -22,13 +23,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -176,36 +175,10 @@ std::vector<std::string> ReferenceTokens(std::string_view line) {
     return out;
 }
 
-// The number rule as the general decimal reader gives it, kept to check the quick reading of
-// plain decimals against.
-bool ReferenceNumber(std::string_view token, float& value, bool& outOfRange) {
-    outOfRange = false;
-    value = 0.0f;
-    double v = 0.0;
-    size_t used = 0;
-    switch (platform::ParseDecimalPrefix(token, v, used)) {
-    case platform::DecimalParse::None:
-        return false;
-    case platform::DecimalParse::OutOfRange:
-        outOfRange = true;
-        return true;
-    case platform::DecimalParse::Ok:
-        break;
-    }
-    if (v == 0.0 && used != token.size())
-        return false;
-    if (std::fabs(v) > double(std::numeric_limits<float>::max())) {
-        outOfRange = true;
-        return true;
-    }
-    value = float(v);
-    return true;
-}
-
 TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
     // Plain decimals of every length around the exact limits (2^53, 22 decimals, 19 digits),
-    // with signs, leading zeros, exponents and trailing characters: the same verdict and the
-    // same bits.
+    // with signs, leading zeros and dots, exponents, radix numbers and trailing characters: the
+    // same verdict and the same bits as the general reader alone.
     std::mt19937 rng(11);
     auto digits = [&](int n) {
         std::string d;
@@ -231,7 +204,11 @@ TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
                                        "3.4028235e38",
                                        "340282350000000000000000000000000000000",
                                        "1e-46",
-                                       "7.006e-46"};
+                                       "7.006e-46",
+                                       "16#FF",
+                                       "8#777",
+                                       "-2#101",
+                                       "0#1"};
     const char* signs[] = {"", "-", "+"};
     const char* tails[] = {"", "x", "e", "e5", "E-3", ".", "abc", "0x1"};
     for (int k = 0; k < 20000; ++k) {
@@ -246,7 +223,7 @@ TEST(EpsTokenizer, NumbersReadAsTheGeneralDecimalReaderReadsThem) {
     for (const std::string& t : tokens) {
         float expected = 0.0f, got = 0.0f;
         bool expectedBad = false, gotBad = false;
-        const bool isNumber = ReferenceNumber(t, expected, expectedBad);
+        const bool isNumber = eps_tokens::GeneralNumber(t, expected, expectedBad);
         ASSERT_EQ(isNumber, CEPSInterpreter::ParseNumber(t, got, gotBad)) << t;
         ASSERT_EQ(expectedBad, gotBad) << t;
         ASSERT_EQ(std::bit_cast<uint32_t>(expected), std::bit_cast<uint32_t>(got)) << t;
@@ -282,6 +259,30 @@ TEST(EpsTokenizer, PlainAndMixedLinesAreCutAsCharacterByCharacter) {
             line += pieces[rng() % std::size(pieces)];
         ASSERT_EQ(ReferenceTokens(line), CEPSInterpreter::TokenizeLine(line)) << line;
     }
+}
+
+// Lines end at a line feed, a carriage return, a form feed or a NUL wherever it falls among the
+// bytes the reader looks at together; a tab (also below the line ends' mark) ends none.
+TEST(EpsRun, LineEndsAreFoundWhereverTheyFall) {
+    std::vector<std::string> lines;
+    for (int pad = 0; pad < 10; ++pad)
+        lines.push_back(std::string(size_t(pad), ' ') + std::to_string(pad) + " 0 m\t" +
+                        std::to_string(pad + 10) + " 5 l S");
+    auto joined = [&](const std::string& end) {
+        std::string body;
+        for (const std::string& l : lines)
+            body += l + end;
+        return body;
+    };
+    const auto byFeeds = Body(joined("\n"));
+    ASSERT_EQ(lines.size(), byFeeds->paths.size());
+    for (const std::string& end : {std::string("\r"), std::string("\r\n"), std::string("\f"),
+                                   std::string(1, '\0'), std::string("\n\n\t")}) {
+        const auto r = Body(joined(end));
+        EXPECT_EQ(byFeeds->paths, r->paths) << int(end[0]);
+    }
+    // One line with a tab in every place of a word: one path.
+    EXPECT_EQ(1u, Body("0\t0\tm\t\t\t\t\t\t\t\t\t10\t0\tl\tS")->paths.size());
 }
 
 TEST(EpsKeywords, TablesHoldEveryRowAndAreCaseSensitive) {

@@ -139,6 +139,14 @@ void CArticle::ShareEffects() {
     DropIdleRare();
 }
 
+void CArticle::AdoptEffects(const CSharedStringList& list) {
+    m_bEffectsOpen = false;
+    if (m_pRare)
+        m_pRare->effects.RemoveAll();
+    m_pSharedEffects = list;
+    DropIdleRare();
+}
+
 int CArticle::GetEffect(const CString& name, int* index) const {
     const INT_PTR i = FindEntry(Effects(), View(name));
     if (i < 0)

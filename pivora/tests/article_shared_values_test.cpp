@@ -118,3 +118,27 @@ TEST(ArticleSharedValues, LoadedArticlesHoldAnEqualListOnceAndWriteTheirOwn) {
     EXPECT_EQ(y->fnGetValue(L".Line Width", 0), 1);
     EXPECT_EQ(StoreObject(y.get()), bytes);
 }
+
+TEST(ArticleSharedValues, AnAdoptedListIsTheArticlesOwnToReadStoreAndWrite) {
+    CStringArray entries;
+    entries.SetSize(2);
+    entries[0] = L"1.Line Width";
+    entries[1] = L"Red.Pen";
+    const CSharedStringList list = CSharedStringList::Of(entries);
+    CArticle adopted, other;
+    // An article with a list of its own gives it up for the adopted one.
+    other.fnSaveString(L".Old", L"x", 0);
+    for (CArticle* a : {&adopted, &other}) {
+        a->AdoptEffects(list);
+        EXPECT_EQ(&Held(*a), &*list);
+        std::unique_ptr<CArticle> loaded(LoadObjectAs<CArticle>(StoreObject(a)));
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(Held(*loaded).GetSize(), 2);
+        EXPECT_EQ(Held(*loaded).GetAt(0), entries[0]);
+        EXPECT_EQ(Held(*loaded).GetAt(1), entries[1]);
+    }
+    adopted.fnSaveValue(L".Line Width", 2, 0);
+    EXPECT_EQ(adopted.fnGetValue(L".Line Width", 0), 2);
+    EXPECT_EQ(other.fnGetValue(L".Line Width", 0), 1);
+    EXPECT_EQ((*list).GetAt(0), entries[0]);
+}
