@@ -1,8 +1,11 @@
 #include "platform/system/system_memory.h"
 
+#include "platform/system/helper_threads.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -140,6 +143,11 @@ std::optional<MemoryLimit> TightestAlong(const CgroupFiles& files, std::string p
     return tightest;
 }
 
+// The largest block the allocator takes from its arenas before mapping it alone (its own
+// adjustment stops here), and a block that a free merges into an arena's top.
+constexpr size_t kMmapThresholdBytes = size_t(32) << 20;
+constexpr size_t kTrimProbeBytes = size_t(1) << 20;
+
 ULONGLONG PageBytes() {
     const long page = ::sysconf(_SC_PAGESIZE);
     return page > 0 ? ULONGLONG(page) : 4096;
@@ -211,7 +219,24 @@ std::optional<SystemMemory> QuerySystemMemory() {
 }
 
 void GiveBackFreeMemory() {
+    // The allocator keeps a thread's freed memory in that thread's own arena, and its trim
+    // leaves the free top of every arena but the main one: what the helper threads made (paths
+    // fitted while an import ran) only goes back through a free into their arena while the
+    // trim threshold is low. The thresholds are then fixed where the allocator's own
+    // adjustment ends up once big blocks have come and gone, so nothing else changes.
+    ::mallopt(M_MMAP_THRESHOLD, int(kMmapThresholdBytes));
     ::malloc_trim(0);
+    ::mallopt(M_TRIM_THRESHOLD, 0);
+    {
+        HelperRun run(HelperRun::MaxTasks(), [](int) {
+            auto* probe = static_cast<volatile char*>(std::malloc(kTrimProbeBytes));
+            if (probe) {
+                probe[0] = 0;
+                std::free(const_cast<char*>(probe));
+            }
+        });
+    }
+    ::mallopt(M_TRIM_THRESHOLD, int(2 * kMmapThresholdBytes));
 }
 
 void SetSystemMemoryProvider(SystemMemoryProvider provider) {
