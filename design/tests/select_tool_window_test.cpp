@@ -206,3 +206,45 @@ TEST_F(SelectToolTest, DesignsFromFilesWithOddArticlesNeverBreakTheTool) {
 }
 
 } // namespace
+namespace {
+
+// The view shows the selection only while it is active: an undo run while it is not, then the
+// view made active again and an empty place clicked, leave what a redraw paints.
+TEST_F(SelectToolTest, AnInactiveViewShowsNoSelectionAndStaysWhatARedrawPaints) {
+    CArticle* box = Box(CWindow(20000, 20000, 40000, 40000));
+    Click(Centre(box));
+    ASSERT_EQ(Selection().size(), 1u);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT, true);
+    Pump();
+    Paint();
+    view->OnActivateView(FALSE, view, nullptr);
+    Command(CDesignView::ID_EDIT_UNDO);
+    Pump();
+    Paint();
+    view->OnActivateView(TRUE, view, view);
+    Pump();
+    Paint();
+    Click(Client(80000, 80000));
+    EXPECT_TRUE(Selection().empty());
+    Pump();
+    Paint();
+    platform::RasterSurface* buffer = BackBuffer(view);
+    ASSERT_NE(buffer, nullptr);
+    // The document area, right of and below the rulers.
+    const CSize ruler = view->GetRulerSize();
+    auto document = [&] {
+        const std::vector<uint32_t> all = buffer->Pixels();
+        std::vector<uint32_t> out;
+        for (int y = ruler.cy; y < buffer->Height(); ++y)
+            for (int x = ruler.cx; x < buffer->Width(); ++x)
+                out.push_back(all[size_t(y) * size_t(buffer->Width()) + size_t(x)]);
+        return out;
+    };
+    const std::vector<uint32_t> shown = document();
+    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
+    Paint();
+    EXPECT_TRUE(shown == document());
+}
+
+} // namespace
