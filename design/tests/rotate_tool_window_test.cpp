@@ -169,35 +169,17 @@ TEST_F(RotateToolWindowTest, ACancelledPreviewLeavesTheViewAsARedrawPaintsIt) {
     Pump();
     Paint();
     EXPECT_EQ(BoxOf(box), CWindow(30000, 30000, 60000, 40000));
-    auto* buffer = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd));
-    ASSERT_NE(buffer, nullptr);
-    // The document area, right of and below the rulers.
-    const CSize ruler = view->GetRulerSize();
-    auto document = [&] {
-        const std::vector<uint32_t> all = buffer->Pixels();
-        std::vector<uint32_t> out;
-        for (int y = ruler.cy; y < buffer->Height(); ++y)
-            for (int x = ruler.cx; x < buffer->Width(); ++x)
-                out.push_back(all[size_t(y) * size_t(buffer->Width()) + size_t(x)]);
-        return out;
-    };
-    auto expectARedrawsPicture = [&] {
-        const std::vector<uint32_t> shown = document();
-        ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
-        Paint();
-        EXPECT_TRUE(shown == document());
-    };
-    expectARedrawsPicture();
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
     // The same as the box selected afresh.
-    const std::vector<uint32_t> shown = document();
+    const std::vector<uint32_t> shown = DocumentPixels();
     Click(Client(90000, 90000));
     EXPECT_TRUE(Selection().empty());
     Click(Centre(box));
     ASSERT_EQ(Selection().size(), 1u);
     Pump();
     Paint();
-    EXPECT_TRUE(shown == document());
-    expectARedrawsPicture();
+    EXPECT_TRUE(shown == DocumentPixels());
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
 }
 
 } // namespace

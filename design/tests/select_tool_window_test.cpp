@@ -229,22 +229,7 @@ TEST_F(SelectToolTest, AnInactiveViewShowsNoSelectionAndStaysWhatARedrawPaints) 
     EXPECT_TRUE(Selection().empty());
     Pump();
     Paint();
-    platform::RasterSurface* buffer = BackBuffer(view);
-    ASSERT_NE(buffer, nullptr);
-    // The document area, right of and below the rulers.
-    const CSize ruler = view->GetRulerSize();
-    auto document = [&] {
-        const std::vector<uint32_t> all = buffer->Pixels();
-        std::vector<uint32_t> out;
-        for (int y = ruler.cy; y < buffer->Height(); ++y)
-            for (int x = ruler.cx; x < buffer->Width(); ++x)
-                out.push_back(all[size_t(y) * size_t(buffer->Width()) + size_t(x)]);
-        return out;
-    };
-    const std::vector<uint32_t> shown = document();
-    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
-    Paint();
-    EXPECT_TRUE(shown == document());
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
 }
 
 } // namespace
