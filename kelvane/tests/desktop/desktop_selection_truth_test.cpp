@@ -5,16 +5,10 @@
 // and on the first start.
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
-#include <cmath>
 #include <functional>
-#include <thread>
 
 namespace desktop {
 namespace {
-
-long Differing(const QImage& a, const QImage& b) {
-    return std::lround((1.0 - SameFraction(a, b)) * double(a.width()) * double(a.height()));
-}
 
 class DesktopSelectionTruth : public DesktopTest {
 protected:
@@ -57,28 +51,13 @@ protected:
         ASSERT_EQ(program->WaitForExit(60s), 0);
     }
 
-    // The part of the main window's picture once it stops changing; with differs, once it
-    // differs from that too (within the bound).
-    QImage Steady(const QRect& part, const QImage& differs = QImage(), int tries = 100) {
-        QImage last;
-        for (int i = 0; i < tries; ++i) {
-            program->WaitUntilIdle();
-            QImage now = screen.Picture(main).copy(part);
-            if (!last.isNull() && now == last && (differs.isNull() || now != differs))
-                return now;
-            last = now;
-            std::this_thread::sleep_for(100ms);
-        }
-        return last;
-    }
-
     // What the view shows equals what a redraw (Ctrl+R) draws; the picture is left as step.
     QImage ExpectTheRedrawsPicture(const std::string& step) {
-        const QImage shown = Steady(view);
+        const QImage shown = Steady(main, view);
         Shot(step);
         screen.Key("ctrl+r");
-        const QImage redrawn = Steady(view);
-        const long lie = Differing(shown, redrawn);
+        const QImage redrawn = Steady(main, view);
+        const long lie = DifferingPixels(shown, redrawn);
         EXPECT_EQ(lie, 0) << step << ": the view is not what a redraw draws";
         if (lie != 0)
             Shot(step + "-redrawn");
@@ -129,7 +108,7 @@ protected:
 TEST_F(DesktopSelectionTruth, AfterEveryStepTheViewIsWhatARedrawDraws) {
     ASSERT_NO_FATAL_FAILURE(InstallOnAnEarlierStart());
     ASSERT_NO_FATAL_FAILURE(StartOnTheSign());
-    const QImage unselected = Steady(view);
+    const QImage unselected = Steady(main, view);
     const QPoint stroke = WordStroke(unselected);
     ASSERT_FALSE(stroke.isNull()) << "the sign is not in the view";
     const QPoint word = OnScreen(stroke);
@@ -147,17 +126,15 @@ TEST_F(DesktopSelectionTruth, AfterEveryStepTheViewIsWhatARedrawDraws) {
          [&](int round) {
              if (round % 3 == 1) {
                  // The typed angle turns the word once no digit has come for a while.
-                 const QImage before = Steady(view);
+                 const QImage before = Steady(main, view);
                  screen.Type("30");
                  screen.Key("Return");
-                 Steady(view, before);
+                 Steady(main, view, before);
                  return;
              }
-             const QImage before = Steady(view);
-             screen.Key("n");
+             const QImage before = Steady(main, view);
              ShownWindow dialog;
-             ASSERT_TRUE(screen.WaitForWindow("Rotate", &dialog));
-             ASSERT_TRUE(screen.WaitUntilActive(dialog));
+             ASSERT_TRUE(OpenByKey("n", "Rotate", &dialog));
              // Down and Space pick 45 degrees.
              screen.Key("Down");
              screen.Key("space");
@@ -169,10 +146,11 @@ TEST_F(DesktopSelectionTruth, AfterEveryStepTheViewIsWhatARedrawDraws) {
              // Preview (7 by 14 pixels to 4 by 8 dialog units) turns the word at once;
              // Escape takes the turn back, and the word is shown as it was.
              screen.Click(dialog.rect.x() + 47, dialog.rect.y() + 140);
-             Steady(view, before);
+             Steady(main, view, before);
              screen.Key("Escape");
              ASSERT_TRUE(screen.WaitUntilGone(dialog));
-             EXPECT_EQ(Differing(Steady(view), before), 0) << "the preview's turn is still shown";
+             EXPECT_EQ(DifferingPixels(Steady(main, view), before), 0)
+                 << "the preview's turn is still shown";
          }},
         {"undo", [&](int) { screen.Key("ctrl+z"); }},
         {"redo", [&](int) { screen.Key("ctrl+y"); }},
@@ -189,7 +167,7 @@ TEST_F(DesktopSelectionTruth, AfterEveryStepTheViewIsWhatARedrawDraws) {
             ASSERT_NO_FATAL_FAILURE(step.act(round));
             const QImage after = ExpectTheRedrawsPicture(name);
             if (std::string(step.name) == "click-word") {
-                EXPECT_GT(Differing(after, unselected), 100) << "the word shows no selection";
+                EXPECT_GT(DifferingPixels(after, unselected), 100) << "the word shows no selection";
             }
         }
     }
@@ -203,12 +181,12 @@ TEST_F(DesktopSelectionTruth, EveryStartShowsTheSelectionOfTheFirstClick) {
         const std::string name = "start" + std::to_string(start);
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(StartOnTheSign());
-        const QImage before = Steady(view);
+        const QImage before = Steady(main, view);
         const QPoint stroke = WordStroke(before);
         ASSERT_FALSE(stroke.isNull()) << "the sign is not in the view";
         ClickAt(OnScreen(stroke));
         const QImage after = ExpectTheRedrawsPicture(name);
-        EXPECT_GT(Differing(after, before), 100) << "the word shows no selection";
+        EXPECT_GT(DifferingPixels(after, before), 100) << "the word shows no selection";
         ASSERT_NO_FATAL_FAILURE(Exit());
     }
 }
@@ -218,22 +196,22 @@ TEST_F(DesktopSelectionTruth, EveryStartShowsTheSelectionOfTheFirstClick) {
 TEST_F(DesktopSelectionTruth, TheStatusBarFollowsTheSelectionAtOnce) {
     ASSERT_NO_FATAL_FAILURE(InstallOnAnEarlierStart());
     ASSERT_NO_FATAL_FAILURE(StartOnTheSign());
-    const QImage nothing = Steady(status);
-    const QPoint stroke = WordStroke(Steady(view));
+    const QImage nothing = Steady(main, status);
+    const QPoint stroke = WordStroke(Steady(main, view));
     ASSERT_FALSE(stroke.isNull()) << "the sign is not in the view";
     // The pointer goes to the word first; the click then moves it no more.
     screen.MoveTo(OnScreen(stroke).x(), OnScreen(stroke).y());
     program->WaitUntilIdle();
     ClickAt(OnScreen(stroke));
-    const QImage word = Steady(status, nothing, 30);
-    EXPECT_GT(Differing(word, nothing), 50) << "the click's selection is not told";
+    const QImage word = Steady(main, status, nothing, 30);
+    EXPECT_GT(DifferingPixels(word, nothing), 50) << "the click's selection is not told";
     Shot("word");
     screen.Key("ctrl+a");
-    const QImage all = Steady(status, word, 30);
-    EXPECT_GT(Differing(all, word), 50) << "Select All is not told";
+    const QImage all = Steady(main, status, word, 30);
+    EXPECT_GT(DifferingPixels(all, word), 50) << "Select All is not told";
     Shot("all");
     screen.Key("Escape");
-    EXPECT_EQ(Differing(Steady(status, all, 30), nothing), 0)
+    EXPECT_EQ(DifferingPixels(Steady(main, status, all, 30), nothing), 0)
         << "the cleared selection is not told";
     Shot("cleared");
 }
@@ -261,12 +239,12 @@ TEST_F(DesktopSelectionTruth, TheSimulationLeavesNoDotBehind) {
         ASSERT_TRUE(screen.WaitUntilGone(options));
         ASSERT_TRUE(screen.WaitForWindow("Output simulation", &player));
         ASSERT_TRUE(screen.WaitUntilActive(player));
-        EXPECT_GT(redPixels(Steady(view)), 10) << "no dot while the simulation plays";
+        EXPECT_GT(redPixels(Steady(main, view)), 10) << "no dot while the simulation plays";
         Shot(std::string("playing-") + ending);
         screen.Key(ending);
         ASSERT_TRUE(screen.WaitUntilGone(player));
         ASSERT_TRUE(screen.WaitUntilActive(kMainTitle + " - truth.kdx"));
-        EXPECT_EQ(redPixels(Steady(view)), 0) << "the dot stayed";
+        EXPECT_EQ(redPixels(Steady(main, view)), 0) << "the dot stayed";
         ExpectTheRedrawsPicture(std::string("closed-") + ending);
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
