@@ -135,9 +135,12 @@ void CDesignView::SendSelectionChangedMsg(bool post) {
 }
 
 BOOL CDesignView::ReleaseCapture(int keepFlag) {
+    // The release itself tells the view that the capture went: only a release that keeps the
+    // flag (the view deactivated during a drag) leaves it to be taken back.
+    const BOOL released = ::ReleaseCapture();
     if (!keepFlag)
         m_bReCapture = false;
-    return ::ReleaseCapture();
+    return released;
 }
 
 namespace {

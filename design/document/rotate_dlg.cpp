@@ -108,10 +108,13 @@ void CRotateDlg::UndoPreview() {
         return;
     m_bPreviewOpen = false;
     m_dAppliedAngle = 0;
-    // The undone preview is no step the person took: it cannot be redone.
+    // The undone preview is no step the person took: it cannot be redone. Like any undo it
+    // runs with the tool told, which takes the selection's outline and handles along.
     if (CDesignPage* page = m_pView ? m_pView->GetDocument() : nullptr) {
+        m_pView->NotifyProcessStart();
         page->PerformUndoTransaction();
         page->ClearRedoTransactions();
+        m_pView->NotifyProcessEnd();
     }
 }
 

@@ -3,10 +3,13 @@
 // paste after; everything undone and redone, saved, reopened and saved.
 #include "design/rotate_tool.h"
 
+#include "design/document/rotate_dlg.h"
 #include "design/tests/saved_design.h"
 #include "design/tests/tool_fixture.h"
 #include "pivora/select.h"
+#include "platform/graphics/surface.h"
 #include "platform/windowing/clipboard.h"
+#include "platform/windowing/dialog_template.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +140,46 @@ TEST_F(RotateToolWindowTest, ArrangeRotateCopyPasteUndoRedoSaveAndReopen) {
     ASSERT_TRUE(Open(CString(second.c_str()), false));
     ASSERT_TRUE(page->OnSaveDocument(CString(third.c_str())));
     EXPECT_EQ(DesignBytes(second), DesignBytes(third));
+}
+
+} // namespace
+namespace {
+
+// The rotate dialog's preview taken back by Cancel leaves the view as a redraw paints it, and
+// the outline and handles where the selection is, not where the preview turned it.
+TEST_F(RotateToolWindowTest, ACancelledPreviewLeavesTheViewAsARedrawPaintsIt) {
+    CArticle* box = Box(CWindow(30000, 30000, 60000, 40000));
+    Click(Centre(box));
+    ASSERT_EQ(Selection().size(), 1u);
+    Command(CDesignView::ID_ROTATE_TOOL);
+    Pump();
+    ASSERT_NE(dynamic_cast<CRotateTool*>(page->GetDesignTool()), nullptr);
+    Paint();
+    platform::ScopedDialogResponder respond([&](HWND dlg, UINT id) {
+        if (id != CRotateDlg::IDD)
+            return;
+        SendDlgItemMessageW(dlg, CRotateDlg::IDC_PREVIEW, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dlg, CRotateDlg::IDC_PRESET_FIRST + 1, BM_CLICK, 0, 0);
+        EXPECT_NE(BoxOf(box), CWindow(30000, 30000, 60000, 40000)) << "no preview";
+        Pump();
+        SendDlgItemMessageW(dlg, IDCANCEL, BM_CLICK, 0, 0);
+    });
+    Key('N');
+    Key('N', true);
+    Pump();
+    Paint();
+    EXPECT_EQ(BoxOf(box), CWindow(30000, 30000, 60000, 40000));
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
+    // The same as the box selected afresh.
+    const std::vector<uint32_t> shown = DocumentPixels();
+    Click(Client(90000, 90000));
+    EXPECT_TRUE(Selection().empty());
+    Click(Centre(box));
+    ASSERT_EQ(Selection().size(), 1u);
+    Pump();
+    Paint();
+    EXPECT_TRUE(shown == DocumentPixels());
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
 }
 
 } // namespace

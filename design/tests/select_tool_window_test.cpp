@@ -206,3 +206,30 @@ TEST_F(SelectToolTest, DesignsFromFilesWithOddArticlesNeverBreakTheTool) {
 }
 
 } // namespace
+namespace {
+
+// The view shows the selection only while it is active: an undo run while it is not, then the
+// view made active again and an empty place clicked, leave what a redraw paints.
+TEST_F(SelectToolTest, AnInactiveViewShowsNoSelectionAndStaysWhatARedrawPaints) {
+    CArticle* box = Box(CWindow(20000, 20000, 40000, 40000));
+    Click(Centre(box));
+    ASSERT_EQ(Selection().size(), 1u);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT, true);
+    Pump();
+    Paint();
+    view->OnActivateView(FALSE, view, nullptr);
+    Command(CDesignView::ID_EDIT_UNDO);
+    Pump();
+    Paint();
+    view->OnActivateView(TRUE, view, view);
+    Pump();
+    Paint();
+    Click(Client(80000, 80000));
+    EXPECT_TRUE(Selection().empty());
+    Pump();
+    Paint();
+    EXPECT_TRUE(ShowsWhatARedrawPaints());
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "design/tools/show_items.h"
 #include "design/tools/show_length_tool.h"
 #include "pivora/item.h"
+#include "platform/graphics/surface.h"
 #include "platform/windowing/dialog_template.h"
 
 #include <algorithm>
@@ -150,6 +151,38 @@ TEST_F(LookingWindowTest, ZoomPanMeasurePlayAndViewLeaveTheDesignAsItWas) {
     EXPECT_EQ(DesignBytes(second), DesignBytes(third));
     // And the same as the design saved right after it was opened.
     EXPECT_EQ(DesignBytes(opened), DesignBytes(second));
+}
+
+// The red dot on the current article's start goes with the player, by OK or by Cancel.
+TEST_F(LookingWindowTest, ThePlayersDotGoesWithIt) {
+    for (int i = 0; i < 3; ++i)
+        if (!Path(CWindow(10000 + i * 28000, 15000, 25000 + i * 28000, 40000)))
+            GTEST_SKIP() << "the curve library is not linked";
+    page->Extents(CWindow(0, 0, 100000, 100000));
+    view->ZoomFirst();
+    view->OnActivateView(TRUE, view, nullptr);
+    Pump();
+    auto* buffer = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd));
+    ASSERT_NE(buffer, nullptr);
+    auto redPixels = [&] {
+        const std::vector<uint32_t> pixels = buffer->Pixels();
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](uint32_t p) { return (p & 0xFFFFFF) == 0xFF0000; });
+    };
+    for (const int ending : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(ending == IDOK ? "OK" : "Cancel");
+        page->CreateSortedOutput(0, eStartUnchanged, eOrderKeepDesign, 0, 10000, 1);
+        CSimulateSortDlg player(view);
+        platform::ScopedDialogResponder respond([&](HWND, UINT) {
+            player.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(B::ID_SHOW_NEXT), BN_CLICKED), 0);
+            Pump();
+            EXPECT_GT(redPixels(), 0) << "no dot while playing";
+            player.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(ending), BN_CLICKED), 0);
+        });
+        EXPECT_EQ(player.DoModal(), ending);
+        Pump();
+        EXPECT_EQ(redPixels(), 0);
+    }
 }
 
 } // namespace

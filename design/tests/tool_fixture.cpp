@@ -5,6 +5,7 @@
 #include "pivora/mat2d.h"
 #include "pivora/sb.h"
 #include "pivora/select.h"
+#include "platform/graphics/surface.h"
 #include "vector/vector_article.h"
 #include "vector/vector_item.h"
 
@@ -151,4 +152,24 @@ std::vector<std::pair<CArticle*, int>> ToolHost::Selection() {
         out.emplace_back(s->Article(), s->SelectMode());
     }
     return out;
+}
+
+std::vector<uint32_t> ToolHost::DocumentPixels() {
+    auto* buffer = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd));
+    if (!buffer)
+        return {};
+    const std::vector<uint32_t> all = buffer->Pixels();
+    const CSize ruler = view->GetRulerSize();
+    std::vector<uint32_t> out;
+    for (int y = std::max<LONG>(0, ruler.cy); y < buffer->Height(); ++y)
+        for (int x = std::max<LONG>(0, ruler.cx); x < buffer->Width(); ++x)
+            out.push_back(all[size_t(y) * size_t(buffer->Width()) + size_t(x)]);
+    return out;
+}
+
+bool ToolHost::ShowsWhatARedrawPaints() {
+    const std::vector<uint32_t> shown = DocumentPixels();
+    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
+    Paint();
+    return !shown.empty() && shown == DocumentPixels();
 }

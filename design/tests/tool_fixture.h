@@ -45,6 +45,10 @@ protected:
     void Drag(CPoint from, CPoint to, UINT flags = 0);
     void Key(UINT vk, bool up = false, bool repeat = false);
     std::vector<std::pair<CArticle*, int>> Selection();
+    // The view's back buffer right of and below the rulers: the document area.
+    std::vector<uint32_t> DocumentPixels();
+    // Whether the document area shows what a redraw of the whole view paints; it is redrawn.
+    bool ShowsWhatARedrawPaints();
 };
 
 // The host with the page's default tool, the select tool, current.

@@ -47,7 +47,7 @@ void CDesignTool::OnLButtonUp(CDesignView* view, UINT, const CPoint&) {
     if (!view)
         return;
     if (m_bCaptureOnPress && CWnd::GetCapture() == view)
-        ::ReleaseCapture();
+        view->ReleaseCapture(0);
     if (m_bAutoPanning) {
         view->KillTimer(kTimerAutoPan);
         m_bAutoPanning = 0;

@@ -119,6 +119,8 @@ void CSelectTool::OnSelectProcess(CDesignView* view, bool recalc) {
 
 void CSelectTool::DrawSelection(CDesignView* view, bool show) {
     CDesignPage* page = view ? view->GetDocument() : nullptr;
+    // Only an active view paints the tool's drawing, so only there is the selection shown.
+    show = show && view && view->IsActive();
     if (!page || show == m_bShown)
         return;
     FeedbackScope scope(*this);

@@ -191,7 +191,7 @@ void CSelectTool::EndKeyDisplay(CDesignView* view) {
     m_bKeyDisplay = 0;
     DrawSelection(view, true);
     if (view && CWnd::GetCapture() == view)
-        ::ReleaseCapture();
+        view->ReleaseCapture(0);
 }
 
 void CSelectTool::RepeatTransform(CDesignView* view) {

@@ -102,7 +102,7 @@ void CSelectTool::OnPressAt(CDesignView* view, UINT flags, const CPoint& point, 
 
     CDesignTool::OnLButtonDown(view, flags, point);
     if (Holds(view))
-        ::ReleaseCapture();
+        view->ReleaseCapture(0);
     if (NumSelected(view) > 0)
         view->SetTimer(kTimerDragStart, kDragStartMs);
 }
@@ -232,7 +232,7 @@ void CSelectTool::OnRButtonDown(CDesignView* view, UINT, const CPoint&) {
     } else if (m_bBandMode) {
         EraseBand(view);
         m_bBandMode = 0;
-        ::ReleaseCapture();
+        view->ReleaseCapture(0);
     } else if (m_pEcho) {
         CancelDrag(view);
     }
@@ -251,7 +251,7 @@ void CSelectTool::CancelDrag(CDesignView* view) {
     m_Transform = CMat2d();
     DrawSelection(view, true);
     if (Holds(view))
-        ::ReleaseCapture();
+        view->ReleaseCapture(0);
     if (m_bAutoPanning && view)
         view->KillTimer(kTimerAutoPan);
     m_bAutoPanning = 0;

@@ -117,6 +117,8 @@ void CSimulateSortTool::OnExit(CDesignView* view, int reason) {
     CSelectTool::OnExit(view, reason);
     if (view)
         Select(view, nullptr, CSelect::kSelectArticle, 0);
+    // The paint below leaves the dot out: no tool after this one wipes it.
+    ForgetCurrent();
     if (view && ::IsWindow(view->GetSafeHwnd())) {
         view->Invalidate(TRUE);
         view->UpdateWindow();

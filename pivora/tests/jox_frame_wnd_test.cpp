@@ -15,6 +15,12 @@ namespace {
 
 class CPlainJoxView : public CJoxView {
     DECLARE_DYNCREATE(CPlainJoxView)
+public:
+    void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override {
+        CJoxView::OnActivateView(activate, activated, deactivated);
+        active = activate != FALSE;
+    }
+    bool active = false;
 };
 IMPLEMENT_DYNCREATE(CPlainJoxView, CJoxView)
 
@@ -98,6 +104,21 @@ TEST_F(JoxFrameTest, WindowsOfChangedTabsRepaintAtTheNextIdleButNotDuringATabDra
     EXPECT_EQ(CJoxView::GetRedrawAll(), 1);
     RECT update;
     EXPECT_TRUE(GetUpdateRect(first, &update, FALSE));
+}
+
+// The program's activation coming and going (another program's window in between) leaves the
+// active design's view active once the main window is active again.
+TEST_F(JoxFrameTest, TheActiveViewIsActiveAgainWhenTheMainWindowIs) {
+    tmpl->OpenDocumentFile(nullptr);
+    CFrameWnd* child = frame->GetActiveFrame();
+    auto* view = dynamic_cast<CPlainJoxView*>(child ? child->GetActiveView() : nullptr);
+    ASSERT_NE(view, nullptr);
+    ::SetActiveWindow(frame->m_hWnd);
+    EXPECT_TRUE(view->active);
+    ::SetActiveWindow(nullptr);
+    EXPECT_FALSE(view->active);
+    ::SetActiveWindow(frame->m_hWnd);
+    EXPECT_TRUE(view->active);
 }
 
 TEST_F(JoxFrameTest, AModifiedPageShowsAStarInItsTitleAndTab) {

@@ -61,7 +61,9 @@ void ToolBarCtrlWidget::SyncFromModel() {
             b->hide();
             continue;
         }
-        b->setAutoRaise(flat);
+        // Setting it repaints the button even when it stays: each sync would paint again.
+        if (b->autoRaise() != flat)
+            b->setAutoRaise(flat);
         if (m_commands[size_t(i)] != model.idCommand) {
             m_commands[size_t(i)] = model.idCommand;
             const std::wstring tip = ToolBarButtonTip(m_hwnd, i);

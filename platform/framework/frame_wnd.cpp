@@ -118,6 +118,18 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
     m_bTitleStale = true;
 }
 
+void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CWnd::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE || minimized)
+        return;
+    CView* view = GetActiveView();
+    if (!view)
+        if (CFrameWnd* frame = GetActiveFrame())
+            view = frame->GetActiveView();
+    if (view && ::IsWindow(view->m_hWnd))
+        view->OnActivateView(TRUE, view, view);
+}
+
 void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
     CView* view = GetActiveView();
     if (!view)

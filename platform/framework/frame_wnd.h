@@ -83,6 +83,9 @@ public:
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnClose() override;
+    // The frame made active (not minimised) makes its active view active again: a change of
+    // the top-level window's activation tells the view it lost it.
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
     // Opens each dropped file through the application, as if chosen in the open dialog.
     virtual void OnDropFiles(HDROP drop);
     void OnDestroy() override;

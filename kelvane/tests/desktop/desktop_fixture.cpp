@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -75,6 +76,31 @@ std::filesystem::path DesktopTest::SampleCopy(const std::string& name) {
     std::filesystem::copy_file(KELVANE_SAMPLE, to,
                                std::filesystem::copy_options::overwrite_existing);
     return to;
+}
+
+long DesktopTest::DifferingPixels(const QImage& a, const QImage& b) {
+    return std::lround((1.0 - SameFraction(a, b)) * double(a.width()) * double(a.height()));
+}
+
+bool DesktopTest::OpenByKey(const std::string& key, const QString& part, ShownWindow* opened) {
+    screen.Key(key);
+    return screen.WaitForWindow(part, opened) && screen.WaitUntilActive(*opened);
+}
+
+QImage DesktopTest::Steady(const ShownWindow& w, const QRect& part, const QImage& differs,
+                           int tries) {
+    QImage last;
+    for (int i = 0; i < tries; ++i) {
+        program->WaitUntilIdle();
+        QImage now = screen.Picture(w);
+        if (!part.isNull())
+            now = now.copy(part);
+        if (!last.isNull() && now == last && (differs.isNull() || now != differs))
+            return now;
+        last = now;
+        std::this_thread::sleep_for(100ms);
+    }
+    return last;
 }
 
 bool IsMainWindow(const ShownWindow& w) {

@@ -64,6 +64,15 @@ protected:
     std::filesystem::path Profile() const { return m_profile; }
     // A copy of the sample sign in the profile under this name.
     std::filesystem::path SampleCopy(const std::string& name);
+    // How many pixels differ between two pictures of one size.
+    static long DifferingPixels(const QImage& a, const QImage& b);
+    // Presses the key and waits until the window it opens, whose title holds part, has the
+    // keyboard; false when it does not come.
+    bool OpenByKey(const std::string& key, const QString& part, ShownWindow* opened);
+    // The window's own picture (or the part of it in part) once it stops changing; with
+    // differs, once it differs from that picture too (within tries).
+    QImage Steady(const ShownWindow& w, const QRect& part = QRect(),
+                  const QImage& differs = QImage(), int tries = 100);
 
     XDesktop screen;
     std::unique_ptr<ProgramRun> program;

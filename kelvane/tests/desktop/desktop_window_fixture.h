@@ -60,24 +60,6 @@ protected:
         return false;
     }
 
-    // The window's own picture (or the part of it in `part`) once it stops changing; with
-    // `differs`, once it differs from that picture.
-    QImage Steady(const ShownWindow& w, const QRect& part = QRect(),
-                  const QImage& differs = QImage()) {
-        QImage last;
-        for (int i = 0; i < 100; ++i) {
-            program->WaitUntilIdle();
-            QImage now = screen.Picture(w);
-            if (!part.isNull())
-                now = now.copy(part);
-            if (!last.isNull() && now == last && (differs.isNull() || now != differs))
-                return now;
-            last = now;
-            std::this_thread::sleep_for(100ms);
-        }
-        return last;
-    }
-
     std::unique_ptr<ManagerHand> hand;
 };
 

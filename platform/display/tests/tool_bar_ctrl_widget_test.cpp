@@ -28,6 +28,16 @@ LRESULT TipOwner(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 std::vector<QToolButton*> Buttons(QWidget* bar) {
     const auto found = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
     return std::vector<QToolButton*>(found.begin(), found.end());
@@ -105,6 +115,14 @@ TEST_F(ToolBarCtrlWidgetTest, ButtonsShowTheirImagesTipsAndStatesAndPressesReach
     EXPECT_EQ(buttons[2]->x(), 8);
     EXPECT_TRUE(labelFits(buttons[4])) << buttons[4]->text().toStdString();
     EXPECT_TRUE(Widget(owner)->grab().save(TEST_BINARY_DIR "/tool_bar_ctrl.png"));
+    // Syncs that change nothing repaint nothing: the buttons do not keep the display busy.
+    Pump();
+    PaintCount count;
+    for (QToolButton* b : buttons)
+        b->installEventFilter(&count);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(count.paints, 0);
 }
 
 } // namespace
