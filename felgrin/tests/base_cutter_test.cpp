@@ -14,6 +14,14 @@ namespace {
 
 class BaseCutter : public CutterTest {};
 
+// On the file port, at origin 1 so that data units divide straight into steps, sent home at the
+// end of each output.
+void OnTheFilePort(CBaseCutter& c) {
+    c.SetPortName(L"FILE");
+    c.fnSetOrigin(1);
+    c.fnSetReturnToZero(1);
+}
+
 // One output of a 2 mm square at (1000, 2000), sent home at its end.
 void SendSquare(CBaseCutter& c) {
     ASSERT_EQ(c.StartOutput(0, 1), 0);
@@ -27,9 +35,7 @@ void SendSquare(CBaseCutter& c) {
 
 TEST_F(BaseCutter, SecondOutputWritesItsFirstMoveAlthoughItEqualsTheLastPoint) {
     CDMPLCutter c;
-    c.SetPortName(L"FILE");
-    c.fnSetOrigin(1);
-    c.fnSetReturnToZero(1);
+    OnTheFilePort(c);
     ASSERT_EQ(c.StartDocW(), 0);
     SendSquare(c);
     SendSquare(c);
@@ -65,9 +71,7 @@ private:
 
 TEST_F(BaseCutter, ADialectWritesItsOwnToolWordsAndPoints) {
     CPlotterWordsCutter c;
-    c.SetPortName(L"FILE");
-    c.fnSetOrigin(1);
-    c.fnSetReturnToZero(1);
+    OnTheFilePort(c);
     ASSERT_EQ(c.StartDocW(), 0);
     SendSquare(c);
     c.EndDoc();
@@ -79,9 +83,7 @@ TEST_F(BaseCutter, ADialectWritesItsOwnToolWordsAndPoints) {
 // "output.spl", and the next roll (a new cutter document) starts the file anew.
 TEST_F(BaseCutter, TheFilePortStartsItsFileAnewForEachRoll) {
     CDMPLCutter c;
-    c.SetPortName(L"FILE");
-    c.fnSetOrigin(1);
-    c.fnSetReturnToZero(1);
+    OnTheFilePort(c);
     const char square[] = ",40,80,D,120,80,120,160,40,160,40,80,U,0,80,0,0";
     for (int roll = 0; roll < 2; ++roll) {
         ASSERT_EQ(c.StartDocW(), 0);

@@ -342,34 +342,42 @@ TEST_F(SerialCutter, RefusedSetUpFailsTheOpenAndSaysWhy) {
     EXPECT_EQ(c.StartDocW(), CUT_ERR_OPEN);
 }
 
-TEST_F(SerialCutter, XoffPausesTheWriteAndXonResumesIt) {
-    CDMPLCutter c;
-    c.SetPortName(L"COM1");
-    c.fnSetOrigin(1);
-    c.fnGetCommsParams()->nFlowControl = COMMS_FLOW_XONXOFF;
-    ASSERT_EQ(c.StartDocW(), 0);
-    m_fake.Send("\x13");
-    ASSERT_TRUE(m_fake.WaitUntilStopped(2000));
-    std::string whilePaused, afterXon;
-    std::thread cutter([&] {
-        whilePaused = m_fake.Receive(300);
-        m_fake.Send("\x11");
-        afterXon = m_fake.Receive(5000, ",120,160");
-    });
-    c.StartPage();
-    int r = c.StartOutput(0, 1);
+// The rest of a one-path job after its output start: the first failure, or 0.
+int MovesAndEnd(CDMPLCutter& c) {
     POINT start = {1000, 2000};
-    if (r == 0)
-        r = c.PolyMoveTo(&start, 1);
+    int r = c.PolyMoveTo(&start, 1);
     POINT cut[] = {{3000, 2000}, {3000, 4000}};
     if (r == 0)
         r = c.PolyLineTo(cut, 2);
-    c.EndOutput();
+    int end = c.EndOutput();
+    return r != 0 ? r : end;
+}
+
+// A one-path job from its page to its end: the first failure, or 0.
+int OutputOnePath(CDMPLCutter& c) {
+    c.StartPage();
+    int r = c.StartOutput(0, 1);
+    r = r == 0 ? MovesAndEnd(c) : (c.EndOutput(), r);
     c.EndDoc();
+    return r;
+}
+
+// A one-path job sent while the line holds it back: what reached the cutter in its first
+// 300 ms, and after `release` let the line go.
+struct SHeldJob {
+    std::string whileHeld, afterRelease;
+    int result = 0;
+};
+SHeldJob SendHeld(CDMPLCutter& c, FakeSerialCutter& fake, const std::function<void()>& release) {
+    SHeldJob job;
+    std::thread cutter([&] {
+        job.whileHeld = fake.Receive(300);
+        release();
+        job.afterRelease = fake.Receive(5000, ",120,160");
+    });
+    job.result = OutputOnePath(c);
     cutter.join();
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(whilePaused, "");
-    EXPECT_EQ(afterXon, kOnePathBytes);
+    return job;
 }
 
 TEST_F(SerialCutter, WithoutXonTheWriteTimesOutAndTheJobReportsAFailedWrite) {
@@ -409,32 +417,36 @@ protected:
     std::atomic<bool> m_dsr{false};
 };
 
-TEST_F(DsrSerialCutter, LowDsrHoldsTheOutputUntilTheCutterRaisesIt) {
-    CDMPLCutter c;
-    c.SetPortName(L"COM1");
-    c.fnSetOrigin(1);
-    c.fnGetCommsParams()->nFlowControl = COMMS_FLOW_DTRDSR;
-    ASSERT_EQ(c.StartDocW(), 0);
-    std::string whileLow, afterRaise;
-    std::thread cutter([&] {
-        whileLow = m_fake.Receive(300);
-        m_dsr = true;
-        afterRaise = m_fake.Receive(5000, ",120,160");
-    });
-    c.StartPage();
-    int r = c.StartOutput(0, 1);
-    POINT start = {1000, 2000};
-    if (r == 0)
-        r = c.PolyMoveTo(&start, 1);
-    POINT cut[] = {{3000, 2000}, {3000, 4000}};
-    if (r == 0)
-        r = c.PolyLineTo(cut, 2);
-    c.EndOutput();
-    c.EndDoc();
-    cutter.join();
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(whileLow, "");
-    EXPECT_EQ(afterRaise, kOnePathBytes);
+// XOFF, or a low DSR under the DTR/DSR handshake, holds the job until the cutter lets it go.
+TEST_F(DsrSerialCutter, AHeldLineSendsNothingUntilTheCutterLetsItGo) {
+    struct Case {
+        const char* name;
+        int flow;
+        std::function<void()> hold, release;
+    };
+    const Case cases[] = {
+        {"XON/XOFF", COMMS_FLOW_XONXOFF,
+         [&] {
+             m_dsr = true;
+             m_fake.Send("\x13");
+             ASSERT_TRUE(m_fake.WaitUntilStopped(2000));
+         },
+         [&] { m_fake.Send("\x11"); }},
+        {"DTR/DSR", COMMS_FLOW_DTRDSR, [&] { m_dsr = false; }, [&] { m_dsr = true; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CDMPLCutter c;
+        c.SetPortName(L"COM1");
+        c.fnSetOrigin(1);
+        c.fnGetCommsParams()->nFlowControl = k.flow;
+        ASSERT_EQ(c.StartDocW(), 0);
+        k.hold();
+        const SHeldJob job = SendHeld(c, m_fake, k.release);
+        EXPECT_EQ(job.result, 0);
+        EXPECT_EQ(job.whileHeld, "");
+        EXPECT_EQ(job.afterRelease, kOnePathBytes);
+    }
 }
 
 TEST_F(DsrSerialCutter, DsrNeverRaisedIsReportedAsAWriteTimeOut) {
@@ -449,17 +461,6 @@ TEST_F(DsrSerialCutter, DsrNeverRaisedIsReportedAsAWriteTimeOut) {
     c.EndOutput();
     c.EndDoc();
     EXPECT_EQ(m_fake.Receive(100), "");
-}
-
-// The rest of a one-path job after its output start: the first failure, or 0.
-int MovesAndEnd(CDMPLCutter& c) {
-    POINT start = {1000, 2000};
-    int r = c.PolyMoveTo(&start, 1);
-    POINT cut[] = {{3000, 2000}, {3000, 4000}};
-    if (r == 0)
-        r = c.PolyLineTo(cut, 2);
-    int end = c.EndOutput();
-    return r != 0 ? r : end;
 }
 
 TEST_F(SerialCutter, StalledCutterGetsTheOperatorAskedAfterOneWriteTimeOut) {

@@ -24,27 +24,34 @@ SystemMemoryProvider& Provider() {
     return provider;
 }
 
-// The kB figure of the line "<key>:   <number> kB", or nullopt.
-std::optional<ULONGLONG> Field(std::string_view text, std::string_view key) {
+// What follows "<key><separator>" on the text's first line that begins so, or nullopt.
+std::optional<std::string_view> AfterKey(std::string_view text, std::string_view key,
+                                         char separator) {
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
-        if (line.size() <= key.size() || line.substr(0, key.size()) != key ||
-            line[key.size()] != ':')
-            continue;
-        line.remove_prefix(key.size() + 1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        ULONGLONG kb = 0;
-        const auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), kb);
-        if (ec != std::errc() || rest == line.data() || kb > ~ULONGLONG(0) / kBytesPerKB)
-            return std::nullopt;
-        return kb * kBytesPerKB;
+        if (line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == separator)
+            return line.substr(key.size() + 1);
     }
     return std::nullopt;
+}
+
+// The kB figure of the line "<key>:   <number> kB", or nullopt.
+std::optional<ULONGLONG> Field(std::string_view text, std::string_view key) {
+    std::optional<std::string_view> line = AfterKey(text, key, ':');
+    if (!line)
+        return std::nullopt;
+    while (!line->empty() && (line->front() == ' ' || line->front() == '\t'))
+        line->remove_prefix(1);
+    ULONGLONG kb = 0;
+    const auto [rest, ec] = std::from_chars(line->data(), line->data() + line->size(), kb);
+    if (ec != std::errc() || rest == line->data() || kb > ~ULONGLONG(0) / kBytesPerKB)
+        return std::nullopt;
+    return kb * kBytesPerKB;
 }
 
 // The first bytes of a small file (a /proc or control-group file); empty when it cannot be read.
@@ -83,17 +90,8 @@ std::optional<ULONGLONG> Number(std::string_view text) {
 
 // The value of "<key> <number>" in a memory.stat text, or 0.
 ULONGLONG StatField(std::string_view text, std::string_view key) {
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.size() > key.size() && line.substr(0, key.size()) == key &&
-            line[key.size()] == ' ')
-            return Number(line.substr(key.size() + 1)).value_or(0);
-    }
-    return 0;
+    const std::optional<std::string_view> value = AfterKey(text, key, ' ');
+    return value ? Number(*value).value_or(0) : 0;
 }
 
 // Version 1 reports "no limit" as a number near the top of the address range.
