@@ -34,6 +34,9 @@ class CImpPaletteUndo;
 class CPercentageDlg;
 class CSplineItem;
 
+// The curve level the articles' path elements are built at.
+inline constexpr int kEpsPktLevel = 4;
+
 class CEPSInterpreter {
 public:
     // File types found by sniffing.
