@@ -20,6 +20,9 @@
 
 namespace platform::display {
 
+// The top-level window a window lies in (itself when it is one).
+HWND TopLevelOf(HWND hwnd);
+
 class Presenter {
 public:
     Presenter();
