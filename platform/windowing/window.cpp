@@ -66,39 +66,9 @@ HWND Desktop() {
     return t.desktop.get();
 }
 
-void MarkDirty(DcImpl* dc, const RECT& area) {
-    HWND w = platform::detail::Window(dc->window);
-    if (!w)
-        return;
-    RECT client = platform::detail::ClientRect(w);
-    RECT a{std::max(area.left, client.left), std::max(area.top, client.top),
-           std::min(area.right, client.right), std::min(area.bottom, client.bottom)};
-    if (a.right <= a.left || a.bottom <= a.top)
-        return;
-    if (!w->hasDirty) {
-        w->dirty = a;
-        w->hasDirty = true;
-    } else {
-        w->dirty = RECT{std::min(w->dirty.left, a.left), std::min(w->dirty.top, a.top),
-                        std::max(w->dirty.right, a.right), std::max(w->dirty.bottom, a.bottom)};
-    }
-}
+} // namespace
 
-HDC MakeWindowDC(HWND w, bool whole) {
-    platform::Surface* s = platform::detail::WindowSurface(w);
-    HDC dc = platform::CreateSurfaceDC(s);
-    dc->window = w;
-    dc->windowDc = whole;
-    dc->onDraw = MarkDirty;
-    w->dcs.push_back(dc);
-    return dc;
-}
-
-void ReleaseWindowDCs(HWND w) {
-    for (HDC dc : w->dcs)
-        DeleteDC(dc);
-    w->dcs.clear();
-}
+namespace platform::detail {
 
 bool IsVisibleChain(HWND w) {
     for (; w; w = w->parent)
@@ -106,6 +76,14 @@ bool IsVisibleChain(HWND w) {
             return false;
     return true;
 }
+
+void ClearDesktopSurface() {
+    T().desktopSurface.Clear();
+}
+
+} // namespace platform::detail
+
+namespace {
 
 LRESULT CallProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     WindowTable& t = T();
@@ -120,29 +98,6 @@ LRESULT CallProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     --t.depth;
     FreeGraveyard();
     return r;
-}
-
-// Past this many rectangles an update region is kept as its bounding box: thousands of small
-// invalidations (a large selection changed) would otherwise make each union slower than the
-// repaint it saves.
-constexpr size_t kMaxUpdateRects = 16;
-
-void AddUpdate(HWND w, const std::vector<RECT>& rects, bool erase) {
-    RECT c = platform::detail::ClientRect(w);
-    std::vector<RECT> clipped = platform::detail::CombineRects(rects, {c}, RGN_AND);
-    if (clipped.empty())
-        return;
-    const RECT& n = clipped[0];
-    const bool covered =
-        clipped.size() == 1 && std::any_of(w->update.begin(), w->update.end(), [&](const RECT& u) {
-            return u.left <= n.left && u.top <= n.top && u.right >= n.right && u.bottom >= n.bottom;
-        });
-    if (!covered)
-        w->update = platform::detail::CombineRects(w->update, clipped, RGN_OR);
-    if (w->update.size() > kMaxUpdateRects)
-        w->update = {platform::detail::BoundingBox(w->update)};
-    if (erase)
-        w->erasePending = true;
 }
 
 void ResizeBuffer(HWND w) {
@@ -197,7 +152,7 @@ Surface* WindowSurface(HWND w) {
 HWND FindWindowToPaint(HWND filter) {
     for (HWND h : T().order) {
         HWND w = Window(h);
-        if (!w || w->update.empty() || !IsVisibleChain(w))
+        if (!w || w->update.empty() || !platform::detail::IsVisibleChain(w))
             continue;
         if (filter && w != filter && !(w->parent && w->parent == filter))
             continue;
@@ -293,7 +248,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
     if (!Window(w))
         return nullptr;
     if (style & WS_VISIBLE)
-        AddUpdate(w, {platform::detail::ClientRect(w)}, true);
+        platform::detail::AddUpdate(w, {platform::detail::ClientRect(w)}, true);
     return w;
 }
 
@@ -332,7 +287,7 @@ BOOL DestroyWindow(HWND hwnd) {
         t.observeDestroyed(t.observerContext, w);
     platform::detail::ForgetWindowInQueue(w);
     platform::detail::ForgetWindowInInput(w);
-    ReleaseWindowDCs(w);
+    platform::detail::ReleaseWindowDCs(w);
     if (w->parent) {
         auto& sib = w->parent->children;
         sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
@@ -599,15 +554,15 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->style &= ~WS_VISIBLE;
     SendMessageW(w, WM_SHOWWINDOW, show, 0);
     if (show)
-        AddUpdate(w, {platform::detail::ClientRect(w)}, true);
+        platform::detail::AddUpdate(w, {platform::detail::ClientRect(w)}, true);
     else if (w->parent)
-        AddUpdate(w->parent, {w->rect}, true);
+        platform::detail::AddUpdate(w->parent, {w->rect}, true);
     return was;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
     HWND w = Window(hwnd);
-    return w && IsVisibleChain(w);
+    return w && platform::detail::IsVisibleChain(w);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
@@ -712,7 +667,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (moved)
         SendMessageW(w, WM_MOVE, 0, MAKELPARAM(WORD(r.left), WORD(r.top)));
     if ((sized || moved) && !(flags & SWP_NOREDRAW) && Window(w))
-        AddUpdate(w, {platform::detail::ClientRect(w)}, true);
+        platform::detail::AddUpdate(w, {platform::detail::ClientRect(w)}, true);
     return TRUE;
 }
 
@@ -720,199 +675,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-// Painting ---------------------------------------------------------------------------------------
-
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-    if (!hwnd) {
-        for (HWND h : platform::detail::AllWindows())
-            if (!h->parent)
-                InvalidateRect(h, nullptr, erase);
-        return TRUE;
-    }
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    RECT r = rect ? *rect : platform::detail::ClientRect(w);
-    AddUpdate(w, {r}, erase);
-    return TRUE;
-}
-
-BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    if (!rgn)
-        return InvalidateRect(hwnd, nullptr, erase);
-    std::vector<RECT> rects(size_t(GetRegionRects(rgn, nullptr, 0)));
-    GetRegionRects(rgn, rects.data(), int(rects.size()));
-    AddUpdate(w, rects, erase);
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    if (!rect) {
-        w->update.clear();
-        w->erasePending = false;
-    } else {
-        w->update = platform::detail::CombineRects(w->update, {*rect}, RGN_DIFF);
-    }
-    return TRUE;
-}
-
-BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    if (!rgn)
-        return ValidateRect(hwnd, nullptr);
-    std::vector<RECT> rects(size_t(GetRegionRects(rgn, nullptr, 0)));
-    GetRegionRects(rgn, rects.data(), int(rects.size()));
-    w->update = platform::detail::CombineRects(w->update, rects, RGN_DIFF);
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    if (rect)
-        *rect = platform::detail::BoundingBox(w->update);
-    return !w->update.empty();
-}
-
-int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL) {
-    HWND w = Window(hwnd);
-    if (!w || !rgn)
-        return ERROR;
-    HRGN tmp = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : w->update) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        CombineRgn(tmp, tmp, part, RGN_OR);
-        DeleteObject(part);
-    }
-    int type = CombineRgn(rgn, tmp, nullptr, RGN_COPY);
-    DeleteObject(tmp);
-    return type;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-    HWND w = Window(hwnd);
-    if (!w)
-        return FALSE;
-    if (!w->update.empty() && IsVisibleChain(w))
-        SendMessageW(w, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
-    if (!Window(hwnd))
-        return FALSE;
-    if (flags & RDW_INVALIDATE) {
-        if (rgn)
-            InvalidateRgn(hwnd, rgn, (flags & RDW_ERASE) != 0);
-        else
-            InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
-    }
-    if (flags & RDW_VALIDATE) {
-        if (rgn)
-            ValidateRgn(hwnd, rgn);
-        else
-            ValidateRect(hwnd, rect);
-    }
-    // The children and theirs, each whole (a rectangle given is the parent's).
-    if ((flags & RDW_ALLCHILDREN) && (flags & (RDW_INVALIDATE | RDW_VALIDATE)))
-        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            RedrawWindow(c, nullptr, nullptr, flags);
-    if (flags & RDW_UPDATENOW)
-        UpdateWindow(hwnd);
-    return TRUE;
-}
-
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    HWND w = Window(hwnd);
-    if (!w || !ps)
-        return nullptr;
-    *ps = PAINTSTRUCT{};
-    HDC dc = MakeWindowDC(w, false);
-    // Painting is limited to what was invalid; an empty update region draws nothing.
-    dc->a.hasClip = true;
-    dc->a.clip = w->update;
-    ps->hdc = dc;
-    ps->rcPaint = platform::detail::BoundingBox(w->update);
-    w->update.clear();
-    if (w->erasePending) {
-        w->erasePending = false;
-        ps->fErase = !SendMessageW(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    }
-    return dc;
-}
-
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (!ps)
-        return FALSE;
-    ReleaseDC(hwnd, ps->hdc);
-    return TRUE;
-}
-
-HDC GetDC(HWND hwnd) {
-    HWND w = hwnd ? Window(hwnd) : Desktop();
-    return w ? MakeWindowDC(w, false) : nullptr;
-}
-
-HDC GetWindowDC(HWND hwnd) {
-    HWND w = hwnd ? Window(hwnd) : Desktop();
-    return w ? MakeWindowDC(w, true) : nullptr;
-}
-
-int ReleaseDC(HWND, HDC hdc) {
-    if (!platform::detail::IsLiveDC(hdc))
-        return 0;
-    HWND w = hdc->window;
-    if (w == T().desktop.get()) {
-        T().desktopSurface.Clear();
-    }
-    if (w) {
-        auto& dcs = w->dcs;
-        auto it = std::find(dcs.begin(), dcs.end(), hdc);
-        if (it == dcs.end())
-            return 0;
-        dcs.erase(it);
-    }
-    DeleteDC(hdc);
-    return 1;
-}
-
-HWND WindowFromDC(HDC hdc) {
-    if (!platform::detail::IsLiveDC(hdc))
-        return nullptr;
-    return Window(hdc->window);
-}
-
 namespace platform {
-
-void SetWindowSurface(HWND hwnd, Surface* surface) {
-    HWND w = Window(hwnd);
-    if (w)
-        w->surface = surface;
-}
-
-Surface* GetWindowSurface(HWND hwnd) {
-    HWND w = Window(hwnd);
-    return w ? detail::WindowSurface(w) : nullptr;
-}
-
-bool TakeDirtyRect(HWND hwnd, RECT* rect) {
-    HWND w = Window(hwnd);
-    if (!w || !w->hasDirty)
-        return false;
-    if (rect)
-        *rect = w->dirty;
-    w->hasDirty = false;
-    return true;
-}
 
 void SetWindowHook(HWND hwnd, void* object, WindowHook hook) {
     HWND w = Window(hwnd);

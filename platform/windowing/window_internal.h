@@ -86,6 +86,12 @@ void ForgetWindowInInput(HWND hwnd);
 // A window that needs WM_PAINT (visible with a non-empty update region), or null.
 HWND FindWindowToPaint(HWND filter);
 std::vector<HWND> AllWindows();
+// Whether the window and all its parents are shown.
+bool IsVisibleChain(HWND hwnd);
+// Adds rectangles (client coordinates) to the window's update region.
+void AddUpdate(HWND hwnd, const std::vector<RECT>& rects, bool erase);
+void ReleaseWindowDCs(HWND hwnd);
+void ClearDesktopSurface();
 // Which keys and mouse buttons are down: as the display last reported them, and as the input
 // message being handled saw them (what GetKeyState answers).
 using KeyStates = std::bitset<256>;
