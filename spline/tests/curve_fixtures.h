@@ -34,6 +34,14 @@ template <class T> std::vector<CSb> PointsOf(T& item) {
 }
 
 // A smooth point and a break point.
+// The kinds of the item's segments, in order.
+inline std::vector<int> Types(CSplineItem& s) {
+    std::vector<int> t;
+    for (INT_PTR i = 0; i < s.Bezier()->GetSize(); ++i)
+        t.push_back(s.Bezier(int(i)).type);
+    return t;
+}
+
 inline CSb P(LONG x, LONG y) {
     return CSb(0, CLpoint(x, y));
 }
