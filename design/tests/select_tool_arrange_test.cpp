@@ -21,10 +21,6 @@ int Children(CTree* t) {
     return n;
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(SelectToolTest, ARegionSelectsPathsWhosePointsAllLieInside) {
     CArticle* inside = Path(CWindow(10000, 10000, 20000, 20000));
     if (!inside)
