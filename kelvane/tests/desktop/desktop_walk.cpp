@@ -357,6 +357,22 @@ void DesktopWalk::Check(bool ok, const WalkRow& row, const std::string& what) {
     ADD_FAILURE() << what;
 }
 
+void DesktopWalk::CheckRedraw(const WalkRow& row, const std::string& name, const char* when) {
+    if (!withDesign)
+        return;
+    program->WaitUntilIdle();
+    const QImage shown = Drawing();
+    screen.Key("ctrl+r");
+    program->WaitUntilIdle();
+    const long lie = Differing(Drawing(), shown);
+    if (lie > kChange) {
+        Shot(FileName(name) + "-" + when + "-redrawn");
+        Check(false, row,
+              name + " (" + when + "): the view is not what a redraw draws (" +
+                  std::to_string(lie) + " pixels differ)");
+    }
+}
+
 void DesktopWalk::Walk(const Step& step) {
     const WalkRow& row = RowOf(step.id);
     const std::string& name = step.name;
@@ -429,12 +445,14 @@ void DesktopWalk::Walk(const Step& step) {
         ASSERT_TRUE(BackToDesign());
         Check(screen.HasWindow(title + "*"), row,
               name + ": the title does not say the design changed");
+        CheckRedraw(row, name, "changed");
         screen.Key("ctrl+z");
         program->WaitUntilIdle();
         break;
     }
     case Does::View:
         Check(Differing(Drawing(), before) > kChange, row, name + ": the view did not change");
+        CheckRedraw(row, name, "moved");
         ASSERT_TRUE(Give(resource, row.restore));
         break;
     case Does::Toggle: {
@@ -490,6 +508,7 @@ void DesktopWalk::Walk(const Step& step) {
               name + ": the design or the view is not as it was (" +
                   std::to_string(Differing(after, before)) + " pixels differ)");
     }
+    CheckRedraw(row, name, "after");
 }
 
 } // namespace desktop

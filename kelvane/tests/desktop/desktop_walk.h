@@ -72,6 +72,9 @@ protected:
     void Reopen();
     // A check that fails the test, or only says so for a known fault's row.
     void Check(bool ok, const WalkRow& row, const std::string& what);
+    // What the design's view shows is what View > Redraw draws there; when named, `when` says
+    // at which point of the step.
+    void CheckRedraw(const WalkRow& row, const std::string& name, const char* when);
 
     ProgramResources resources;
     ShownWindow main;
