@@ -2,7 +2,7 @@
 // block and the drawing of the sheet's active root (the copies placed and their footprints).
 #pragma once
 
-#include "outside/quintar/quintar.h"
+#include "kelvane/quintar.h"
 
 // The reader the tile views use; installed once, as the templates are registered.
 CQuintar::SheetReader FnTileSheetReader();

@@ -5,7 +5,7 @@
 #include "design/design_page.h"
 #include "felgrin/felgrin_utils.h"
 #include "hobrand/media_manager_setup.h"
-#include "outside/quintar/quintar.h"
+#include "kelvane/quintar.h"
 #include "pivora/sb.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/dialog_template.h"

@@ -1,4 +1,4 @@
-#include "outside/quintar/quintar.h"
+#include "kelvane/quintar.h"
 
 #include "platform/framework/create_context.h"
 #include "platform/framework/document.h"

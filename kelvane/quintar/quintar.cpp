@@ -1,4 +1,4 @@
-#include "outside/quintar/quintar.h"
+#include "kelvane/quintar.h"
 
 #include "platform/graphics/dc.h"
 #include "platform/graphics/gdi_objects.h"
