@@ -1,5 +1,5 @@
-// The kinds of file the program opens or imports, one row each: the extension identifiers that
-// name it, the names outside the extension table that do, its "Files of type" text, what its
+// The kinds of file the program opens or imports, one row each: the extensions that name it, the
+// names outside the program's extension table that do, its "Files of type" text, what its
 // first bytes look like, the road the program takes it by and the reader that reads it. Every
 // place that decides a file's kind reads this table, so a new kind is one row and one reader.
 #pragma once
@@ -46,8 +46,9 @@ using FnImportReader = int (*)(CDesignView* view, CDesignPage* page, CFile* file
 struct SImportFormat {
     EImportFormat format;
     EImportRoad road;
-    // Rows of the extension table (gastelo); -1 ends the list.
-    std::array<int, 4> extIds{-1, -1, -1, -1};
+    // Extensions of the program's extension table, without the dot, compared without regard to
+    // ASCII case; null ends the list. The first is the one the row's files are known by.
+    std::array<const wchar_t*, 4> exts{};
     // The "Files of type" entry (description, "|", patterns, "|"), null when it has none.
     const wchar_t* filter = nullptr;
     // Whether the first bytes are of this kind; null when only the name tells.
@@ -59,21 +60,24 @@ struct SImportFormat {
     // a cutter's own output ("output.spl"); null ends each list.
     std::array<const wchar_t*, 3> names{};
     std::array<const wchar_t*, 3> pathHolds{};
-    // The identifier a file found by name or content is read under when the row has no
-    // extension of its own.
-    int readAs = -1;
+    // The extension a file found by name or content is read under when the row has none of its
+    // own.
+    const wchar_t* readAs = nullptr;
     // Whether the sniff also claims a file whose extension names no row.
     bool sniffsUnnamed = false;
     // The road's reader when no row's sniff claims the content.
     bool roadFallback = false;
 
-    int ReadAs() const { return readAs >= 0 ? readAs : extIds[0]; }
+    const wchar_t* ReadAs() const { return readAs ? readAs : exts[0]; }
 };
 
 std::span<const SImportFormat> FnImportFormats();
 const SImportFormat& FnImportFormat(EImportFormat format);
-// The row of an extension identifier; null for none.
-const SImportFormat* FnImportFormatOfExt(int extId);
+// The row that lists the extension (without the dot); null for none.
+const SImportFormat* FnImportFormatOfExtension(const CString& ext);
+// The row of the path's extension, read as the program's extension table reads a name: after the
+// last dot, up to the last "<" when one follows it (one before the dot leaves none); null for none.
+const SImportFormat* FnImportFormatOfPath(const CString& path);
 // The row that claims a path by its name alone (an extension outside the table, a cutter's
 // output file); null for none.
 const SImportFormat* FnImportFormatOfName(const CString& path);
@@ -84,8 +88,6 @@ const SImportFormat* FnImportFormatOfUnnamed(const CString& path, std::string_vi
 // fallback row; else byExtension.
 const SImportFormat& FnImportFormatOfContent(const SImportFormat& byExtension,
                                              std::string_view head);
-// Whether a row lists the extension identifier.
-bool FnImportFormatHasExt(const SImportFormat& row, int extId);
 
 // How many leading bytes a path's sniff reads.
 constexpr size_t kImportSniffBytes = 1024;

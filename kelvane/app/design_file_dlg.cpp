@@ -46,7 +46,7 @@ CDesignFileDlg::CDesignFileDlg(BOOL open, int useLastExtension, int importFlags,
             const CString text = f.road == EImportRoad::eDesign
                                      ? Resource(kelvane::IDS_DESIGN_FILTER, f.filter)
                                      : CString(f.filter);
-            AddFilter(text, f.extIds[0], CFilterInfo::kDesignContext);
+            AddFilter(text, kelvane::ExtIdOf(f.exts[0]), CFilterInfo::kDesignContext);
         }
         if (first)
             AddFilter(Resource(kelvane::IDS_ALL_FILES_FILTER, L"--All files-- (*.*)|*.*|"),

@@ -95,7 +95,7 @@ CDesignView* FirstDesignView(CDesignPage* page) {
 }
 
 int ReadFile(CDesignPage* page, int id, UINT flags, CFile& file, SImportResult& read) {
-    const SImportFormat* format = FnImportFormatOfExt(id);
+    const SImportFormat* format = kelvane::FormatOfExtId(id);
     if (!format)
         return 0;
     const kelvane::TImportReaders& readers = kelvane::ImportReaders();

@@ -14,8 +14,20 @@
 
 namespace kelvane {
 
+const SImportFormat* FormatOfExtId(int id) {
+    // Identifiers that share a text (16 and 41, "HGL") share a row.
+    CString ext;
+    BrowserGetFileExt(id, ext);
+    return FnImportFormatOfExtension(ext);
+}
+
+int ExtIdOf(const wchar_t* ext) {
+    // The table's first row of the text, as for a file of that name.
+    return ext ? BrowserGetFileExtID(CString(L".") + ext) : kExtUnknown;
+}
+
 bool IsCutterFileExt(int id) {
-    const SImportFormat* format = FnImportFormatOfExt(id);
+    const SImportFormat* format = FormatOfExtId(id);
     return format &&
            (format->road == EImportRoad::eCutterJob || format->road == EImportRoad::ePanel);
 }
@@ -25,10 +37,10 @@ int KnownExtId(int id, const CString& path) {
         return id;
     // The name is asked before a byte of the file is read.
     if (const SImportFormat* format = FnImportFormatOfName(path))
-        return format->ReadAs();
+        return ExtIdOf(format->ReadAs());
     const std::string head = FnReadImportHead(path, kPrinterJobSniffBytes);
     const SImportFormat* format = FnImportFormatOfUnnamed(path, head);
-    return format ? format->ReadAs() : id;
+    return format ? ExtIdOf(format->ReadAs()) : id;
 }
 
 int FileExtIdOf(const CString& path) {

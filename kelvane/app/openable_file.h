@@ -7,6 +7,7 @@
 #include "platform/core/cstring.h"
 
 class CDesignFileDlg;
+struct SImportFormat;
 
 namespace kelvane {
 
@@ -17,6 +18,12 @@ constexpr int kExtDesign = kDesignFileExtID;
 constexpr int kExtCutTemplate = kFileExtCutTemplate;
 constexpr int kExtPlt = kFileExtPlt;
 
+// The formats table's row of an extension identifier, by the identifier's extension; null for
+// none.
+const SImportFormat* FormatOfExtId(int id);
+// The identifier of an extension the formats table names (a row's first, the one it is read
+// as); kExtUnknown for none.
+int ExtIdOf(const wchar_t* ext);
 // The cutter files (the formats table's cutter-job and panel roads).
 bool IsCutterFileExt(int id);
 // How many leading bytes tell a file whose extension names no format (a printer job).

@@ -2,7 +2,9 @@
 // OK.
 #include "kelvane/app/design_file_dlg.h"
 
+#include "gastelo/file_extensions.h"
 #include "kelvane/app/open_resources.h"
+#include "kelvane/app/openable_file.h"
 #include "pivora/app_params.h"
 #include "platform/tests/settings_sandbox.h"
 #include "platform/windowing/dialog_template.h"
@@ -38,8 +40,13 @@ TEST_F(DesignFileDlgTest, FiltersAreSortedWithoutRegardToCaseOnlyWhenAsked) {
     const struct {
         int sort;
         std::vector<int> ids;
-    } cases[] = {{1, {-1, 11, 40, 38, 12, 54, 16, 0, 60, 65}},
-                 {0, {0, 11, 12, 65, -1, 16, 40, 54, 60, 38}}};
+    } cases[] = {
+        {1,
+         {kelvane::kExtUnknown, kFileExtIllustrator, kFileExtSpool, kFileExtCutTemplate,
+          kFileExtEps, kFileExtGnM, kFileExtHgl, kDesignFileExtID, kFileExtPanel, kFileExtPdf}},
+        {0,
+         {kDesignFileExtID, kFileExtIllustrator, kFileExtEps, kFileExtPdf, kelvane::kExtUnknown,
+          kFileExtHgl, kFileExtSpool, kFileExtGnM, kFileExtPanel, kFileExtCutTemplate}}};
     for (const auto& c : cases) {
         QvSetAppParam(L"OpenDialogSortFilters", c.sort);
         CDesignFileDlg dialog(TRUE, 0, 0);
@@ -71,8 +78,8 @@ TEST_F(DesignFileDlgTest, OkRemembersTheFilterTheBoxAndTheFolder) {
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(boxShown);
     ASSERT_NE(dialog.ChosenFilter(), nullptr);
-    EXPECT_EQ(dialog.ChosenFilter()->m_nExtID, 12);
-    EXPECT_EQ(QvGetAppParam(L"LastDesignOpenExtension", -5), 12);
+    EXPECT_EQ(dialog.ChosenFilter()->m_nExtID, kFileExtEps);
+    EXPECT_EQ(QvGetAppParam(L"LastDesignOpenExtension", -5), kFileExtEps);
     EXPECT_EQ(QvGetAppParam(L"LastDesignOpenChooseTemplate", -5), 1);
     CString folder;
     QvGetAppParam(L"LastDesignOpenDir EPS", folder);
@@ -113,7 +120,7 @@ TEST_F(DesignFileDlgTest, ItStartsWhereThePersonLastLeftOrInTheDesignsFolder) {
     std::filesystem::create_directories(designs);
     std::filesystem::create_directories(signs);
     QvSetAppParam(L"DefaultDesignDirectory", CString(designs));
-    QvSetAppParam(L"LastDesignOpenExtension", 12);
+    QvSetAppParam(L"LastDesignOpenExtension", kFileExtEps);
     QvSetAppParam(L"LastDesignOpenDir EPS", CString(signs));
     QvSetAppParam(L"LastDesignOpenDir PDF", CString(box.Path("gone")));
     QvSetAppParam(L"LastDesignOpenDir Kdx", CString(signs));
@@ -123,10 +130,10 @@ TEST_F(DesignFileDlgTest, ItStartsWhereThePersonLastLeftOrInTheDesignsFolder) {
         int filter; // list index shown first
         std::string folder;
     } cases[] = {
-        {1, 12, 2, signs},   // EPS, in its folder
-        {1, 65, 3, designs}, // PDF, whose folder is gone
-        {1, 99, 0, signs},   // an extension no longer listed: the first filter's folder
-        {0, 12, 0, signs},   // not asked to reuse: the first filter, in its own last folder
+        {1, kFileExtEps, 2, signs},   // in its folder
+        {1, kFileExtPdf, 3, designs}, // whose folder is gone
+        {1, 99, 0, signs},            // an extension no longer listed: the first filter's folder
+        {0, kFileExtEps, 0, signs}, // not asked to reuse: the first filter, in its own last folder
     };
     for (const auto& c : cases) {
         QvSetAppParam(L"LastDesignOpenExtension", c.lastExtension);

@@ -3,6 +3,7 @@
 
 #include "gastelo/file_extensions.h"
 #include "kelvane/app/design_file_dlg.h"
+#include "maltrec/import_formats.h"
 #include "pivora/app_params.h"
 #include "platform/tests/settings_sandbox.h"
 
@@ -10,8 +11,62 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 namespace {
+
+// The formats table names extensions by their text: every identifier still takes its row, and a
+// file is read under the identifiers it was, whether the program or the import asks by path.
+TEST(OpenableFile, EveryExtensionIdentifierTakesItsRowAndIsReadUnderItsIdentifier) {
+    const struct {
+        EImportFormat format;
+        int readAs;
+        std::vector<int> ids;
+    } rows[] = {
+        {EImportFormat::eDesign, kDesignFileExtID, {kDesignFileExtID}},
+        {EImportFormat::eIllustrator, kFileExtIllustrator, {kFileExtIllustrator}},
+        {EImportFormat::eEps, kFileExtEps, {kFileExtEps}},
+        {EImportFormat::ePdf, kFileExtPdf, {kFileExtPdf}},
+        {EImportFormat::eDxf, kFileExtDxf, {kFileExtDxf}},
+        {EImportFormat::ePrinterJob, kFileExtPlt, {}},
+        // 41 repeats 16's "HGL"; a name ending in it is 16.
+        {EImportFormat::eHpgl,
+         kFileExtHgl,
+         {kFileExtHgl, kFileExtHglAlt, kFileExtHpg, kFileExtPlt}},
+        {EImportFormat::eSpool, kFileExtSpool, {kFileExtSpool}},
+        {EImportFormat::eGnM, kFileExtGnM, {kFileExtGnM}},
+        {EImportFormat::eOquen, kFileExtSpool, {}},
+        {EImportFormat::ePanel, kFileExtPanel, {kFileExtPanel}},
+        {EImportFormat::eCutTemplate, kFileExtCutTemplate, {kFileExtCutTemplate}},
+    };
+    std::set<int> claimed;
+    for (const auto& r : rows) {
+        const SImportFormat& row = FnImportFormat(r.format);
+        EXPECT_EQ(kelvane::ExtIdOf(row.ReadAs()), r.readAs) << int(r.format);
+        for (int id : r.ids) {
+            claimed.insert(id);
+            EXPECT_EQ(kelvane::FormatOfExtId(id), &row) << id;
+        }
+    }
+    std::vector<CString> paths = {L"/x/a.kdxs", L"/x/a.eps<1",  L"/x/a<b.eps", L"/x.eps/a",
+                                  L"/x/a.ai ",  L"/x/a.pdf<x>", L"/x/a.hpgl",  L"/x/a.eps.bak",
+                                  L"/x/a.",     L"/x/a"};
+    for (int id = kelvane::kExtUnknown; id <= kFileExtCount; ++id) {
+        if (!claimed.count(id)) {
+            EXPECT_EQ(kelvane::FormatOfExtId(id), nullptr) << id;
+        }
+        CString ext;
+        BrowserGetFileExt(id, ext);
+        paths.push_back(L"/x/a." + ext);
+        ext.MakeLower();
+        paths.push_back(L"/x/a." + ext);
+    }
+    // The artwork import finds by the path the row the program found by the identifier.
+    for (const CString& path : paths)
+        EXPECT_EQ(FnImportFormatOfPath(path), kelvane::FormatOfExtId(BrowserGetFileExtID(path)))
+            << path.ToUtf8();
+}
 
 TEST(OpenableFile, SupportedExtensionsIncludeTemplatesAndCutterFiles) {
     SettingsSandbox box;

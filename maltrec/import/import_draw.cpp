@@ -7,7 +7,6 @@
 
 #include "design/design_page.h"
 #include "design/design_view.h"
-#include "gastelo/file_extensions.h"
 #include "pivora/app_params.h"
 #include "pivora/mat2d.h"
 #include "platform/core/exceptions.h"
@@ -106,7 +105,7 @@ int CImportDraw::ImportVectorDesign(CDesignPage* page, CFile* file, UINT flags, 
     const CString extension = path.Right(kExtensionChars);
     auto* view = DynamicDowncast<CDesignView>(page->FirstView(RUNTIME_CLASS(CDesignView)));
 
-    const SImportFormat* byExtension = FnImportFormatOfExt(BrowserGetFileExtID(path));
+    const SImportFormat* byExtension = FnImportFormatOfPath(path);
     if (!byExtension || byExtension->road != EImportRoad::eArtwork || !byExtension->read) {
         FnTellImport(result, LoadText(IDS_FORMAT_NOT_SUPPORTED) + L" " + extension, MB_OK);
         return 0;

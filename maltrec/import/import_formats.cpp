@@ -6,8 +6,6 @@
 #include "maltrec/pcl_wrapper.h"
 #include "maltrec/spl_import.h"
 
-#include "gastelo/file_extensions.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,42 +35,43 @@ int ReadPanel(CDesignView* view, CDesignPage* page, CFile* file, UINT, CArticleL
 // job and HP-GL before the spool's looser marks), the templates last: the order of the open
 // dialog's list when it is not sorted.
 const SImportFormat kFormats[] = {
+    // Names ending in ".Kdxs" are designs too.
     {.format = EImportFormat::eDesign,
      .road = EImportRoad::eDesign,
-     .extIds = {kDesignFileExtID, -1, -1, -1},
+     .exts = {L"KDX", L"KDXS"},
      .filter = L"KDX Design File (*.kdx)|*.kdx|"},
     // An Illustrator file is PostScript or PDF inside; its reader tries both.
     {.format = EImportFormat::eIllustrator,
      .road = EImportRoad::eArtwork,
-     .extIds = {kFileExtIllustrator, -1, -1, -1},
+     .exts = {L"AI"},
      .filter = L"Adobe Illustrator (*.ai)|*.ai|",
      .read = &CImportDraw::ReadIllustratorFile},
     // PostScript needs no sniff: the interpreter finds its header, and what is no PostScript
     // is better told by the reader of its own extension.
     {.format = EImportFormat::eEps,
      .road = EImportRoad::eArtwork,
-     .extIds = {kFileExtEps, -1, -1, -1},
+     .exts = {L"EPS"},
      .filter = L"Encapsulated PostScript (*.eps)|*.eps|",
      .read = &CImportDraw::ReadPostScriptFile},
     {.format = EImportFormat::ePdf,
      .road = EImportRoad::eArtwork,
-     .extIds = {kFileExtPdf, -1, -1, -1},
+     .exts = {L"PDF"},
      .filter = L"Portable Document Format (*.pdf)|*.pdf|",
      .sniff = &StartsPdf,
      .read = &CImportDraw::ReadPdfFile},
     // No reader of its own: the artwork entry says "Format Not Supported".
-    {.format = EImportFormat::eDxf, .road = EImportRoad::eDxf, .extIds = {kFileExtDxf, -1, -1, -1}},
+    {.format = EImportFormat::eDxf, .road = EImportRoad::eDxf, .exts = {L"DXF"}},
     // A printer job carries HP-GL/2, often behind a job-language header.
     {.format = EImportFormat::ePrinterJob,
      .road = EImportRoad::eCutterJob,
      .sniff = &FnStartsPcl,
      .read = &CImportHPGL::ImportHPGLDesign,
      .names = {L"pcl", L"prn", nullptr},
-     .readAs = kFileExtPlt,
+     .readAs = L"PLT",
      .sniffsUnnamed = true},
     {.format = EImportFormat::eHpgl,
      .road = EImportRoad::eCutterJob,
-     .extIds = {kFileExtHgl, kFileExtHglAlt, kFileExtHpg, kFileExtPlt},
+     .exts = {L"HGL", L"HPG", L"PLT"},
      .filter = L"HP-GL Plotter File (*.hgl;*.hpgl;*.hpg;*.plt)|*.hgl;*.hpgl;*.hpg;*.plt|",
      .sniff = &CImportHPGL::ReadsAsHpgl,
      .read = &CImportHPGL::ImportHPGLDesign,
@@ -80,14 +79,14 @@ const SImportFormat kFormats[] = {
      .roadFallback = true},
     {.format = EImportFormat::eSpool,
      .road = EImportRoad::eCutterJob,
-     .extIds = {kFileExtSpool, -1, -1, -1},
+     .exts = {L"SPL"},
      .filter = L"Cutter Spool File (*.spl)|*.spl|",
      .sniff = &FnSniffsSpool,
      .read = &FnImportSpoolFile,
      .pathHolds = {L"output.spl", L"CutLog.txt", nullptr}},
     {.format = EImportFormat::eGnM,
      .road = EImportRoad::eCutterJob,
-     .extIds = {kFileExtGnM, -1, -1, -1},
+     .exts = {L"GNM"},
      .filter = L"GnM Cutter File (*.gnm)|*.gnm|",
      .sniff = &FnSniffsGnM,
      .read = &ReadGnM},
@@ -96,15 +95,15 @@ const SImportFormat kFormats[] = {
      .road = EImportRoad::eCutterJob,
      .sniff = &FnSniffsOquen,
      .read = &FnImportOquenJob,
-     .readAs = kFileExtSpool},
+     .readAs = L"SPL"},
     {.format = EImportFormat::ePanel,
      .road = EImportRoad::ePanel,
-     .extIds = {kFileExtPanel, -1, -1, -1},
+     .exts = {L"PNL"},
      .filter = L"Panel File (*.pnl)|*.pnl|",
      .read = &ReadPanel},
     {.format = EImportFormat::eCutTemplate,
      .road = EImportRoad::eCutTemplate,
-     .extIds = {kFileExtCutTemplate, -1, -1, -1},
+     .exts = {L"CUT"},
      .filter = L"Design Template (*.cut)|*.cut|"},
 };
 
@@ -113,6 +112,32 @@ CString NameExtension(const CString& path) {
     const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
     const int dot = path.ReverseFind(L'.');
     return dot > slash ? path.Mid(dot + 1) : CString();
+}
+
+// The extension as the program's extension table reads a name: text from the last "<" on is not
+// part of it.
+CString TableExtension(const CString& path) {
+    const int dot = path.ReverseFind(L'.');
+    if (dot < 0)
+        return CString();
+    const int angle = path.ReverseFind(L'<');
+    if (angle < 0)
+        return path.Mid(dot + 1);
+    return angle > dot ? path.Mid(dot + 1, angle - dot - 1) : CString();
+}
+
+// Only ASCII letters fold: the listed extensions are ASCII, and no other character may stand in
+// for one of them.
+bool SameExtension(const CString& ext, const wchar_t* listed) {
+    auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; };
+    const std::wstring_view a(ext.GetString(), size_t(ext.GetLength())), b(listed);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
+}
+
+bool HasExtension(const SImportFormat& row, const CString& ext) {
+    return std::any_of(row.exts.begin(), row.exts.end(),
+                       [&](const wchar_t* listed) { return listed && SameExtension(ext, listed); });
 }
 
 } // namespace
@@ -128,15 +153,15 @@ const SImportFormat& FnImportFormat(EImportFormat format) {
     return kFormats[0];
 }
 
-bool FnImportFormatHasExt(const SImportFormat& row, int extId) {
-    return extId >= 0 && std::find(row.extIds.begin(), row.extIds.end(), extId) != row.extIds.end();
-}
-
-const SImportFormat* FnImportFormatOfExt(int extId) {
+const SImportFormat* FnImportFormatOfExtension(const CString& ext) {
     for (const SImportFormat& row : kFormats)
-        if (FnImportFormatHasExt(row, extId))
+        if (HasExtension(row, ext))
             return &row;
     return nullptr;
+}
+
+const SImportFormat* FnImportFormatOfPath(const CString& path) {
+    return FnImportFormatOfExtension(TableExtension(path));
 }
 
 const SImportFormat* FnImportFormatOfName(const CString& path) {

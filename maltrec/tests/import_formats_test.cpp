@@ -7,7 +7,6 @@
 #include "maltrec/spl_import.h"
 #include "maltrec/tests/pdf_fixture.h"
 
-#include "gastelo/file_extensions.h"
 #include "platform/core/file.h"
 #include "platform/windowing/message_box.h"
 
@@ -30,19 +29,21 @@ const std::map<EImportFormat, std::string> kHeads = {
 };
 
 TEST(ImportFormats, EveryRowsExtensionsNamesAndContentLeadToItsReader) {
-    std::set<int> ids;
+    std::set<std::wstring> exts;
     for (const SImportFormat& row : FnImportFormats()) {
         SCOPED_TRACE(int(row.format));
         EXPECT_EQ(&FnImportFormat(row.format), &row);
-        for (int id : row.extIds) {
-            if (id < 0)
+        ASSERT_NE(row.exts[0] != nullptr, row.readAs != nullptr);
+        for (const wchar_t* ext : row.exts) {
+            if (!ext)
                 continue;
-            EXPECT_TRUE(ids.insert(id).second) << "identifier " << id << " in two rows";
-            EXPECT_EQ(FnImportFormatOfExt(id), &row);
-            CString ext;
-            BrowserGetFileExt(id, ext);
-            // A name with that extension (41 repeats 16's text: the first row wins).
-            EXPECT_EQ(FnImportFormatOfExt(BrowserGetFileExtID(L"/x/file." + ext)), &row);
+            CString upper(ext), lower(ext);
+            upper.MakeUpper();
+            lower.MakeLower();
+            EXPECT_TRUE(exts.insert(upper.GetString()).second) << upper.ToUtf8() << " in two rows";
+            EXPECT_EQ(FnImportFormatOfExtension(upper), &row);
+            EXPECT_EQ(FnImportFormatOfExtension(lower), &row);
+            EXPECT_EQ(FnImportFormatOfPath(L"/x/file." + lower), &row);
         }
         for (const wchar_t* name : row.names) {
             if (name) {
@@ -54,8 +55,8 @@ TEST(ImportFormats, EveryRowsExtensionsNamesAndContentLeadToItsReader) {
                 EXPECT_EQ(FnImportFormatOfName(CString(L"/x/") + part), &row);
             }
         }
-        // A row found by name or content is read under an identifier of its own road.
-        const SImportFormat* readAs = FnImportFormatOfExt(row.ReadAs());
+        // A row found by name or content is read under an extension of its own road.
+        const SImportFormat* readAs = FnImportFormatOfExtension(row.ReadAs());
         ASSERT_NE(readAs, nullptr);
         EXPECT_EQ(readAs->road, row.road);
         // Every import road has its reader; designs and templates are opened, not read.
@@ -95,6 +96,26 @@ TEST(ImportFormats, EveryRowsExtensionsNamesAndContentLeadToItsReader) {
     EXPECT_EQ(FnImportFormatOfUnnamed(L"/x/cutlog.txt", ""), nullptr);
 }
 
+TEST(ImportFormats, APathsExtensionIsReadAsTheExtensionTableReadsIt) {
+    const struct {
+        const wchar_t* path;
+        const SImportFormat* row;
+    } cases[] = {
+        {L"/x/logo.Eps", &FnImportFormat(EImportFormat::eEps)},
+        {L"/x/logo.kdxs", &FnImportFormat(EImportFormat::eDesign)},
+        {L"/x/logo.pdf<2>", &FnImportFormat(EImportFormat::ePdf)}, // text from the last "<" on
+        {L"/x/a<b.eps", nullptr},                                  // "<" before the dot
+        {L"/x/logo.eps.bak", nullptr},
+        {L"/x.eps/logo", nullptr},
+        {L"/x/logo.ai ", nullptr},
+        {L"/x/logo.", nullptr},
+        {L"/x/logo.hpgl", nullptr},     // known by its name only, not as an extension
+        {L"/x/logo.\u212Adx", nullptr}, // KELVIN SIGN folds to "k" outside ASCII
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FnImportFormatOfPath(c.path), c.row) << CString(c.path).ToUtf8();
+}
+
 class ImportFormatsFiles : public PdfImportTest {
 protected:
     // Imports the file by the entry of its name's road, as the program does.
@@ -102,7 +123,7 @@ protected:
         CFile file;
         if (!file.Open(CString::FromUtf8(path), CFile::modeRead))
             return -1;
-        const SImportFormat* road = FnImportFormatOfExt(BrowserGetFileExtID(file.GetFilePath()));
+        const SImportFormat* road = FnImportFormatOfPath(file.GetFilePath());
         if (!road)
             return -1;
         if (road->road == EImportRoad::eArtwork)
