@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 // A strip of `count` 2 x 1 images whose pixels name their image: 0xFF0000nn.
 std::vector<uint32_t> Strip(int count) {
-    std::vector<uint32_t> px;
-    for (int i = 0; i < count; ++i)
-        px.insert(px.end(), {0xFF000000u | uint32_t(i), 0xFF000000u | uint32_t(i)});
+    std::vector<uint32_t> px(size_t(std::max(count, 0)) * 2);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | uint32_t(i / 2);
     return px;
 }
 
