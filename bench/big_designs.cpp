@@ -170,7 +170,10 @@ void BM_FirstPictureOfEpsImportVsImportAlone(benchmark::State& state) {
         versus.Ours(openAndPaint);
         p.app.CloseAllDocuments(FALSE);
         p.Pump();
-        versus.ReferenceWork([&] { Imported(paths); });
+        // The page goes after the time taken: ours is closed untimed too.
+        std::unique_ptr<CDesignPage> alone;
+        versus.ReferenceWork([&] { alone = Imported(paths); });
+        alone.reset();
     }
     versus.Report("import_alone_ms", "ratio");
     state.counters["paint_ms"] = state.iterations() ? paintSeconds / state.iterations() * 1e3 : 0;

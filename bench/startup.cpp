@@ -3,7 +3,8 @@
 // autosave of five open designs of a few thousand star paths each, and the real program started
 // as a process on the sample design until its main window shows (offscreen, a cutter installed),
 // and on EPS artwork of 100,000 paths against Ghostscript reading the same file: until the
-// design shows, and headless through start-up, import and exit.
+// design shows, and headless through start-up, import and exit; and the picture of that artwork
+// against the headless import of it.
 #include "bench_big_files.h"
 #include "bench_reference.h"
 #include "bench_support.h"
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -273,6 +275,48 @@ BENCHMARK(BM_ProgramStartToSampleShown)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
+// Runs the program headless in its scope: no display, no picture (the question whether to save
+// the import is declined and the program closes at once).
+class Headless {
+public:
+    Headless() {
+        const char* shot = std::getenv("KELVANE_SCREENSHOT");
+        m_shot = shot ? shot : "";
+        ::unsetenv("KELVANE_SCREENSHOT");
+        ::setenv("KELVANE_HEADLESS", "1", 1);
+    }
+    ~Headless() {
+        ::unsetenv("KELVANE_HEADLESS");
+        if (!m_shot.empty())
+            ::setenv("KELVANE_SCREENSHOT", m_shot.c_str(), 1);
+    }
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+
+private:
+    std::string m_shot;
+};
+
+// The program started on eps until the design shows, each time before the reference program;
+// with headless the reference runs without display or picture.
+void ShownAgainst(benchmark::State& state, const std::string& eps,
+                  const std::vector<std::string>& reference, bool headless,
+                  const char* refName = "ref_ms") {
+    bench::Versus versus(state);
+    for (auto _ : state) {
+        const double s = StartUntilShown(state, eps);
+        if (s < 0)
+            break;
+        versus.AddOurs(s);
+        std::optional<Headless> quiet;
+        if (headless)
+            quiet.emplace();
+        if (!versus.ReferenceProgram(reference))
+            break;
+    }
+    versus.Report(refName);
+}
+
 // A new user's first big file: the program started on EPS artwork of 100,000 paths until the
 // design shows, against Ghostscript reading the same file to its null device.
 void BM_ProgramStartToEpsShownVsGhostscript(benchmark::State& state) {
@@ -281,19 +325,25 @@ void BM_ProgramStartToEpsShownVsGhostscript(benchmark::State& state) {
         return;
     const std::string eps = ProgramFolder() + "/artwork.eps";
     bench::WriteFile(eps, bench::EpsArtwork(int(state.range(0))));
-    bench::Versus versus(state);
-    for (auto _ : state) {
-        const double s = StartUntilShown(state, eps);
-        if (s < 0)
-            break;
-        versus.AddOurs(s);
-        if (!versus.ReferenceProgram(
-                {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps}))
-            break;
-    }
-    versus.Report();
+    ShownAgainst(state, eps,
+                 {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps}, false);
 }
 BENCHMARK(BM_ProgramStartToEpsShownVsGhostscript)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The first picture of a big file, cold: the program started on EPS artwork of 100,000 paths
+// until the design shows, against the program started headless on the same file through its
+// start-up, the import and its exit (the import alone, in a process of its own as well). Both
+// start fresh, so both pay for their first touch of the memory they take.
+void BM_ProgramEpsShownVsImportAlone(benchmark::State& state) {
+    const std::string eps = ProgramFolder() + "/artwork-cold.eps";
+    bench::WriteFile(eps, bench::EpsArtwork(int(state.range(0))));
+    ShownAgainst(state, eps, {KELVANE_PROGRAM, eps}, true, "import_alone_ms");
+}
+BENCHMARK(BM_ProgramEpsShownVsImportAlone)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(4)
@@ -312,12 +362,8 @@ void BM_ProgramImportEpsAndExitVsGhostscript(benchmark::State& state) {
     const int paths = int(state.range(0));
     const std::string eps = ProgramFolder() + "/artwork-headless.eps";
     bench::WriteFile(eps, bench::EpsArtwork(paths));
-    // Headless: the window is built, the file imported, and the program closes at once (the
-    // question whether to save the import is declined).
-    const char* shot = std::getenv("KELVANE_SCREENSHOT");
-    const std::string keptShot = shot ? shot : "";
-    ::unsetenv("KELVANE_SCREENSHOT");
-    ::setenv("KELVANE_HEADLESS", "1", 1);
+    // Headless: the window is built, the file imported, and the program closes at once.
+    Headless headless;
     bench::Versus versus(state);
     double peakMb = 0;
     for (auto _ : state) {
@@ -332,9 +378,6 @@ void BM_ProgramImportEpsAndExitVsGhostscript(benchmark::State& state) {
                 {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps}))
             break;
     }
-    ::unsetenv("KELVANE_HEADLESS");
-    if (!keptShot.empty())
-        ::setenv("KELVANE_SCREENSHOT", keptShot.c_str(), 1);
     versus.Report();
     if (peakMb > 0) {
         state.counters["peak_MB"] = peakMb;

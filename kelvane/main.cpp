@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     {
         CVanterFerolinApp app;
         app.SetCommandLine(argc, argv);
+        // The sanitizer builds free everything, so that what a close fails to free shows.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        app.SetEndsWithMainWindow(true);
+#endif
         const char* shot = std::getenv("KELVANE_SCREENSHOT");
         const bool wantShot = shot && *shot;
         // Nobody answers a run without a display or one that takes a picture. A dialog (the

@@ -6,6 +6,7 @@
 #include "kelvane/app/app_resources.h"
 #include "kelvane/app/auto_save.h"
 #include "kelvane/app/main_frame.h"
+#include "kelvane/app/vanter_ferolin_app.h"
 #include "pivora/app_params.h"
 #include "pivora/jox_doc_template.h"
 #include "pivora/jox_page.h"
@@ -182,11 +183,35 @@ void CMainFrame::fnLoadAutoSaveFiles() {
     }
 }
 
+namespace {
+
+// The designs closed as the program ends stay allocated: listed here, so that they are still
+// reachable for a leak checker, and taken back by the system with the rest of the process.
+void LeaveDocumentsToSystem(CWinApp* app) {
+    auto* program = dynamic_cast<CVanterFerolinApp*>(app);
+    if (!program || !program->EndsWithMainWindow())
+        return;
+    static auto* left = new std::vector<CDocument*>;
+    for (POSITION t = app->GetFirstDocTemplatePosition(); t;) {
+        CDocTemplate* tmpl = app->GetNextDocTemplate(t);
+        for (POSITION d = tmpl->GetFirstDocPosition(); d;) {
+            CDocument* doc = tmpl->GetNextDoc(d);
+            if (doc->m_bAutoDelete) {
+                left->push_back(doc);
+                doc->m_bAutoDelete = FALSE;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void CMainFrame::OnClose() {
     CWinApp* app = AfxGetApp();
     if (app && AfxGetMainWnd() == this) {
         if (!app->SaveAllModified())
             return;
+        LeaveDocumentsToSystem(app);
         app->CloseAllDocuments(FALSE);
         if (!::IsWindow(m_hWnd))
             return;

@@ -36,6 +36,11 @@ public:
     int ExitInstance() override;
     // Whether this start handed its argument to the running copy and that copy took it.
     bool ForwardedToRunningCopy() const { return m_bForwarded; }
+    // The program ends with its main window: the designs it closes then are closed whole
+    // (frames, lock and recovery files) but their memory is left to the system, which takes it
+    // back at once, instead of being freed piece by piece (a big design is millions of blocks).
+    void SetEndsWithMainWindow(bool ends) { m_bEndsWithMainWindow = ends; }
+    bool EndsWithMainWindow() const { return m_bEndsWithMainWindow; }
     CDocument* OpenDocumentFile(LPCWSTR path) override;
     // New (57600): a design from BrowserOnFileNew in the context of "New Design Preferred
     // Context", named afresh ("DesignN") under the templates folder.
@@ -112,6 +117,7 @@ protected:
     // Set except while Close All runs.
     bool m_bSkipSaveAll = true;
     bool m_bForwarded = false;
+    bool m_bEndsWithMainWindow = false;
     // The font values are written back at the end only once they were read.
     bool m_bFontLoaded = false;
 };

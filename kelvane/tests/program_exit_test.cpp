@@ -1,6 +1,7 @@
 // The program itself, started as a person starts it (on the offscreen display, with a cutter
 // on the file port so that no installation is offered), told from outside to end: it closes
 // its window as the operator would and exits with 0.
+#include "design/design_page.h"
 #include "kelvane/app/workspace_settings.h"
 #include "kelvane/tests/app_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -121,6 +123,31 @@ TEST_F(ProgramExit, TheRunningProgramToldToEndClosesAndExitsWithZero) {
     // It went through the window's close: the placement is kept for the next start.
     platform::ResetSettingsStore();
     EXPECT_TRUE(kelvane::ReadWorkspaceString(L"Settings", L"WindowPos", placement));
+}
+
+// The designs open at the end are closed whole though the program leaves their memory to the
+// system: the lock beside a design goes with it.
+TEST_F(ProgramExit, ADesignOpenAtTheEndIsClosedWithItsLock) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFilePortCutter());
+    const std::string design = box.Path("Sign.KDX");
+    {
+        std::unique_ptr<CDesignPage> page(static_cast<CDesignPage*>(CDesignPage::CreateObject()));
+        ASSERT_TRUE(page->OnSaveDocument(CString::FromUtf8(design)));
+    }
+    Stop();
+    const std::string lock = box.Path("Sign.LOC");
+    SettingsSandbox::Write(lock, "");
+    const std::filesystem::path runtime = box.Path("runtime");
+    std::filesystem::create_directories(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    ASSERT_TRUE(Launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string(),
+                        "LSAN_OPTIONS=suppressions=" KELVANE_LSAN_DISPLAY},
+                       {design}));
+    ASSERT_TRUE(Appears(runtime, ".sock", 120s)) << "the program did not come up";
+    ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(120s), 0);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(std::filesystem::exists(design));
 }
 
 // A run that takes a picture, told to end before it took one: as soon as it runs (its instance

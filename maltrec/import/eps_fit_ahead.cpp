@@ -37,7 +37,10 @@ void CEpsFitAhead::Publish(size_t count) {
     m_nTold = count;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nPublished = count;
-    if (m_nWaiting > 0)
+    // A helper at work takes the next batch itself when it ends its own: one is woken only
+    // when none works or the batches pile up, since each wake costs the run a system call.
+    const size_t waiting = m_nPublished - m_nTaken;
+    if (m_nWaiting > 0 && (m_nBusy == 0 || waiting >= 2 * kBatch))
         m_wake.notify_one();
 }
 

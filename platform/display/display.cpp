@@ -55,6 +55,9 @@ GlobalColours PaletteColours() {
     return g;
 }
 
+// The image writer's quality at which a PNG is written without compression.
+constexpr int kStoredPng = 100;
+
 bool Configured(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -172,7 +175,9 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
             return false;
         image = screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
     }
-    return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+    // Stored without compression: the picture is taken to be looked at or compared, and
+    // compressing a busy design's picture takes longer than drawing it.
+    return !image.isNull() && image.save(QString::fromStdString(path), "PNG", kStoredPng);
 }
 
 } // namespace platform::display
