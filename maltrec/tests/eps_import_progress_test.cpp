@@ -1,6 +1,7 @@
 // An EPS import as the program runs it: one undo step, its progress dialog and Cancel, a file
 // too big for the memory, and a design stored again after a reload.
 #include "eps_fixture.h"
+#include "pivora/tests/archive_round_trip.h"
 
 #include "maltrec/import/import_eps.h"
 #include "maltrec/import/import_memory.h"
@@ -23,14 +24,6 @@
 
 namespace {
 
-std::vector<BYTE> StorePage(CDesignPage& page) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    page.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
 TEST(EpsRun, AnImportIsOneUndoStepThatRestoresThePageExactly) {
     auto page = NewPage();
     page->fnInitParamBlocks();
@@ -44,16 +37,16 @@ TEST(EpsRun, AnImportIsOneUndoStepThatRestoresThePageExactly) {
     // moves the old articles too.
     ASSERT_EQ(0, run("0 0 m 10 0 l S"));
     page->ClearUndoTransactions();
-    const std::vector<BYTE> before = StorePage(*page);
+    const std::vector<BYTE> before = StoreBody(*page);
     ASSERT_EQ(0, run("0 1 0 XA -20 -10 m 0 -10 l S u 0 0 m 0 10 10 10 10 0 c S 5 5 m 5 9 l S U"));
-    const std::vector<BYTE> imported = StorePage(*page);
+    const std::vector<BYTE> imported = StoreBody(*page);
     ASSERT_NE(before, imported);
 
     ASSERT_TRUE(page->PerformUndoTransaction());
     EXPECT_EQ(0, page->GetUndoCount());
-    EXPECT_EQ(before, StorePage(*page));
+    EXPECT_EQ(before, StoreBody(*page));
     ASSERT_TRUE(page->PerformRedoTransaction());
-    EXPECT_EQ(imported, StorePage(*page));
+    EXPECT_EQ(imported, StoreBody(*page));
 }
 
 std::string ManyLines(int paths) {
@@ -97,7 +90,7 @@ TEST(EpsProgress, EachPhaseShowsItsDialogAndItsCancelLeavesOneUndoStepOrNone) {
         const std::wstring name = c.cancelIn ? c.cancelIn : L"no cancel";
         auto page = NewPage();
         page->fnInitParamBlocks();
-        const std::vector<BYTE> before = StorePage(*page);
+        const std::vector<BYTE> before = StoreBody(*page);
         CEPSInterpreter eps(nullptr, page.get(), L"test.eps");
         std::set<std::wstring> readouts;
         int lastPos = -1;
@@ -130,7 +123,7 @@ TEST(EpsProgress, EachPhaseShowsItsDialogAndItsCancelLeavesOneUndoStepOrNone) {
             EXPECT_LT(95, lastPos);
             ASSERT_TRUE(page->PerformUndoTransaction());
             EXPECT_EQ(0, page->GetUndoCount());
-            EXPECT_EQ(before, StorePage(*page));
+            EXPECT_EQ(before, StoreBody(*page));
             continue;
         }
         EXPECT_TRUE(clicked) << name;
@@ -140,7 +133,7 @@ TEST(EpsProgress, EachPhaseShowsItsDialogAndItsCancelLeavesOneUndoStepOrNone) {
         if (name == reading) {
             EXPECT_EQ(0, page->GetUndoCount());
             EXPECT_EQ(0, list.GetCount());
-            EXPECT_EQ(before, StorePage(*page));
+            EXPECT_EQ(before, StoreBody(*page));
             continue;
         }
         // About half of the paths were made: they stay, as one step that undo takes back whole.
@@ -148,7 +141,7 @@ TEST(EpsProgress, EachPhaseShowsItsDialogAndItsCancelLeavesOneUndoStepOrNone) {
         EXPECT_GT(250, list.GetCount());
         ASSERT_TRUE(page->PerformUndoTransaction());
         EXPECT_EQ(0, page->GetUndoCount());
-        EXPECT_EQ(before, StorePage(*page));
+        EXPECT_EQ(before, StoreBody(*page));
     }
     AfxSetMainWnd(nullptr);
 }
@@ -227,7 +220,7 @@ TEST(EpsMemory, AFileTheMachineCannotHoldLeavesTheDesignAsItWas) {
             ASSERT_EQ(0, eps.Run());
         }
         page->ClearUndoTransactions();
-        const std::vector<BYTE> before = StorePage(*page);
+        const std::vector<BYTE> before = StoreBody(*page);
         const size_t topBefore = TopCount(*page);
 
         int asked = 0;
@@ -254,7 +247,7 @@ TEST(EpsMemory, AFileTheMachineCannotHoldLeavesTheDesignAsItWas) {
         }
         EXPECT_EQ(CString(kImportNeedsMemory), reason) << c.name;
         EXPECT_EQ(0, page->GetUndoCount()) << c.name;
-        EXPECT_EQ(before, StorePage(*page)) << c.name;
+        EXPECT_EQ(before, StoreBody(*page)) << c.name;
         // Stopped while it ran, the run had made paths: they are gone again.
         if (c.roomFirst != c.roomLater) {
             EXPECT_LT(topBefore, topWhenShort) << c.name;
@@ -266,14 +259,14 @@ TEST(EpsMemory, AFileTheMachineCannotHoldLeavesTheDesignAsItWas) {
 TEST(EpsRoundTrip, ImportedDesignStoresTheSameAfterReload) {
     auto r = Body("u 0 1 0 XA 0 0 m 0 10 10 10 10 0 c S U 0.5 g 0 0 20 20 re F");
     ASSERT_EQ(2u, r->articles.size());
-    const std::vector<BYTE> first = StorePage(*r->page);
+    const std::vector<BYTE> first = StoreBody(*r->page);
     auto again = NewPage();
     {
         CMemFile file(first.data(), UINT(first.size()));
         CArchive ar(&file, CArchive::load);
         again->Serialize(ar);
     }
-    EXPECT_EQ(first, StorePage(*again));
+    EXPECT_EQ(first, StoreBody(*again));
     auto* pb = static_cast<CVectorStylePB*>(again->FindParam(14));
     ASSERT_NE(nullptr, pb);
     EXPECT_EQ(3, pb->fnGetSize());
