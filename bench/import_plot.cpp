@@ -1,10 +1,12 @@
 // Plotter files at shop sizes: a large contour plot in HP-GL (one "PA x,y;" per point after
 // "PU;" or "PD;"), a plot written as one endless PD command at two sizes (the time per
 // megabyte stays the same), 300,000 tiny circles, and a DM/PL spool and a GnM file of 100,000
-// points each, imported into a page.
+// points each, imported into a page; and tiny circles scattered over a sheet imported into the
+// page of a design window and drawn there, to the first picture.
 // Peak RSS is shown as a counter: the file is held once and its commands are read in place. The
 // contour plot runs beside hp2xx on the same file in the same run.
 #include "bench_big_files.h"
+#include "bench_design_window.h"
 #include "bench_reference.h"
 
 #include "maltrec/import/import_hpgl.h"
@@ -13,10 +15,12 @@
 #include "design/design_page.h"
 
 #include "platform/core/mem_file.h"
+#include "platform/display/display.h"
 #include "platform/windowing/message_box.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -191,5 +195,80 @@ void BM_ImportGnM(benchmark::State& state) {
     ReportRss(state);
 }
 BENCHMARK(BM_ImportGnM)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "PU x,y;CI5;" n times, the centres scattered at random over a 1 m square sheet.
+std::string ScatteredTinyCircles(int n) {
+    std::string text = "IN;SP1;";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> along(0, 40000);
+    char buf[48];
+    for (int i = 0; i < n; ++i) {
+        const int x = along(random), y = along(random);
+        const int k = std::snprintf(buf, sizeof buf, "PU%d,%d;CI5;", x, y);
+        text.append(buf, size_t(k));
+    }
+    return text;
+}
+
+// The display on the offscreen platform, started once: the design window below is shown, as
+// in the program. Last in this file, so the rows before run without it.
+void StartDisplay() {
+    static const bool started = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "bench_import_plot";
+        static char* argv[] = {name, nullptr};
+        return platform::display::Start(argc, argv);
+    }();
+    (void)started;
+}
+
+// A busy shop's dot plot (30,000 circles) and a hostile one (300,000, past the point limit, so
+// the rest is left out) read into a new design whose window the display has shown, then
+// fitted, drawn whole and presented: the time to the first picture, with the reading (read_ms)
+// and the drawing (draw_ms) apart.
+void BM_ImportTinyCirclesToFirstPicture(benchmark::State& state) {
+    (void)kSandboxed;
+    const std::string text = ScatteredTinyCircles(int(state.range(0)));
+    platform::MessageBoxResponder boxes;
+    StartDisplay();
+    bench::DesignWindow w("import_plot");
+    double readSeconds = 0, drawSeconds = 0;
+    for (auto _ : state) {
+        auto* page = dynamic_cast<CDesignPage*>(w.tmpl->OpenDocumentFile(nullptr));
+        POSITION pos = page->GetFirstViewPosition();
+        auto* view = dynamic_cast<CDesignView*>(page->GetNextView(pos));
+        view->GetParent()->MoveWindow(0, 0, 1320, 860);
+        view->MoveWindow(0, 0, 1280, 800);
+        w.Pump();
+        platform::display::Flush();
+        CMemFile file(reinterpret_cast<const BYTE*>(text.data()), UINT(text.size()));
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(
+            CImportHPGL::ImportHPGLDesign(view, page, &file, 0, nullptr, nullptr));
+        const auto read = Clock::now();
+        view->ZoomAllData(1);
+        CJoxView::SetRedrawAll(1);
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        platform::display::Flush();
+        const auto drawn = Clock::now();
+        readSeconds += std::chrono::duration<double>(read - start).count();
+        drawSeconds += std::chrono::duration<double>(drawn - read).count();
+        state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+        page->OnCloseDocument();
+    }
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = readSeconds * 1000 / n;
+    state.counters["draw_ms"] = drawSeconds * 1000 / n;
+    ReportRss(state);
+}
+BENCHMARK(BM_ImportTinyCirclesToFirstPicture)
+    ->Arg(30000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
 #include "maltrec/import/import_memory.h"
+#include "maltrec/import/vector_state.h"
 #include "maltrec/import_result.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
@@ -485,6 +486,9 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
     CImportWaitCursor wait;
     CImportGroup group(page, kind);
     FnShowImportingStatus(path);
+    // What the display drew before (the window, the status text) may have left the vector
+    // unit slow for the plot's arithmetic.
+    FnClearUpperVectorState();
     double resolution = QvGetSetAppParam(L"Hpgl Import Res", CImportHPGL::kDefaultResolution);
     if (!(resolution > 0))
         resolution = CImportHPGL::kDefaultResolution;
