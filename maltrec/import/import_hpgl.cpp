@@ -3,7 +3,6 @@
 #include "design/design_page.h"
 #include "maltrec/import/hpgl_plotter.h"
 #include "maltrec/import/import_memory.h"
-#include "maltrec/import/vector_state.h"
 #include "maltrec/import_result.h"
 #include "maltrec/pcl_wrapper.h"
 #include "pivora/app_params.h"
@@ -11,6 +10,7 @@
 
 #include "platform/core/decimal_parse.h"
 #include "platform/core/file.h"
+#include "platform/core/vector_state.h"
 #include "platform/framework/wnd.h"
 #include "platform/windowing/message_box.h"
 #include "platform/windowing/resources.h"
@@ -488,7 +488,7 @@ int DrawPlot(CDesignPage* page, const CString& path, UINT kind, CArticleList* li
     FnShowImportingStatus(path);
     // What the display drew before (the window, the status text) may have left the vector
     // unit slow for the plot's arithmetic.
-    FnClearUpperVectorState();
+    platform::ClearUpperVectorState();
     double resolution = QvGetSetAppParam(L"Hpgl Import Res", CImportHPGL::kDefaultResolution);
     if (!(resolution > 0))
         resolution = CImportHPGL::kDefaultResolution;

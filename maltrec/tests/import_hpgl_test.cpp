@@ -6,6 +6,7 @@
 #include "maltrec/tests/import_fixture.h"
 
 #include "platform/core/file.h"
+#include "platform/core/vector_state.h"
 #include "platform/system/system_memory.h"
 
 #include <algorithm>
@@ -15,27 +16,7 @@
 #include <optional>
 #include <random>
 
-#if defined(__x86_64__)
-#include <cpuid.h>
-#endif
-
 namespace {
-
-// Whether the upper halves of the AVX registers are in use on this thread; nothing where the
-// processor cannot tell.
-std::optional<bool> UpperVectorStateInUse() {
-#if defined(__x86_64__)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    // XGETBV with ECX = 1 reads which register states are in use (bit 2: the AVX halves).
-    if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4))
-        return std::nullopt;
-    uint32_t low = 0, high = 0;
-    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
-    return (low & 4) != 0;
-#else
-    return std::nullopt;
-#endif
-}
 
 class HpglImport : public ImportTest {
 protected:
@@ -504,14 +485,14 @@ TEST_F(HpglImport, RandomPlotsReadInPiecesAreTheWholeText) {
 // as without a display. The reader clears them before its arithmetic.
 TEST_F(HpglImport, APlotIsReadWithTheVectorUnitFreedOfWhatTheDisplayLeft) {
 #if defined(__x86_64__)
-    if (!UpperVectorStateInUse().has_value())
+    if (platform::UpperVectorStateInUse() < 0)
         GTEST_SKIP() << "this processor does not tell which register states are in use";
     // As a fill of the display library leaves them.
     asm volatile("vpcmpeqd %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");
-    if (UpperVectorStateInUse() != true)
+    if (platform::UpperVectorStateInUse() != 1)
         GTEST_SKIP() << "the upper halves do not show as in use here";
     ASSERT_EQ(Import("IN;SP1;PU400,400;CI40;"), 1);
-    EXPECT_EQ(UpperVectorStateInUse(), false);
+    EXPECT_EQ(platform::UpperVectorStateInUse(), 0);
 #else
     GTEST_SKIP() << "no AVX registers";
 #endif

@@ -1,6 +1,7 @@
 // Update regions, painting and the device contexts of windows.
 #include "platform/windowing/window.h"
 
+#include "platform/core/vector_state.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/windowing/message.h"
 #include "platform/windowing/window_internal.h"
@@ -206,6 +207,9 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps)
         return FALSE;
     ReleaseDC(hwnd, ps->hdc);
+    // Raster fills may leave the wide registers in use; a paint forced inside a long command
+    // would slow all its scalar maths after it.
+    platform::ClearUpperVectorState();
     return TRUE;
 }
 
