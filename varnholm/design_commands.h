@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "varnholm/design_resources.h"
 
 #include <array>
 #include <span>
@@ -30,7 +31,7 @@ struct StCommandKey {
 };
 
 // A cutting toolbar button's picture, one string a row (platform/framework/tool_bar_glyphs.h).
-using CuttingPicture = std::array<const char*, 16>;
+using CuttingPicture = std::array<const char*, kCuttingButtonSize>;
 
 struct StDesignCommand {
     UINT id = 0;
