@@ -11,5 +11,6 @@ constexpr UINT kCuttingButtonSize = 16;
 
 // Registers them (again); a language library registered later replaces them.
 void FnRegisterDesignResources();
-// The cutting toolbar's button pictures; FnRegisterDesignResources registers them too.
+// The cutting toolbar's button pictures, each its command's own (design_commands.h), for the
+// toolbar registered; FnRegisterDesignResources registers them too.
 void FnRegisterCuttingToolBarPictures();

@@ -2,18 +2,22 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "platform/framework/frame_messages.h"
+#include "platform/framework/status_bar.h"
+#include "varnholm/design_commands.h"
+#include "varnholm/design_resources.h"
 
 namespace kelvane {
 
-// The main frame: title, menu, icon and the "Files" toolbar.
-constexpr UINT IDR_MAINFRAME = 23012;
+// The main frame: title, menu (the one without a design), icon and the "Files" toolbar.
+constexpr UINT IDR_MAINFRAME = IDR_NO_DESIGN;
 // The design documents' strings.
-constexpr UINT IDR_DESIGN = 23011;
+constexpr UINT IDR_DESIGN = IDR_DESIGN_WINDOW;
 // The tile documents' strings.
 constexpr UINT IDR_TILE = 13000;
 // Toolbars of the slot table.
 constexpr UINT IDR_LAYOUT_TOOLBAR = 28228;
-constexpr UINT IDR_VIEW_TOOLBAR = 23013;
+constexpr UINT IDR_VIEW_TOOLBAR = IDR_CUTTING_TOOLBAR;
 constexpr UINT IDR_COLOUR_TOOLBAR = 1034;
 // The pictures the menus show beside commands that no toolbar shows.
 constexpr UINT IDR_MENU_IMAGES = 2113;
@@ -26,32 +30,32 @@ constexpr UINT IDR_MDI_TABS = 138;
 constexpr UINT ID_PANE_1 = 17655;
 constexpr UINT ID_PANE_2 = 17656;
 constexpr UINT ID_PANE_3 = 17657;
-constexpr UINT ID_INDICATOR_CAP = 59137;
-constexpr UINT ID_INDICATOR_NUM_LOCK = 59138;
-constexpr UINT ID_INDICATOR_INS = 59140;
-constexpr UINT ID_STATUS_BAR = 59393;
+constexpr UINT ID_INDICATOR_CAP = ID_INDICATOR_CAPS;
+constexpr UINT ID_INDICATOR_NUM_LOCK = ID_INDICATOR_NUM;
+constexpr UINT ID_INDICATOR_INS = ID_INDICATOR_OVR;
+constexpr UINT ID_STATUS_BAR = AFX_IDW_STATUS_BAR;
 constexpr UINT ID_MENU_BAR = 59398;
 
-// Commands.
-constexpr UINT ID_NEW_DESIGN = 57600;
-constexpr UINT ID_OPEN_DESIGN = 57601;
-constexpr UINT ID_SAVE_DESIGN = 57603;
-constexpr UINT ID_SAVE_DESIGN_AS = 57604;
-constexpr UINT ID_NEW_WINDOW = 57648;
-constexpr UINT ID_ABOUT = 57664;
-constexpr UINT ID_EXIT = 57665;
-constexpr UINT ID_HELP_INDEX = 57667;
+// Commands: the platform's standard ones under the names the program gives them, the design
+// window's (design_commands.h) and the program's own.
+constexpr UINT ID_NEW_DESIGN = ID_FILE_NEW;
+constexpr UINT ID_OPEN_DESIGN = ID_FILE_OPEN;
+constexpr UINT ID_SAVE_DESIGN = ID_FILE_SAVE;
+constexpr UINT ID_SAVE_DESIGN_AS = ID_FILE_SAVE_AS;
+constexpr UINT ID_EXIT = ID_APP_EXIT;
+using ::ID_ABOUT;
+using ::ID_CLOSE_ALL;
+using ::ID_CLOSE_DESIGN;
+using ::ID_DELETE_CUTTER;
+using ::ID_DISPLAY_INCHES;
+using ::ID_HELP_INDEX;
+using ::ID_INSTALL_CUTTER;
+using ::ID_NEW_WINDOW;
+using ::ID_OUTPUT_SETTINGS;
+using ::ID_SETUP_CUTTER;
+using ::ID_SILENT_MODE;
 constexpr UINT ID_HELP_FINDER = 57670;
 constexpr UINT ID_TOGGLE_MENU_BAR = 49506;
-constexpr UINT ID_CLOSE_DESIGN = 49508;
-constexpr UINT ID_CLOSE_ALL = 49509;
-constexpr UINT ID_INSTALL_CUTTER = 32816;
-constexpr UINT ID_SETUP_CUTTER = 50014;
-constexpr UINT ID_DELETE_CUTTER = 32820;
-constexpr UINT ID_DISPLAY_INCHES = 43326;
-constexpr UINT ID_UNITS_CHANGED = 43332;
-constexpr UINT ID_SILENT_MODE = 23077;
-constexpr UINT ID_OUTPUT_SETTINGS = 23080;
 constexpr UINT ID_HIDDEN_ITEM = 17658;
 constexpr UINT ID_MAIN_TOOLBAR = 40014;
 
@@ -59,6 +63,11 @@ constexpr UINT ID_MAIN_TOOLBAR = 40014;
 constexpr UINT WM_TOOLBAR_MENU = 40013;
 
 // Strings.
+// The toolbars' names in the slot table.
+constexpr UINT IDS_FILES_TOOLBAR = 61545;
+constexpr UINT IDS_LAYOUT_TOOLBAR = 61555;
+constexpr UINT IDS_SELECT_ZOOM_TOOLBAR = 61580;
+constexpr UINT IDS_COLOUR_LIST_TOOLBAR = 61591;
 constexpr UINT IDS_SCREEN_COLOURS = 61448;
 constexpr UINT IDS_SCREEN_SIZE = 61449;
 constexpr UINT IDS_EXIT_LAUNCH_FAILED = 61455;

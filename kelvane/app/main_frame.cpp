@@ -26,10 +26,11 @@ struct SlotEntry {
 };
 
 constexpr int kViewSlot = 36;
-constexpr SlotEntry kSlotTable[] = {{0, 61545, kelvane::IDR_MAINFRAME},
-                                    {11, 61555, kelvane::IDR_LAYOUT_TOOLBAR},
-                                    {kViewSlot, 61580, kelvane::IDR_VIEW_TOOLBAR},
-                                    {CColourToolBar::kSlot, 61591, kelvane::IDR_COLOUR_TOOLBAR}};
+constexpr SlotEntry kSlotTable[] = {
+    {0, kelvane::IDS_FILES_TOOLBAR, kelvane::IDR_MAINFRAME},
+    {11, kelvane::IDS_LAYOUT_TOOLBAR, kelvane::IDR_LAYOUT_TOOLBAR},
+    {kViewSlot, kelvane::IDS_SELECT_ZOOM_TOOLBAR, kelvane::IDR_VIEW_TOOLBAR},
+    {CColourToolBar::kSlot, kelvane::IDS_COLOUR_LIST_TOOLBAR, kelvane::IDR_COLOUR_TOOLBAR}};
 
 // The look setting the class library's workspace keeps: 210 plus the "Theme" value.
 constexpr int kApplicationLookBase = 210;

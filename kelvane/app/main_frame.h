@@ -127,6 +127,8 @@ protected:
     void fnRunBusy(const std::function<void()>& command);
     // The slot table: names and toolbar resources of the frame's own slots.
     void LoadSlotTable();
+    // The rows of the frame's own commands, one per id (main_frame_commands.cpp).
+    struct CommandRows;
 
     CStatusBar m_wndStatusBar;
     CMainMenuBar m_wndMenuBar;

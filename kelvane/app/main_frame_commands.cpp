@@ -20,24 +20,11 @@
 #include "toolbars/toolbar_registry.h"
 #include "varnholm/sorvane_view.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr DWORD kAllContexts = 0xFFFFFFFFu;
-
-// The lock key behind a status bar indicator; 0 for other commands.
-int LockKeyOf(UINT id) {
-    constexpr int kCapsLock = 0x14, kNumLock = 0x90, kInsert = 0x2D;
-    switch (id) {
-    case kelvane::ID_INDICATOR_CAP:
-        return kCapsLock;
-    case kelvane::ID_INDICATOR_NUM_LOCK:
-        return kNumLock;
-    case kelvane::ID_INDICATOR_INS:
-        return kInsert;
-    default:
-        return 0;
-    }
-}
 
 // The command to every window below this one, depth first.
 void SendToDescendants(HWND parent, UINT command) {
@@ -95,6 +82,14 @@ void OutputSettings(CMainFrame& frame) {
         settings.SaveToReg();
 }
 
+template <class Row, size_t N> constexpr bool EachIdOnce(const Row (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        for (size_t j = i + 1; j < N; ++j)
+            if (rows[i].id == rows[j].id)
+                return false;
+    return true;
+}
+
 } // namespace
 
 void CMainFrame::fnRunBusy(const std::function<void()>& command) {
@@ -111,115 +106,99 @@ void CMainFrame::fnOpenHelp(UINT cmd) {
         app->WinHelp(0, cmd);
 }
 
+struct CMainFrame::CommandRows {
+    // update: the command's update rule (null: the frame has none, and updates go on to the
+    // base). run: what the command does (null: the frame leaves the command to others).
+    struct Row {
+        UINT id;
+        void (*update)(CMainFrame&, CCmdUI*);
+        void (*run)(CMainFrame&);
+    };
+
+    static const Row* Find(UINT id) {
+        for (const Row& row : kRows)
+            if (row.id == id)
+                return &row;
+        return nullptr;
+    }
+
+    // A lock key's indicator shows (enabled) while the key is on.
+    template <int kKey> static void LockKey(CMainFrame&, CCmdUI* ui) {
+        ui->Enable((GetKeyState(kKey) & 1) != 0);
+    }
+    static constexpr int kCapsLock = 0x14, kNumLock = 0x90, kInsert = 0x2D;
+
+    static constexpr Row kRows[] = {
+        {kelvane::ID_INDICATOR_CAP, LockKey<kCapsLock>, nullptr},
+        {kelvane::ID_INDICATOR_NUM_LOCK, LockKey<kNumLock>, nullptr},
+        {kelvane::ID_INDICATOR_INS, LockKey<kInsert>, nullptr},
+        // Left out of menus: the popup hook hides a disabled item carrying the mark.
+        {kelvane::ID_HIDDEN_ITEM,
+         [](CMainFrame&, CCmdUI* ui) {
+             if (ui->m_pMenu && !ui->m_pOther) {
+                 CMenu menu;
+                 menu.m_hMenu = ui->m_pMenu;
+                 CDesignView::MarkMenuItemHidden(&menu, ui->m_nIndex, TRUE);
+                 menu.m_hMenu = nullptr;
+             }
+             ui->Enable(FALSE);
+         },
+         nullptr},
+        {kelvane::ID_NEW_WINDOW,
+         [](CMainFrame& f, CCmdUI* ui) { ui->Enable(ActiveDocument(f) != nullptr); },
+         [](CMainFrame& f) { NewWindow(f); }},
+        {kelvane::ID_SAVE_DESIGN,
+         [](CMainFrame& f, CCmdUI* ui) { ui->Enable(CanSave(ActivePage(f))); }, nullptr},
+        {kelvane::ID_SAVE_DESIGN_AS,
+         [](CMainFrame& f, CCmdUI* ui) { ui->Enable(ActivePage(f) != nullptr); }, nullptr},
+        {kelvane::ID_TOGGLE_MENU_BAR,
+         [](CMainFrame& f, CCmdUI* ui) {
+             ui->SetCheck(f.IsMenuBarVisible() ? 1 : 0);
+             ui->SetText(f.m_wndMenuBar.GetWindowText());
+         },
+         [](CMainFrame& f) { f.fnToggleMenuBar(); }},
+        {kelvane::ID_SILENT_MODE,
+         [](CMainFrame&, CCmdUI* ui) { ui->SetCheck(QvGetSilentModeOn() ? 1 : 0); },
+         [](CMainFrame&) { QvSetSilentModeOn(QvGetSilentModeOn() ? 0 : 1); }},
+        {kelvane::ID_DISPLAY_INCHES,
+         [](CMainFrame&, CCmdUI* ui) { ui->SetCheck(QvGetInchDisplayOn() ? 1 : 0); },
+         [](CMainFrame& f) {
+             QvSetAppParam(L"Display Inches", QvGetInchDisplayOn() ? 0 : 1);
+             QvCmdMsgToContextToolbars(CDesignView::ID_UNITS_CHANGED, kAllContexts);
+             SendToDescendants(f.GetClientArea()->GetSafeHwnd(), CDesignView::ID_UNITS_CHANGED);
+         }},
+        {kelvane::ID_INSTALL_CUTTER, nullptr,
+         [](CMainFrame& f) { f.fnRunBusy([] { CSorvaneView::FnInstallCutter(0); }); }},
+        {kelvane::ID_SETUP_CUTTER, nullptr,
+         [](CMainFrame& f) { f.fnRunBusy(&CSorvaneView::FnSetupCutter); }},
+        {kelvane::ID_DELETE_CUTTER, nullptr,
+         [](CMainFrame& f) { f.fnRunBusy(&CSorvaneView::FnDeleteCutter); }},
+        {kelvane::ID_OUTPUT_SETTINGS, nullptr,
+         [](CMainFrame& f) { f.fnRunBusy([&f] { OutputSettings(f); }); }},
+        {kelvane::ID_HELP_INDEX, nullptr, [](CMainFrame& f) { f.fnOpenHelp(HELP_INDEX); }},
+        {kelvane::ID_HELP_FINDER, nullptr, [](CMainFrame& f) { f.fnOpenHelp(HELP_FINDER); }},
+        {kelvane::ID_CLOSE_DESIGN, nullptr,
+         [](CMainFrame& f) {
+             if (CMDIChildWndEx* child = f.MDIGetActive())
+                 child->PostMessage(WM_CLOSE, 0, 0);
+         }},
+    };
+
+    static_assert(EachIdOnce(kRows), "a second row of an id would never be reached");
+};
+
 BOOL CMainFrame::OnFrameCommand(UINT id, int code, void* extra, void* handlerInfo) {
-    if (CCmdUI* ui = UpdateUI(code, extra)) {
-        if (IsQuery(handlerInfo))
-            return id == kelvane::ID_SILENT_MODE || id == kelvane::ID_DISPLAY_INCHES ||
-                   id == kelvane::ID_TOGGLE_MENU_BAR || id == kelvane::ID_NEW_WINDOW ||
-                   id == kelvane::ID_HIDDEN_ITEM || id == kelvane::ID_SAVE_DESIGN ||
-                   id == kelvane::ID_SAVE_DESIGN_AS || LockKeyOf(id) != 0;
-        if (int key = LockKeyOf(id)) {
-            // The indicator shows (enabled) while its lock key is on.
-            ui->Enable((GetKeyState(key) & 1) != 0);
-            return TRUE;
-        }
-        if (id == kelvane::ID_HIDDEN_ITEM) {
-            // Left out of menus: the popup hook hides a disabled item carrying the mark.
-            if (ui->m_pMenu && !ui->m_pOther) {
-                CMenu menu;
-                menu.m_hMenu = ui->m_pMenu;
-                CDesignView::MarkMenuItemHidden(&menu, ui->m_nIndex, TRUE);
-                menu.m_hMenu = nullptr;
-            }
-            ui->Enable(FALSE);
-            return TRUE;
-        }
-        if (id == kelvane::ID_NEW_WINDOW) {
-            ui->Enable(ActiveDocument(*this) != nullptr);
-            return TRUE;
-        }
-        if (id == kelvane::ID_SAVE_DESIGN) {
-            ui->Enable(CanSave(ActivePage(*this)));
-            return TRUE;
-        }
-        if (id == kelvane::ID_SAVE_DESIGN_AS) {
-            ui->Enable(ActivePage(*this) != nullptr);
-            return TRUE;
-        }
-        if (id == kelvane::ID_TOGGLE_MENU_BAR) {
-            ui->SetCheck(IsMenuBarVisible() ? 1 : 0);
-            ui->SetText(m_wndMenuBar.GetWindowText());
-            return TRUE;
-        }
-        if (id == kelvane::ID_SILENT_MODE) {
-            ui->SetCheck(QvGetSilentModeOn() ? 1 : 0);
-            return TRUE;
-        }
-        if (id == kelvane::ID_DISPLAY_INCHES) {
-            ui->SetCheck(QvGetInchDisplayOn() ? 1 : 0);
-            return TRUE;
-        }
+    CCmdUI* ui = UpdateUI(code, extra);
+    if (code != CN_COMMAND && !ui)
         return FALSE;
-    }
-    if (code != CN_COMMAND)
+    const CommandRows::Row* row = CommandRows::Find(id);
+    if (!row || (ui ? !row->update : !row->run))
         return FALSE;
-    switch (id) {
-    case kelvane::ID_INSTALL_CUTTER:
-    case kelvane::ID_SETUP_CUTTER:
-    case kelvane::ID_DELETE_CUTTER:
-    case kelvane::ID_SILENT_MODE:
-    case kelvane::ID_DISPLAY_INCHES:
-    case kelvane::ID_HELP_INDEX:
-    case kelvane::ID_HELP_FINDER:
-    case kelvane::ID_CLOSE_DESIGN:
-    case kelvane::ID_TOGGLE_MENU_BAR:
-    case kelvane::ID_NEW_WINDOW:
-    case kelvane::ID_OUTPUT_SETTINGS:
-        break;
-    default:
-        return FALSE;
+    if (!IsQuery(handlerInfo)) {
+        if (ui)
+            row->update(*this, ui);
+        else
+            row->run(*this);
     }
-    if (IsQuery(handlerInfo))
-        return TRUE;
-    switch (id) {
-    case kelvane::ID_INSTALL_CUTTER:
-        fnRunBusy([] { CSorvaneView::FnInstallCutter(0); });
-        break;
-    case kelvane::ID_SETUP_CUTTER:
-        fnRunBusy(&CSorvaneView::FnSetupCutter);
-        break;
-    case kelvane::ID_DELETE_CUTTER:
-        fnRunBusy(&CSorvaneView::FnDeleteCutter);
-        break;
-    case kelvane::ID_SILENT_MODE:
-        QvSetSilentModeOn(QvGetSilentModeOn() ? 0 : 1);
-        break;
-    case kelvane::ID_DISPLAY_INCHES: {
-        QvSetAppParam(L"Display Inches", QvGetInchDisplayOn() ? 0 : 1);
-        QvCmdMsgToContextToolbars(kelvane::ID_UNITS_CHANGED, kAllContexts);
-        SendToDescendants(GetClientArea()->GetSafeHwnd(), kelvane::ID_UNITS_CHANGED);
-        break;
-    }
-    case kelvane::ID_HELP_INDEX:
-    case kelvane::ID_HELP_FINDER:
-        fnOpenHelp(id == kelvane::ID_HELP_INDEX ? HELP_INDEX : HELP_FINDER);
-        break;
-    case kelvane::ID_TOGGLE_MENU_BAR:
-        fnToggleMenuBar();
-        break;
-    case kelvane::ID_NEW_WINDOW:
-        NewWindow(*this);
-        break;
-    case kelvane::ID_OUTPUT_SETTINGS:
-        fnRunBusy([this] { OutputSettings(*this); });
-        break;
-    case kelvane::ID_CLOSE_DESIGN:
-        if (CMDIChildWndEx* child = MDIGetActive())
-            child->PostMessage(WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
-    }
-    (void)extra;
     return TRUE;
 }
