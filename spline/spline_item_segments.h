@@ -3,7 +3,8 @@
 // stored (a plot is millions of them, each five times its point) until something asks to change
 // one or to hold one by reference. A fit whose segments run from point to point keeps only what
 // the points do not give (control points and kinds), half the bytes of whole segments. Reading by
-// value never stores them.
+// value never stores them. The stored array itself is made only when segments are stored: the
+// many items whose segments follow their points do without it.
 #pragma once
 
 #include "spline/bezier.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 using CBezierArray = CArray<CBezier, CBezier&>;
@@ -26,12 +28,16 @@ public:
     CSplineSegments(const CSplineSegments&) = delete;
     CSplineSegments& operator=(const CSplineSegments&) = delete;
 
-    INT_PTR GetSize() const { return m_form == Form::kStored ? m_stored.GetSize() : m_nCount; }
+    INT_PTR GetSize() const {
+        if (m_form != Form::kStored)
+            return m_nCount;
+        return m_stored ? m_stored->GetSize() : 0;
+    }
     BOOL IsEmpty() const { return GetSize() == 0; }
     // Segment i by value; an index out of range throws as the array does.
     CBezier GetAt(INT_PTR i) const {
         if (m_form == Form::kStored)
-            return m_stored.GetAt(i);
+            return StoredOrEmpty().GetAt(i);
         if (i < 0 || i >= m_nCount)
             AfxThrowInvalidArgException();
         return m_form == Form::kLines ? Line(i) : Fitted(i);
@@ -48,7 +54,8 @@ public:
     void RemoveAt(INT_PTR i, INT_PTR count = 1) { Stored().RemoveAt(i, count); }
     void RemoveAll() {
         Drop();
-        m_stored.RemoveAll();
+        if (m_stored)
+            m_stored->RemoveAll();
     }
     void Copy(const CSplineSegments& from);
 
@@ -59,11 +66,12 @@ public:
     bool ShareEnds();
     // Asks for the segments' own storage (at most `limit` bytes of it) before it is read.
     void ReadAhead(size_t limit) const {
-        if (m_form == Form::kStored)
-            platform::ReadAhead(m_stored.GetData(),
-                                std::min(limit, size_t(m_stored.GetSize()) * sizeof(CBezier)));
-        else if (m_form == Form::kSharedEnds)
-            platform::ReadAhead(m_inner.get(), std::min(limit, size_t(m_nCount) * sizeof(Inner)));
+        if (m_form == Form::kStored && m_stored)
+            platform::ReadAhead(m_stored->GetData(),
+                                std::min(limit, size_t(m_stored->GetSize()) * sizeof(CBezier)));
+        else if (m_inner)
+            platform::ReadAhead(m_inner.get(),
+                                std::min(limit, Slots(m_form, m_nCount) * sizeof(CLpoint)));
     }
     // Whether the segments are the points' lines, not stored.
     bool Lines() const { return m_form == Form::kLines; }
@@ -76,14 +84,36 @@ public:
     CBezierArray& Stored();
 
 private:
-    enum class Form : uint8_t { kStored, kLines, kSharedEnds };
-    // What a segment with shared ends keeps of its own.
-    struct Inner {
-        CLpoint control1;
-        CLpoint control2;
-        int16_t type;
-        int16_t curved;
-    };
+    // A fit's segments are cubics and lines, straight or not: their kinds take two bits each
+    // (kSharedEndsPacked). Any other kind keeps two shorts (kSharedEnds).
+    enum class Form : uint8_t { kStored, kLines, kSharedEnds, kSharedEndsPacked };
+    static constexpr unsigned kPackedLine = 1;
+    static constexpr unsigned kPackedCurved = 2;
+
+    // The inner parts of n segments in one block: two control points each, then the kinds.
+    static size_t KindBytes(Form form, INT_PTR n) {
+        return form == Form::kSharedEndsPacked ? (size_t(n) + 3) / 4 : size_t(n) * 4;
+    }
+    static size_t Slots(Form form, INT_PTR n) {
+        return 2 * size_t(n) + (KindBytes(form, n) + sizeof(CLpoint) - 1) / sizeof(CLpoint);
+    }
+    const unsigned char* Kinds() const {
+        return reinterpret_cast<const unsigned char*>(m_inner.get() + 2 * m_nCount);
+    }
+    void KindOf(INT_PTR i, int& type, int& curved) const {
+        const unsigned char* k = Kinds();
+        if (m_form == Form::kSharedEndsPacked) {
+            const unsigned bits = (k[i / 4] >> (2 * (i % 4))) & 3u;
+            type = bits & kPackedLine ? CBezier::kLine : CBezier::kCubic;
+            curved = bits & kPackedCurved ? 1 : 0;
+            return;
+        }
+        int16_t pair[2];
+        std::memcpy(pair, k + 4 * i, sizeof pair);
+        type = pair[0];
+        curved = pair[1];
+    }
+    const CBezierArray& StoredOrEmpty() const;
 
     void Drop() {
         m_form = Form::kStored;
@@ -94,13 +124,11 @@ private:
         if (i + 1 >= m_points.GetSize())
             AfxThrowInvalidArgException();
         const CSb* p = m_points.GetData();
-        const Inner& in = m_inner[size_t(i)];
         CBezier b;
-        b.type = in.type;
-        b.curved = in.curved;
+        KindOf(i, b.type, b.curved);
         b.start = p[i].pt;
-        b.control1 = in.control1;
-        b.control2 = in.control2;
+        b.control1 = m_inner[size_t(2 * i)];
+        b.control2 = m_inner[size_t(2 * i + 1)];
         b.end = p[i + 1].pt;
         return b;
     }
@@ -117,8 +145,9 @@ private:
     }
 
     const CSbArray& m_points;
-    CBezierArray m_stored;
-    std::unique_ptr<Inner[]> m_inner;
+    // Null until segments are stored.
+    std::unique_ptr<CBezierArray> m_stored;
+    std::unique_ptr<CLpoint[]> m_inner;
     INT_PTR m_nCount = 0;
     Form m_form = Form::kStored;
 };

@@ -27,9 +27,9 @@ void CUndo::SetArticle(CArticle* article, int copy) {
         m_pParent = m_pNext = nullptr;
         return;
     }
-    m_dwArticleProperties = article->GetProperties();
+    m_kept.properties.article = article->GetProperties();
     if (CItem* item = article->GetItem())
-        m_dwItemProperties = item->GetProperties();
+        m_kept.properties.item = item->GetProperties();
     m_pParent = DynamicDowncast<CArticle>(article->GetParent());
     m_pNext = DynamicDowncast<CArticle>(article->GetRsibling());
     if (copy) {
@@ -90,17 +90,17 @@ void CUndo::Reinsert(CDesignPage* page) {
     else
         parent->AddChild(m_pArticle);
     page->NoteInTree(m_pArticle);
-    m_pArticle->SetProperties(m_dwArticleProperties, false);
+    m_pArticle->SetProperties(m_kept.properties.article, false);
     if (CItem* item = m_pArticle->GetItem())
-        item->SetProperties(m_dwItemProperties);
+        item->SetProperties(m_kept.properties.item);
     m_pArticle->InvExtents(1);
 }
 
 void CUndo::DoUndo(CDesignPage* page) {
     const int op = GetOperation();
     if (op == kBackground) {
-        CJoxView::fnSetBackColourOn(m_bBackColourOn);
-        CJoxView::fnSetBackColour(m_dwBackColour);
+        CJoxView::fnSetBackColourOn(m_kept.background.on);
+        CJoxView::fnSetBackColour(m_kept.background.colour);
         page->UpdateAllViews(nullptr, CDesignPage::kHintAll);
         return;
     }

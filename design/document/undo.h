@@ -20,11 +20,8 @@ public:
     void SetRecurse(int recurse) { m_nRecurse = recurse; }
     int GetRecurse() const { return m_nRecurse; }
     CArticle* GetArticle() const { return m_pArticle; }
-    DWORD GetArticleProperties() const { return m_dwArticleProperties; }
-    void SetBackground(DWORD colour, int on) {
-        m_dwBackColour = colour;
-        m_bBackColourOn = on;
-    }
+    DWORD GetArticleProperties() const { return m_kept.properties.article; }
+    void SetBackground(DWORD colour, int on) { m_kept.background = {colour, on}; }
     // Deletes the linked record when free is set; clears the link.
     void ClearRedo(int free);
 
@@ -42,15 +39,25 @@ public:
 protected:
     void Reinsert(CDesignPage* page);
 
+    // An article's record keeps its property bits and its item's; the background's, which has
+    // no article, keeps the colour and whether it shows in their place (an import makes a record
+    // a path: each byte counts).
+    union Kept {
+        struct {
+            DWORD article;
+            DWORD item;
+        } properties;
+        struct {
+            DWORD colour;
+            int on;
+        } background;
+    };
+    Kept m_kept{};
+    int m_nRecurse = 0;
     CBaseUndo* m_pLinked = nullptr;
     CArticle* m_pArticle = nullptr;
-    DWORD m_dwArticleProperties = 0;
-    DWORD m_dwItemProperties = 0;
     CArticle* m_pCopy = nullptr;
     CMat2d* m_pTransform = nullptr;
-    int m_nRecurse = 0;
     CArticle* m_pParent = nullptr;
     CArticle* m_pNext = nullptr;
-    DWORD m_dwBackColour = 0;
-    int m_bBackColourOn = 0;
 };

@@ -224,4 +224,24 @@ TEST_F(UndoTest, TheCurrentToolHearsOfEveryRecordApplied) {
     EXPECT_EQ(tool->codes.size(), 4u);
 }
 
+// A background record keeps the colour and the switch it had; its redo the ones undone.
+TEST_F(UndoTest, BackgroundComesBackAndGoesAgain) {
+    const COLORREF colourBefore = CJoxView::fnGetBackColour();
+    const int onBefore = CJoxView::fnGetBackColourOn();
+    CJoxView::fnSetBackColour(0x123456);
+    CJoxView::fnSetBackColourOn(0);
+    m_page.AddUndoBackground(0x123456, 0, IDS_FIRST);
+    CJoxView::fnSetBackColour(0xABCDEF);
+    CJoxView::fnSetBackColourOn(1);
+
+    m_page.PerformUndoTransaction();
+    EXPECT_EQ(CJoxView::fnGetBackColour(), COLORREF(0x123456));
+    EXPECT_EQ(CJoxView::fnGetBackColourOn(), 0);
+    m_page.PerformRedoTransaction();
+    EXPECT_EQ(CJoxView::fnGetBackColour(), COLORREF(0xABCDEF));
+    EXPECT_EQ(CJoxView::fnGetBackColourOn(), 1);
+    CJoxView::fnSetBackColour(colourBefore);
+    CJoxView::fnSetBackColourOn(onBefore);
+}
+
 } // namespace

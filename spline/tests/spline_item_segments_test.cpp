@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,40 @@ Spline Curve() {
         s->Vect(CSb(CSplineItem::kSmooth, p));
     return Finished(std::move(s));
 }
+
+// A line, then a curve of smooth points: a fit of a line and cubics, straight or curved, whose
+// kinds are kept in two bits each.
+Spline LineAndCurve() {
+    auto s = std::make_unique<CSplineItem>();
+    s->Vect(CSb(CSplineItem::kBreak, {0, 0}));
+    s->Vect(CSb(CSplineItem::kBreak, {90, 0}));
+    for (const CLpoint p : {CLpoint(90, 0), CLpoint(120, 20), CLpoint(125, 60), CLpoint(110, 90),
+                            CLpoint(70, 100), CLpoint(50, 100), CLpoint(30, 100), CLpoint(10, 100)})
+        s->Vect(CSb(CSplineItem::kSmooth, p));
+    s->VectPtr(9)->flags = CSplineItem::kBreak;
+    return Finished(std::move(s));
+}
+
+// Breaks around one smooth point at the arc's middle: two arc segments from point to point, a
+// kind that keeps its two shorts.
+Spline Arc() {
+    auto s = std::make_unique<CSplineItem>();
+    s->Vect(CSb(CSplineItem::kBreak, {0, 0}));
+    s->Vect(CSb(CSplineItem::kSmooth, {5000, 5000}));
+    s->Vect(CSb(CSplineItem::kBreak, {10000, 0}));
+    return Finished(std::move(s));
+}
+
+using Shape = Spline (*)();
+const struct {
+    const char* name;
+    Shape make;
+} kShapes[] = {
+    {"corners", Corners},
+    {"curve", Curve},
+    {"line and curve", LineAndCurve},
+    {"arc", Arc},
+};
 
 } // namespace
 
@@ -77,16 +112,15 @@ TEST(SplineItemSegments, SegmentsThatFollowThePointsActAsStoredOnes) {
         {"displaced", [](CSplineItem& s) { s.Displace(3, 1); }},
         {"fitted again", [](CSplineItem& s) { s.MakeCurves(); }},
     };
-    for (Spline (*shape)() : {Corners, Curve}) {
+    for (const auto& shape : kShapes) {
         for (const auto& c : cases) {
-            Spline lazy = shape(), stored = shape();
-            ASSERT_TRUE(lazy->Segments().FollowsPoints());
+            Spline lazy = shape.make(), stored = shape.make();
+            ASSERT_TRUE(lazy->Segments().FollowsPoints()) << shape.name;
             (void)stored->Bezier(); // asked for as an array: stored from here on
             ASSERT_FALSE(stored->Segments().FollowsPoints());
             c.change(*lazy);
             c.change(*stored);
-            const std::string what =
-                std::string(shape == Corners ? "corners, " : "curve, ") + c.what;
+            const std::string what = std::string(shape.name) + ", " + c.what;
             EXPECT_EQ(stored->FingerprintPoints(), lazy->FingerprintPoints()) << what;
             EXPECT_EQ(stored->FingerprintSegments(), lazy->FingerprintSegments()) << what;
             ASSERT_EQ(stored->Pkt()->GetSize(), lazy->Pkt()->GetSize()) << what;
@@ -111,4 +145,38 @@ TEST(SplineItemSegments, ACopyFollowsItsOwnPoints) {
     curve->Vect(CSb(CSplineItem::kSmooth, {-70, -70}), 1);
     EXPECT_TRUE(curveCopy->Segments().FollowsPoints());
     EXPECT_EQ(Curve()->FingerprintSegments(), curveCopy->FingerprintSegments());
+
+    for (const auto& shape : kShapes) {
+        Spline made = shape.make();
+        Spline copied(static_cast<CSplineItem*>(made->CopyObject(nullptr)));
+        EXPECT_TRUE(copied->Segments().FollowsPoints()) << shape.name;
+        EXPECT_EQ(made->FingerprintSegments(), copied->FingerprintSegments()) << shape.name;
+    }
+}
+
+// The kinds the unstored forms keep read back as the fit made them.
+TEST(SplineItemSegments, UnstoredKindsReadBackAsFitted) {
+    Spline mixed = LineAndCurve();
+    const CSplineSegments& segments = mixed->Segments();
+    ASSERT_EQ(9, segments.GetSize());
+    EXPECT_EQ(CBezier::kLine, segments[0].type);
+    EXPECT_EQ(CBezier::kCubic, segments[4].type);
+    Spline arc = Arc();
+    ASSERT_EQ(2, arc->Segments().GetSize());
+    EXPECT_EQ(CBezier::kArc, arc->Segments()[0].type);
+    EXPECT_EQ(CBezier::kArc, arc->Segments()[1].type);
+    for (Spline* s : {&mixed, &arc}) {
+        const CSplineSegments& lazy = (*s)->Segments();
+        std::vector<CBezier> read;
+        for (INT_PTR i = 0; i < lazy.GetSize(); ++i)
+            read.push_back(lazy[i]);
+        CBezierArray& stored = *(*s)->Bezier();
+        ASSERT_EQ(INT_PTR(read.size()), stored.GetSize());
+        for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
+            EXPECT_EQ(read[size_t(i)].type, stored[i].type);
+            EXPECT_EQ(read[size_t(i)].curved, stored[i].curved);
+            EXPECT_EQ(read[size_t(i)].control1, stored[i].control1);
+            EXPECT_EQ(read[size_t(i)].control2, stored[i].control2);
+        }
+    }
 }
