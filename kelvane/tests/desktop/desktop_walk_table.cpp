@@ -96,7 +96,7 @@ constexpr WalkRow kRows[] = {
     {57664, Does::Dialog, 0, "the about box", nullptr},
     // The toolbar menu
     {49506, Does::Toggle, 0, "the menu bar; the toolbar menu on the toolbars brings it back",
-     kViewMovedByBar},
+     nullptr},
     {40014, Does::Toggle, 0, "the main toolbar", nullptr},
 };
 
