@@ -187,6 +187,7 @@ private:
         CWindow scroll{0, 0, 0, 0};
         CSize window{0, 0}, viewport{0, 0};
         CPoint origin{0, 0}, position{0, 0};
+        CSize ruler{0, 0};
         bool operator==(const Placement&) const = default;
     };
     Placement CurrentPlacement(CSize client) const;

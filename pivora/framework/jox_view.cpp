@@ -274,8 +274,8 @@ void CJoxView::DocToClient(CWindow& w) {
 // Scrolling ----------------------------------------------------------------------------------
 
 CJoxView::Placement CJoxView::CurrentPlacement(CSize client) const {
-    return Placement{true,           client,           m_ScrollExtents,         m_sizeWindow,
-                     m_sizeViewport, m_ptOriginOffset, CPoint(m_nHPos, m_nVPos)};
+    return Placement{true,           client,           m_ScrollExtents,          m_sizeWindow,
+                     m_sizeViewport, m_ptOriginOffset, CPoint(m_nHPos, m_nVPos), m_sizeRuler};
 }
 
 void CJoxView::OnSize(UINT type, int cx, int cy) {
