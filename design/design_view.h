@@ -250,6 +250,11 @@ protected:
     int m_bAutoPanTimer = 0;
     CPoint m_ptLastPointer{0, 0};
     UINT m_nLastPointerFlags = 0;
+    // 1 once the pointer has stayed outside long enough for the guide's auto-pan to pan.
+    int m_bGuidePanning = 0;
+    // The scroll position and device size when the guide drag began.
+    CPoint m_ptGuideStartScroll{0, 0};
+    CSize m_sizeGuideStartTotal{0, 0};
     int m_nAbilities = 0;
     int m_nRightClickMenu = 0;
     int m_bGluedInSelection = 0;
@@ -271,7 +276,12 @@ private:
     BOOL RouteMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     void ZoomToFit(const CWindow& w, int flag);
     void EchoGuide();
-    // Ends a drag without a change; next is 0, or kGuideCancelled to wait for the right button.
+    // The guide position for a client point: in data units, snapped to the grid.
+    CPoint GuidePointAt(CPoint client);
+    void StopGuideAutoPan();
+    void ScrollBackToGuideStart();
+    // Ends a drag without a change, the view scrolled back to where the drag began; next is 0,
+    // or kGuideCancelled to wait for the right button.
     void CancelGuideDrag(int next);
     static constexpr int kGuideDragging = 1;
     static constexpr int kGuideCancelled = 2;

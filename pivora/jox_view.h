@@ -178,4 +178,21 @@ private:
     // The mapping of the view's extents only (no origin), on dc.
     void PrepareExtents(CJoxDC& dc);
     void DrawMarks(CJoxDC& dc, const CPoint& p);
+
+    // What places the drawing in the window at one client size (the window's own client area,
+    // rulers included).
+    struct Placement {
+        bool valid = false;
+        CSize client{0, 0};
+        CWindow scroll{0, 0, 0, 0};
+        CSize window{0, 0}, viewport{0, 0};
+        CPoint origin{0, 0}, position{0, 0};
+        CSize ruler{0, 0};
+        bool operator==(const Placement&) const = default;
+    };
+    Placement CurrentPlacement(CSize client) const;
+    // The placement after the last resize or zoom, and the one at the size before that: a
+    // window resized back (a bar hidden and shown again) gets that one back exactly, where
+    // working it out anew would round the drawing a pixel away.
+    Placement m_placed, m_placedBefore;
 };

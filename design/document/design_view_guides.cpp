@@ -1,6 +1,7 @@
 // Guides dragged out of the rulers, with automatic panning while the pointer is outside, and
 // the move of the data origin to a point.
 #include "design/design_page.h"
+#include "design/design_tool.h"
 #include "design/design_view.h"
 #include "pivora/grid.h"
 #include "pivora/jox_client_dc.h"
@@ -20,6 +21,10 @@ UINT AutoPanDelayMs() {
     return d > 0 && d <= 600 ? UINT(d) * 100 : 100;
 }
 
+// A quick drag overshoots the view's edge for a moment and comes back: that must not pan. The
+// first line waits until the pointer has stayed outside this long.
+constexpr UINT kAutoPanHoldMs = 400;
+
 } // namespace
 
 void CDesignView::EchoGuide() {
@@ -30,6 +35,37 @@ void CDesignView::EchoGuide() {
 
 void CDesignView::ScrollLine(UINT msg, UINT code) {
     SendMessage(msg, MAKEWPARAM(WORD(code), 0), 0);
+}
+
+CPoint CDesignView::GuidePointAt(CPoint client) {
+    ClientToDoc(client);
+    CLpoint snapped(client.x, client.y);
+    if (CDesignPage* page = GetDocument())
+        if (CGrid* grid = page->Grid())
+            grid->SnapRectGrid(this, snapped);
+    return CPoint(snapped.x, snapped.y);
+}
+
+void CDesignView::StopGuideAutoPan() {
+    if (m_bAutoPanTimer)
+        KillTimer(kGuideAutoPanTimer);
+    m_bAutoPanTimer = 0;
+    m_bGuidePanning = 0;
+}
+
+void CDesignView::ScrollBackToGuideStart() {
+    // A zoom meanwhile makes the old position meaningless.
+    if (GetTotalDeviceSize() != m_sizeGuideStartTotal)
+        return;
+    const CSize back(m_ptGuideStartScroll.x - m_nHPos, m_ptGuideStartScroll.y - m_nVPos);
+    if (back == CSize(0, 0))
+        return;
+    CDesignTool* tool = GetDesignTool();
+    if (tool)
+        tool->vfnEnableCursor(this, FALSE);
+    OnScrollBy(back, 1);
+    if (tool)
+        tool->vfnEnableCursor(this, TRUE);
 }
 
 int CDesignView::OnLButtonDownGrid(UINT, CPoint point) {
@@ -61,6 +97,9 @@ int CDesignView::OnLButtonDownGrid(UINT, CPoint point) {
         return 0;
     }
     m_bGuideDrag = kGuideDragging;
+    m_bGuidePanning = 0;
+    m_ptGuideStartScroll = CPoint(m_nHPos, m_nVPos);
+    m_sizeGuideStartTotal = GetTotalDeviceSize();
     SetCapture();
     const UINT cursor = m_nGuideKind == CGrid::kVertical ? IDC_GUIDE_VERTICAL : IDC_GUIDE_OTHER;
     ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(cursor)));
@@ -78,37 +117,35 @@ int CDesignView::OnMouseMoveGuide(UINT flags, CPoint point) {
     if (m_bGuideDrag != kGuideDragging)
         return 1;
     EchoGuide();
-    CPoint data = point;
-    ClientToDoc(data);
-    CLpoint snapped(data.x, data.y);
-    if (CDesignPage* page = GetDocument())
-        if (CGrid* grid = page->Grid())
-            grid->SnapRectGrid(this, snapped);
-    m_ptGuide = CPoint(snapped.x, snapped.y);
     if (QvGetAutoPan()) {
         CRect client;
         CWnd::GetClientRect(&client);
         if (client.PtInRect(point)) {
-            if (m_bAutoPanTimer)
-                KillTimer(kGuideAutoPanTimer);
-            m_bAutoPanTimer = 0;
+            StopGuideAutoPan();
         } else {
             if (!m_bAutoPanTimer) {
-                if (point.y < client.top)
-                    ScrollLine(WM_VSCROLL, SB_LINEUP);
-                else if (point.y >= client.bottom)
-                    ScrollLine(WM_VSCROLL, SB_LINEDOWN);
-                if (point.x < client.left)
-                    ScrollLine(WM_HSCROLL, SB_LINELEFT);
-                else if (point.x >= client.right)
-                    ScrollLine(WM_HSCROLL, SB_LINERIGHT);
-                SetTimer(kGuideAutoPanTimer, AutoPanDelayMs());
+                // Once the pointer has stayed outside, each repeat of the move pans a line.
+                if (m_bGuidePanning) {
+                    if (point.y < client.top)
+                        ScrollLine(WM_VSCROLL, SB_LINEUP);
+                    else if (point.y >= client.bottom)
+                        ScrollLine(WM_VSCROLL, SB_LINEDOWN);
+                    if (point.x < client.left)
+                        ScrollLine(WM_HSCROLL, SB_LINELEFT);
+                    else if (point.x >= client.right)
+                        ScrollLine(WM_HSCROLL, SB_LINERIGHT);
+                }
+                const UINT delay = AutoPanDelayMs();
+                SetTimer(kGuideAutoPanTimer,
+                         m_bGuidePanning ? delay : std::max(kAutoPanHoldMs, delay));
                 m_bAutoPanTimer = 1;
             }
             m_ptLastPointer = point;
             m_nLastPointerFlags = flags;
         }
     }
+    // Where the pointer is in the drawing as it stands after any pan.
+    m_ptGuide = GuidePointAt(point);
     EchoGuide();
     return 1;
 }
@@ -119,9 +156,11 @@ int CDesignView::OnTimerGuide(UINT_PTR id) {
     KillTimer(kGuideAutoPanTimer);
     m_bAutoPanTimer = 0;
     // The drag ended meanwhile: nothing to repeat.
-    if (m_bGuideDrag == kGuideDragging)
+    if (m_bGuideDrag == kGuideDragging) {
+        m_bGuidePanning = 1;
         SendMessage(WM_MOUSEMOVE, m_nLastPointerFlags,
                     MAKELPARAM(WORD(m_ptLastPointer.x), WORD(m_ptLastPointer.y)));
+    }
     return 1;
 }
 
@@ -130,11 +169,17 @@ int CDesignView::OnLButtonUpGuide(UINT, CPoint point) {
         return 0;
     if (m_bGuideDrag != kGuideDragging)
         return 1;
-    m_bGuideDrag = 0;
-    if (m_bAutoPanTimer) {
-        KillTimer(kGuideAutoPanTimer);
-        m_bAutoPanTimer = 0;
+    CRect client;
+    CWnd::GetClientRect(&client);
+    // Let go outside the view: nothing is placed, and the view goes back to where the drag
+    // found it.
+    if (!client.PtInRect(point)) {
+        CancelGuideDrag(0);
+        return 1;
     }
+    m_bGuideDrag = 0;
+    StopGuideAutoPan();
+    EchoGuide();
     CDesignPage* page = GetDocument();
     CGrid* grid = page ? page->Grid() : nullptr;
     if (page && grid) {
@@ -143,17 +188,16 @@ int CDesignView::OnLButtonUpGuide(UINT, CPoint point) {
         const bool onBand = m_nGuideKind == CGrid::kHorizontal ? point.y > 0 && point.y < band
                                                                : point.x > 0 && point.x < band;
         if (onBand) {
+            // Dropped back on its band: a guide that was there is deleted, a new one is gone.
             if (m_nGuideIndex >= 0) {
                 page->AddGridDeleteUndo(m_nGuideKind, m_nGuideIndex);
                 grid->InvalidateGridLine(this, m_nGuideKind, m_nGuideIndex);
                 grid->DeleteGridLine(m_nGuideKind, m_nGuideIndex);
                 UpdateWindow();
             }
-            // The echo of a new guide dropped back on its band is simply gone.
-            else
-                EchoGuide();
         } else {
-            EchoGuide();
+            // Where it was let go, which the last move need not have reported.
+            m_ptGuide = GuidePointAt(point);
             const int pos = m_nGuideKind == CGrid::kVertical ? m_ptGuide.x : m_ptGuide.y;
             if (m_nGuideIndex < 0)
                 page->AddGridAddUndo(m_nGuideKind, pos, 1);
@@ -182,13 +226,11 @@ int CDesignView::OnRButtonUpGuide(UINT, CPoint) {
 }
 
 void CDesignView::CancelGuideDrag(int next) {
-    if (m_bAutoPanTimer) {
-        KillTimer(kGuideAutoPanTimer);
-        m_bAutoPanTimer = 0;
-    }
+    StopGuideAutoPan();
     EchoGuide();
     // Marked first: the capture change that the release causes is no second cancel.
     m_bGuideDrag = next;
+    ScrollBackToGuideStart();
     if (::GetCapture() == m_hWnd)
         ReleaseCapture(0);
 }

@@ -44,6 +44,13 @@ protected:
         grid->GetGridLinePos(pos, kind, index);
         return pos;
     }
+    // The data y of a horizontal guide let go at the client point: snapped to the grid.
+    int SnappedY(CPoint client) const {
+        view->ClientToDoc(client);
+        CLpoint snapped(client.x, client.y);
+        grid->SnapRectGrid(view, snapped);
+        return snapped.y;
+    }
     // Drags a new horizontal guide out of the top ruler to client y.
     void DragHorizontal(int y) {
         Mouse(WM_LBUTTONDOWN, CPoint(R + 100, R / 2), MK_LBUTTON);
@@ -68,11 +75,7 @@ TEST_F(GuideTest, ThePressInTheCornerSquareTogglesRelativeRulersAndMakesNoGuide)
 TEST_F(GuideTest, ANewGuideDraggedIntoTheDrawingIsOneUndoableStepAndGoesBackOnItsBand) {
     DragHorizontal(R + 150);
     ASSERT_EQ(Guides(CGrid::kHorizontal), 1);
-    CPoint expected(R + 100, R + 150);
-    view->ClientToDoc(expected);
-    CLpoint snapped(expected.x, expected.y);
-    grid->SnapRectGrid(view, snapped);
-    EXPECT_EQ(GuideAt(CGrid::kHorizontal, 0), snapped.y);
+    EXPECT_EQ(GuideAt(CGrid::kHorizontal, 0), SnappedY(CPoint(R + 100, R + 150)));
     // Neither the press nor the release reached the tool.
     EXPECT_TRUE(tool->Named("LButton").empty());
     EXPECT_EQ(page->GetUndoCount() > 0, true);
@@ -115,7 +118,7 @@ TEST_F(GuideTest, RightClickDuringADragErasesTheEchoChangesNothingAndSwallowsThe
     EXPECT_FALSE(view->GuideDragging());
 }
 
-TEST_F(GuideTest, HeldOutsideTheViewAGuideScrollsALineAtOnceThenOnePerDelay) {
+TEST_F(GuideTest, HeldOutsideTheViewAGuidePansOnceItStayedThereThenOneLinePerDelay) {
     QvSetAutoPan(1);
     QvSetAppParam(L"AutoPanDelay", 3);
     view->ZoomAllData(1);
@@ -123,20 +126,87 @@ TEST_F(GuideTest, HeldOutsideTheViewAGuideScrollsALineAtOnceThenOnePerDelay) {
     Mouse(WM_LBUTTONDOWN, CPoint(R + 100, R / 2), MK_LBUTTON);
     tool->Clear();
     Mouse(WM_MOUSEMOVE, CPoint(R + 100, kViewHeight + 40), MK_LBUTTON);
-    EXPECT_EQ(tool->Named("VScroll 1").size(), 1u);
     EXPECT_TRUE(view->GuideAutoPanOn());
+    // A moment outside is no reason to pan.
+    Advance(399);
+    EXPECT_TRUE(tool->Named("VScroll").empty());
+    Advance(1);
+    EXPECT_EQ(tool->Named("VScroll 1").size(), 1u);
     Advance(299);
     EXPECT_EQ(tool->Named("VScroll 1").size(), 1u);
     Advance(1);
     EXPECT_EQ(tool->Named("VScroll 1").size(), 2u);
-    Advance(300);
-    EXPECT_EQ(tool->Named("VScroll 1").size(), 3u);
-    // Back inside: no more scrolling.
+    // Back inside: no more scrolling, and the next time out waits again.
     Mouse(WM_MOUSEMOVE, CPoint(R + 100, R + 100), MK_LBUTTON);
     EXPECT_FALSE(view->GuideAutoPanOn());
     Advance(1000);
-    EXPECT_EQ(tool->Named("VScroll").size(), 3u);
+    EXPECT_EQ(tool->Named("VScroll").size(), 2u);
+    Mouse(WM_MOUSEMOVE, CPoint(R + 100, -30), MK_LBUTTON);
+    Advance(300);
+    EXPECT_EQ(tool->Named("VScroll").size(), 2u);
+    Advance(100);
+    EXPECT_EQ(tool->Named("VScroll 0").size(), 1u);
+    // Brought back in and let go: the guide is where it was let go, in the view as it now is.
+    const CPoint scrolled = view->GetDeviceScrollPosition();
+    Mouse(WM_MOUSEMOVE, CPoint(R + 100, R + 100), MK_LBUTTON);
     Mouse(WM_LBUTTONUP, CPoint(R + 100, R + 100));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), scrolled);
+    EXPECT_EQ(Guides(CGrid::kHorizontal), 1);
+}
+
+TEST_F(GuideTest, AGuideIsPlacedWhereItWasLetGoWhetherOrNotAMoveGotThere) {
+    Mouse(WM_LBUTTONDOWN, CPoint(R + 100, R / 2), MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, CPoint(R + 100, R + 60), MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, CPoint(R + 100, R + 200));
+    ASSERT_EQ(Guides(CGrid::kHorizontal), 1);
+    EXPECT_EQ(GuideAt(CGrid::kHorizontal, 0), SnappedY(CPoint(R + 100, R + 200)));
+}
+
+// Let go outside the view, a drag changes nothing: no guide is made or moved, no undo step is
+// left, and the view is scrolled back to where the drag began.
+TEST_F(GuideTest, AGuideLetGoOutsideTheViewChangesNothingAndTheViewGoesBack) {
+    QvSetAutoPan(1);
+    QvSetAppParam(L"AutoPanDelay", 1);
+    view->ZoomAllData(1);
+    view->SetZoomToFit(CWindow(0, 0, 20000, 15000), 1);
+    // From the middle, where the view can pan every way.
+    view->ScrollToDevicePosition(CPoint(view->GetScrollMax(0) / 2, view->GetScrollMax(1) / 2));
+    ASSERT_GT(view->GetScrollMax(0), 1);
+    ASSERT_GT(view->GetScrollMax(1), 1);
+    grid->AddGridLinePos(5000, CGrid::kVertical);
+    CPoint mark(5000, 0);
+    view->DocToClient(mark);
+    const struct {
+        const char* name;
+        CPoint press, outside;
+        int kind;
+    } cases[] = {
+        {"a new guide below", CPoint(R + 100, R / 2), CPoint(R + 100, kViewHeight + 40),
+         CGrid::kHorizontal},
+        {"a new guide right", CPoint(R + 100, R / 2), CPoint(kViewWidth + 30, R + 100),
+         CGrid::kHorizontal},
+        {"a guide moved above", CPoint(mark.x, R / 2), CPoint(mark.x + 50, -20), CGrid::kVertical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint start = view->GetDeviceScrollPosition();
+        const int undo = page->GetUndoCount();
+        Mouse(WM_LBUTTONDOWN, c.press, MK_LBUTTON);
+        ASSERT_TRUE(view->GuideDragging());
+        EXPECT_EQ(view->GuideKind(), c.kind);
+        Mouse(WM_MOUSEMOVE, c.outside, MK_LBUTTON);
+        Advance(1000);
+        EXPECT_NE(view->GetDeviceScrollPosition(), start) << "held outside, the view did not pan";
+        Mouse(WM_LBUTTONUP, c.outside);
+        EXPECT_FALSE(view->GuideDragging());
+        EXPECT_FALSE(view->GuideAutoPanOn());
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(view->GetDeviceScrollPosition(), start);
+        EXPECT_EQ(Guides(CGrid::kHorizontal), 0);
+        ASSERT_EQ(Guides(CGrid::kVertical), 1);
+        EXPECT_EQ(GuideAt(CGrid::kVertical, 0), 5000);
+        EXPECT_EQ(page->GetUndoCount(), undo);
+    }
 }
 
 TEST_F(GuideTest, LosingTheCaptureDuringADragCancelsItAndStopsTheAutoPan) {

@@ -134,6 +134,10 @@ int CJoxView::SetZoomToFit(CWindow docRect, int redraw) {
     ClientToDoc(visible);
     const CLpoint centre = docRect.fnCentre();
     ScrollToPosition(CPoint(centre.x - visible.Width() / 2, centre.y - visible.Height() / 2), 0);
+    CRect whole;
+    CWnd::GetClientRect(&whole);
+    m_placed = CurrentPlacement(CSize(whole.Width(), whole.Height()));
+    m_placedBefore = Placement{};
     if (redraw)
         Invalidate(TRUE);
     return 1;
@@ -269,8 +273,32 @@ void CJoxView::DocToClient(CWindow& w) {
 
 // Scrolling ----------------------------------------------------------------------------------
 
+CJoxView::Placement CJoxView::CurrentPlacement(CSize client) const {
+    return Placement{true,           client,           m_ScrollExtents,          m_sizeWindow,
+                     m_sizeViewport, m_ptOriginOffset, CPoint(m_nHPos, m_nVPos), m_sizeRuler};
+}
+
 void CJoxView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    const CSize client(cx, cy);
+    // Nothing moved the drawing since the last resize: a resize back to the size before it
+    // restores the placement it had there.
+    const bool untouched = m_placed.valid && CurrentPlacement(m_placed.client) == m_placed;
+    if (untouched && m_placedBefore.valid && m_placedBefore.client == client &&
+        m_placedBefore.scroll == m_ScrollExtents) {
+        const Placement back = m_placedBefore;
+        m_placedBefore = m_placed;
+        m_sizeWindow = back.window;
+        m_sizeViewport = back.viewport;
+        m_ptOriginOffset = back.origin;
+        m_nHPos = back.position.x;
+        m_nVPos = back.position.y;
+        SetScrollSizes(m_sizeWindow);
+        m_placed = CurrentPlacement(client);
+        Invalidate(TRUE);
+        return;
+    }
+    m_placedBefore = untouched ? m_placed : Placement{};
     // A window extent of 0 (nothing prepared yet) has no ratio: the default extents do.
     if (m_sizeWindow.cx == 0 || m_sizeWindow.cy == 0) {
         m_sizeWindow = kDefaultExtent;
@@ -284,6 +312,7 @@ void CJoxView::OnSize(UINT type, int cx, int cy) {
     m_sizeViewport = CSize(ClampInt(m_sizeWindow.cx * rx), ClampInt(m_sizeWindow.cy * ry));
     m_ptOriginOffset = CPoint(-expanded.x1, -expanded.y2);
     SetScrollSizes(m_sizeWindow);
+    m_placed = CurrentPlacement(client);
     Invalidate(TRUE);
 }
 

@@ -78,6 +78,39 @@ TEST_F(JoxView, ACentredViewNeverScrollsToAnInvertedRange) {
     EXPECT_LE(pos.y, 0);
 }
 
+// A bar hidden and shown again resizes the view and back: the drawing is where it was to the
+// pixel, however often. A scroll in between is kept.
+TEST_F(JoxView, AViewResizedBackShowsTheDrawingWhereItWas) {
+    view->MoveWindow(0, 0, 900, 650);
+    ASSERT_EQ(view->SetZoomToFit(CWindow(-10000, -10000, 220000, 158000), 1), 1);
+    auto placed = [&] {
+        std::vector<CPoint> points;
+        for (int x = -10000; x <= 220000; x += 23000)
+            for (int y = -10000; y <= 158000; y += 17000) {
+                CPoint p(x, y);
+                view->DocToClient(p);
+                points.push_back(p);
+            }
+        return points;
+    };
+    const std::vector<CPoint> before = placed();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        view->MoveWindow(0, 0, 900, 669);
+        EXPECT_NE(placed(), before);
+        view->MoveWindow(0, 0, 900, 650);
+        EXPECT_EQ(placed(), before);
+        view->MoveWindow(0, 0, 917, 631);
+        view->MoveWindow(0, 0, 900, 650);
+        EXPECT_EQ(placed(), before);
+    }
+    view->MoveWindow(0, 0, 900, 669);
+    view->OnScrollBy(CSize(0, 30), 1);
+    const CPoint scrolled = view->GetDeviceScrollPosition();
+    view->MoveWindow(0, 0, 900, 650);
+    EXPECT_EQ(view->GetDeviceScrollPosition(), scrolled);
+}
+
 TEST_F(JoxView, ScrollCodesMoveByLinesPagesAndToTheEnds) {
     view->SetZoom(CSize(1000000, 1000000), CSize(100000, -100000));
     view->SetScrollSizes(CSize(1000000, 1000000));

@@ -4,6 +4,7 @@
 #include "platform/windowing/icon.h"
 #include "platform/windowing/menu.h"
 #include "platform/windowing/message.h"
+#include "platform/windowing/scroll_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,15 @@ struct Record {
     std::vector<UINT> msgs;
     RECT paintRect{};
     BOOL erase = FALSE;
+    LPARAM size = 0; // of the last WM_SIZE
 };
 Record* g_rec = nullptr;
 
 LRESULT PaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_rec)
         g_rec->msgs.push_back(msg);
+    if (msg == WM_SIZE && g_rec)
+        g_rec->size = lp;
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -82,6 +86,20 @@ TEST_F(Windows, PaintIsLimitedToTheUpdateRegionAndValidatesIt) {
     EXPECT_EQ(s->Pixel(4, 6), 0xFFFFFFu);
     MSG m;
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+// A view lays out what it shows by the size WM_SIZE tells: the client area's, whichever way the
+// window was resized.
+TEST_F(Windows, ASizeChangeTellsTheClientAreaLessTheScrollBars) {
+    ShowScrollBar(wnd, SB_BOTH, TRUE);
+    for (int round = 0; round < 2; ++round) {
+        MoveWindow(wnd, 10, 20, 120 + round * 19, 90 + round * 7, TRUE);
+        RECT c;
+        GetClientRect(wnd, &c);
+        EXPECT_LT(c.right, 120 + round * 19);
+        EXPECT_EQ(LOWORD(DWORD_PTR(rec.size)), c.right);
+        EXPECT_EQ(HIWORD(DWORD_PTR(rec.size)), c.bottom);
+    }
 }
 
 TEST_F(Windows, MinimisingShowsMakeTheWindowIconicUntilANormalOrMaximisedShow) {

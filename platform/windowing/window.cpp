@@ -660,9 +660,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         ShowWindow(w, SW_HIDE);
     if (sized) {
         ResizeBuffer(w);
-        w->update =
-            platform::detail::CombineRects(w->update, {platform::detail::ClientRect(w)}, RGN_AND);
-        SendMessageW(w, WM_SIZE, 0, MAKELPARAM(WORD(r.right - r.left), WORD(r.bottom - r.top)));
+        // The size is the client area's, less the window's own scroll bars.
+        const RECT c = platform::detail::ClientRect(w);
+        w->update = platform::detail::CombineRects(w->update, {c}, RGN_AND);
+        SendMessageW(w, WM_SIZE, 0, MAKELPARAM(WORD(c.right), WORD(c.bottom)));
     }
     if (moved)
         SendMessageW(w, WM_MOVE, 0, MAKELPARAM(WORD(r.left), WORD(r.top)));

@@ -1,7 +1,8 @@
 // The roll's tab and the ways to it as a person meets them: the roll shown whole in its view,
 // zoomed with the wheel and scrolled, and drawn after a zoom as a redraw draws it; a failed
-// import that leaves the window the person was in; a guide flicked out of the ruler; and a
-// cutter choice ended with Escape, which ends the send.
+// import that leaves the window the person was in; guides dragged out of the ruler, flicked,
+// overshooting the view or let go outside it; and a cutter choice ended with Escape, which ends
+// the send.
 #include "kelvane/tests/desktop/desktop_fixture.h"
 
 #include <algorithm>
@@ -11,17 +12,22 @@
 namespace desktop {
 namespace {
 
+// The pointer moved from from to to in even steps over the time given, the buttons as they are.
+void MoveAlong(XDesktop& screen, QPoint from, QPoint to, std::chrono::milliseconds over,
+               int steps = 25) {
+    for (int i = 1; i <= steps; ++i) {
+        std::this_thread::sleep_for(over / steps);
+        const QPoint at = from + (to - from) * i / steps;
+        screen.MoveNow(at.x(), at.y());
+    }
+}
+
 // The left button pressed at from, moved to to in steps over the time given, released there.
 void Drag(XDesktop& screen, QPoint from, QPoint to, std::chrono::milliseconds over) {
     screen.MoveNow(from.x(), from.y());
     std::this_thread::sleep_for(50ms);
     screen.Button(1, true);
-    constexpr int kSteps = 25;
-    for (int i = 1; i <= kSteps; ++i) {
-        std::this_thread::sleep_for(over / kSteps);
-        const QPoint at = from + (to - from) * i / kSteps;
-        screen.MoveNow(at.x(), at.y());
-    }
+    MoveAlong(screen, from, to, over);
     screen.Button(1, false);
 }
 
@@ -41,6 +47,19 @@ int CountInRow(const QImage& image, int y, int x1, int x2, QRgb colour) {
             ++n;
     }
     return n;
+}
+
+// Of the ink (the drawing's dark pixels) in one picture, the fraction still there in the other:
+// near 1 when the drawing stayed where it was, far less once it moved.
+double InkKept(const QImage& before, const QImage& after) {
+    long ink = 0, kept = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (qGray(before.pixel(x, y)) < 128) {
+                ++ink;
+                kept += qGray(after.pixel(x, y)) < 128 ? 1 : 0;
+            }
+    return ink ? double(kept) / double(ink) : 1.0;
 }
 
 class DesktopRoll : public DesktopTest {
@@ -187,6 +206,133 @@ TEST_F(DesktopRoll, AGuideFlickedOutOfTheRulerStaysWhereItWasLet) {
                 image->setPixel(x, y, qRgb(255, 0, 255));
     EXPECT_GT(SameFraction(a, b), 0.99) << "the drawing moved";
 }
+
+// Where a guide dragged out of the top ruler goes on its way, in the main window.
+enum class Spot {
+    Drawing,   // well inside the view
+    StatusBar, // below the view
+    ScrollBar, // the vertical scroll bar, right of the view
+    TabStrip,  // just above the ruler, outside the view
+};
+
+struct Leg {
+    Spot to;
+    std::chrono::milliseconds over;
+    // Held there until the view pans under the pointer.
+    bool untilPanned = false;
+};
+
+struct GuideDrag {
+    const char* name;
+    std::vector<Leg> path;
+    bool makesGuide; // where it was let go, in the drawing
+    bool pans;       // the drawing stays moved
+};
+
+void PrintTo(const GuideDrag& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DesktopRollGuide : public DesktopRoll, public ::testing::WithParamInterface<GuideDrag> {};
+
+// A guide is made where a drag let go of it inside the view, however the pointer got there;
+// let go outside the view it is dropped, and the view is where the drag found it. Only holding
+// it outside pans the drawing, and a guide brought back in after that stays where it was let go.
+TEST_P(DesktopRollGuide, IsMadeWhereItIsLetGoAndNoFlickPansTheDrawing) {
+    const GuideDrag& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenSign());
+    const ShownWindow main = MainWindow();
+    const QRect view(main.rect.x() + 30, main.rect.y() + 100, main.rect.width() - 60,
+                     main.rect.height() - 160);
+    const QImage before = Shown(view);
+    const int x = main.rect.x() + 600;
+    auto spot = [&](Spot s) {
+        switch (s) {
+        case Spot::Drawing:
+            return QPoint(x, main.rect.y() + 500);
+        case Spot::StatusBar:
+            return QPoint(x, main.rect.bottom() - 10);
+        case Spot::ScrollBar:
+            return QPoint(main.rect.right() - 8, main.rect.y() + 500);
+        case Spot::TabStrip:
+            break;
+        }
+        return QPoint(x, main.rect.y() + 62);
+    };
+    QPoint at(x, main.rect.y() + 85);
+    screen.MoveNow(at.x(), at.y());
+    std::this_thread::sleep_for(50ms);
+    screen.Button(1, true);
+    for (const Leg& leg : row.path) {
+        const QPoint to = spot(leg.to);
+        MoveAlong(screen, at, to, leg.over, std::max(1, int(leg.over / 20ms)));
+        at = to;
+        if (!leg.untilPanned)
+            continue;
+        bool panned = false;
+        for (auto end = std::chrono::steady_clock::now() + 10s;
+             !panned && std::chrono::steady_clock::now() < end;)
+            panned = InkKept(before, screen.Screen().copy(view)) < 0.8;
+        if (!panned)
+            screen.Button(1, false);
+        ASSERT_TRUE(panned) << "a guide held outside the view does not pan it";
+    }
+    screen.Button(1, false);
+    Shot("let-go");
+    // What stays is what a redraw draws.
+    screen.MoveNow(x, main.rect.y() + 300);
+    screen.Key("ctrl+r");
+    const QImage after = Shown(view);
+    Shot("redrawn");
+
+    auto guideNear = [&](const QImage& image, int row0, int row1) {
+        int best = 0;
+        for (int y = std::max(row0, 0); y <= std::min(row1, image.height() - 1); ++y)
+            best = std::max(best, CountInRow(image, y, 0, image.width(), qRgb(0, 0, 255)));
+        return best > image.width() / 3;
+    };
+    const int let = spot(Spot::Drawing).y() - view.y();
+    QImage a = before, b = after;
+    if (row.makesGuide) {
+        EXPECT_TRUE(guideNear(after, let - 6, let + 6)) << "no guide where the drag let go";
+        for (QImage* image : {&a, &b})
+            for (int y = std::max(let - 8, 0); y <= std::min(let + 8, image->height() - 1); ++y)
+                for (int xx = 0; xx < image->width(); ++xx)
+                    image->setPixel(xx, y, qRgb(255, 0, 255));
+    } else {
+        EXPECT_FALSE(guideNear(after, 0, after.height())) << "a guide let go outside was made";
+    }
+    if (row.pans)
+        EXPECT_LT(InkKept(a, b), 0.8) << "the drawing did not stay panned";
+    else
+        EXPECT_GT(InkKept(a, b), 0.97) << "the drawing moved";
+
+    if (!row.makesGuide) {
+        // Nor is one made out of sight: zoomed out, the view shows none.
+        screen.Type("ZZ");
+        const QImage out = Shown(view);
+        Shot("zoomed-out");
+        EXPECT_FALSE(guideNear(out, 0, out.height())) << "a guide let go outside was made";
+    }
+}
+
+const GuideDrag kGuideDrags[] = {
+    {"OvershootingTheViewAndComingBack",
+     {{Spot::StatusBar, 250ms}, {Spot::Drawing, 150ms}},
+     true,
+     false},
+    {"WaveringAboveTheRulerFirst", {{Spot::TabStrip, 40ms}, {Spot::Drawing, 400ms}}, true, false},
+    {"LetGoBelowTheView", {{Spot::StatusBar, 400ms}}, false, false},
+    {"LetGoOverTheScrollBar", {{Spot::ScrollBar, 400ms}}, false, false},
+    {"HeldBelowTheViewUntilItPansThenLetGoThere", {{Spot::StatusBar, 300ms, true}}, false, false},
+    {"HeldBelowTheViewUntilItPansThenBroughtBack",
+     {{Spot::StatusBar, 300ms, true}, {Spot::Drawing, 200ms}},
+     true,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, DesktopRollGuide, ::testing::ValuesIn(kGuideDrags),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DesktopRoll, EscapeOnTheCutterChoiceEndsTheSend) {
     Launch();

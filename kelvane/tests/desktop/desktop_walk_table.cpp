@@ -20,10 +20,6 @@ using S = CSorvaneView;
 // Met by the walk and not mended here (reported): Undo leaves the articles where the command
 // put them.
 constexpr const char* kUndoPlacement = "Undo does not put the articles back";
-constexpr const char* kViewMoved =
-    "shown again, the status bar leaves the drawing moved and Ctrl+A selects nothing";
-constexpr const char* kViewMovedByBar =
-    "shown again, the menu bar leaves the drawing moved: the view keeps no place over a resize";
 
 constexpr WalkRow kRows[] = {
     // Design
@@ -101,14 +97,14 @@ constexpr WalkRow kRows[] = {
     {V::ID_BACKGROUND_ON, Does::Toggle, 0, "the background colour", nullptr},
     {V::ID_BACKGROUND_COLOUR, Does::Dialog, 0, "the colour dialog", nullptr},
     // Options, Help
-    {AFX_IDW_STATUS_BAR, Does::Toggle, 0, "the status bar", kViewMoved},
+    {AFX_IDW_STATUS_BAR, Does::Toggle, 0, "the status bar", nullptr},
     {ID_SILENT_MODE, Does::Toggle, 0, "the mode's check mark", nullptr},
     {ID_OUTPUT_SETTINGS, Does::Dialog, 0, "the output settings sheet", nullptr},
     {ID_HELP_INDEX, Does::Dialog, 0, "the message that the help file is not there", nullptr},
     {ID_ABOUT, Does::Dialog, 0, "the about box", nullptr},
     // The toolbar menu
     {kelvane::ID_TOGGLE_MENU_BAR, Does::Toggle, 0,
-     "the menu bar; the toolbar menu on the toolbars brings it back", kViewMovedByBar},
+     "the menu bar; the toolbar menu on the toolbars brings it back", nullptr},
     {kelvane::ID_MAIN_TOOLBAR, Does::Toggle, 0, "the main toolbar", nullptr},
 };
 
