@@ -2,6 +2,7 @@
 
 #include "platform/display/clipboard_bridge.h"
 #include "platform/display/presenter.h"
+#include "platform/display/stored_png.h"
 #include "platform/display/tool_tip_look.h"
 #include "platform/display/window_state.h"
 #include "platform/display/x11_colormap.h"
@@ -54,9 +55,6 @@ GlobalColours PaletteColours() {
         g.bitsPerPixel = screen->depth();
     return g;
 }
-
-// The image writer's quality at which a PNG is written without compression.
-constexpr int kStoredPng = 100;
 
 bool Configured(const char* name) {
     const char* v = std::getenv(name);
@@ -177,7 +175,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     }
     // Stored without compression: the picture is taken to be looked at or compared, and
     // compressing a busy design's picture takes longer than drawing it.
-    return !image.isNull() && image.save(QString::fromStdString(path), "PNG", kStoredPng);
+    return SaveStoredPng(image, path);
 }
 
 } // namespace platform::display
