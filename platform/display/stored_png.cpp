@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +16,9 @@ namespace {
 constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t kColourRgb = 2, kColourRgba = 6;
 constexpr uint8_t kFilterNone = 0;
-// A stored deflate block holds at most this many bytes.
+// A stored deflate block holds at most this many bytes, after a header of its own.
 constexpr size_t kMaxStoredBlock = 65535;
+constexpr size_t kStoredBlockHeader = 5;
 // The zlib header of a stream with a 32 KB window and no compression.
 constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
 constexpr size_t kMaxChunk = 0x7FFFFFFF;
@@ -75,18 +77,59 @@ struct Adler {
     uint32_t Value() const { return b << 16 | a; }
 };
 
-void PutBig(std::vector<uint8_t>& out, uint32_t v) {
-    out.insert(out.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-}
+// Writes the file in turn, chunk by chunk, summing each chunk's CRC as its bytes pass.
+class Writer {
+public:
+    explicit Writer(FILE* file) : m_file(file) { m_buffer.reserve(kBuffer); }
 
-// Appends a chunk of `type` whose data are out[from, end), made room for beforehand.
-void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t n) {
-    PutBig(out, uint32_t(n));
-    const size_t at = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + n);
-    PutBig(out, Crc(0, out.data() + at, n + 4));
-}
+    void Raw(const uint8_t* p, size_t n) {
+        while (n) {
+            const size_t take = std::min(n, kBuffer - m_buffer.size());
+            m_buffer.insert(m_buffer.end(), p, p + take);
+            if (m_inChunk)
+                m_crc = Crc(m_crc, p, take);
+            p += take;
+            n -= take;
+            if (m_buffer.size() == kBuffer)
+                Drain();
+        }
+    }
+    void Big(uint32_t v) {
+        const uint8_t b[] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        Raw(b, sizeof b);
+    }
+    void BeginChunk(const char* type, uint32_t length) {
+        Big(length);
+        m_inChunk = true;
+        m_crc = 0;
+        Raw(reinterpret_cast<const uint8_t*>(type), 4);
+    }
+    void EndChunk() {
+        m_inChunk = false;
+        Big(m_crc);
+    }
+    // False when any write failed.
+    bool Finish() {
+        Drain();
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t kBuffer = size_t(1) << 16;
+
+    void Drain() {
+        if (!m_buffer.empty() &&
+            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+            m_ok = false;
+        m_buffer.clear();
+    }
+
+    FILE* m_file;
+    std::vector<uint8_t> m_buffer;
+    uint32_t m_crc = 0;
+    bool m_inChunk = false;
+    bool m_ok = true;
+};
 
 } // namespace
 
@@ -94,21 +137,26 @@ bool SaveStoredPng(const QImage& image, const std::string& path) {
     if (image.isNull())
         return false;
     const bool alpha = image.hasAlphaChannel();
-    const QImage rows =
-        image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (rows.isNull())
+    // Read as 0xAARRGGBB words; a picture of the screen mostly is already.
+    const QImage::Format words = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage source = image.format() == words ? image : image.convertToFormat(words);
+    if (source.isNull())
         return false;
-    const uint32_t width = uint32_t(rows.width()), height = uint32_t(rows.height());
-    const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
-    const size_t raw = (rowBytes + 1) * height;
-    const size_t blocks = raw / kMaxStoredBlock + 1;
+    const uint32_t width = uint32_t(source.width()), height = uint32_t(source.height());
+    const size_t channels = alpha ? 4 : 3;
+    const size_t rowBytes = 1 + size_t(width) * channels; // led by its filter
+    const size_t raw = rowBytes * height;
+    const size_t blocks = (raw + kMaxStoredBlock - 1) / kMaxStoredBlock;
+    const size_t dataLength = sizeof kZlibHeader + raw + blocks * kStoredBlockHeader + 4;
     // The image data go in one chunk, whose length must fit in 31 bits.
-    if (raw + blocks * 5 + 16 > kMaxChunk)
+    if (dataLength > kMaxChunk)
         return false;
 
-    std::vector<uint8_t> out;
-    out.reserve(raw + blocks * 5 + 128);
-    out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file)
+        return false;
+    Writer out(file.get());
+    out.Raw(kSignature, sizeof kSignature);
     const uint8_t header[] = {uint8_t(width >> 24),
                               uint8_t(width >> 16),
                               uint8_t(width >> 8),
@@ -122,52 +170,52 @@ bool SaveStoredPng(const QImage& image, const std::string& path) {
                               0,
                               0,
                               0};
-    Chunk(out, "IHDR", header, sizeof header);
+    out.BeginChunk("IHDR", sizeof header);
+    out.Raw(header, sizeof header);
+    out.EndChunk();
 
-    // The image data: a zlib stream of stored blocks over the rows, each led by its filter.
-    PutBig(out, 0); // length, set below
-    const size_t dataAt = out.size();
-    out.insert(out.end(), {'I', 'D', 'A', 'T'});
-    out.insert(out.end(), std::begin(kZlibHeader), std::end(kZlibHeader));
+    // The image data: a zlib stream of stored blocks over the rows.
+    out.BeginChunk("IDAT", uint32_t(dataLength));
+    out.Raw(kZlibHeader, sizeof kZlibHeader);
     Adler adler;
     size_t left = raw, inBlock = 0;
-    auto put = [&](const uint8_t* p, size_t n) {
-        while (n) {
+    std::vector<uint8_t> row(rowBytes);
+    row[0] = kFilterNone;
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(int(y)));
+        uint8_t* to = row.data() + 1;
+        for (uint32_t x = 0; x < width; ++x, to += channels) {
+            const QRgb c = pixels[x];
+            to[0] = uint8_t(qRed(c));
+            to[1] = uint8_t(qGreen(c));
+            to[2] = uint8_t(qBlue(c));
+            if (alpha)
+                to[3] = uint8_t(qAlpha(c));
+        }
+        adler.Add(row.data(), rowBytes);
+        for (size_t at = 0; at < rowBytes;) {
             if (inBlock == 0) {
-                const size_t size = left < kMaxStoredBlock ? left : kMaxStoredBlock;
+                const size_t size = std::min(left, kMaxStoredBlock);
                 const uint16_t len = uint16_t(size), nlen = uint16_t(~len);
-                out.insert(out.end(), {uint8_t(size == left ? 1 : 0), uint8_t(len),
-                                       uint8_t(len >> 8), uint8_t(nlen), uint8_t(nlen >> 8)});
+                const uint8_t head[kStoredBlockHeader] = {uint8_t(size == left ? 1 : 0),
+                                                          uint8_t(len), uint8_t(len >> 8),
+                                                          uint8_t(nlen), uint8_t(nlen >> 8)};
+                out.Raw(head, sizeof head);
                 inBlock = size;
             }
-            const size_t take = n < inBlock ? n : inBlock;
-            out.insert(out.end(), p, p + take);
-            p += take;
-            n -= take;
+            const size_t take = std::min(rowBytes - at, inBlock);
+            out.Raw(row.data() + at, take);
+            at += take;
             inBlock -= take;
             left -= take;
         }
-    };
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* line = rows.constScanLine(int(y));
-        put(&kFilterNone, 1);
-        put(line, rowBytes);
-        adler.Add(&kFilterNone, 1);
-        adler.Add(line, rowBytes);
     }
-    PutBig(out, adler.Value());
-    const size_t dataLength = out.size() - dataAt - 4;
-    for (int k = 0; k < 4; ++k)
-        out[dataAt - 4 + size_t(k)] = uint8_t(dataLength >> (24 - 8 * k));
-    PutBig(out, Crc(0, out.data() + dataAt, dataLength + 4));
-    Chunk(out, "IEND", nullptr, 0);
-
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file)
-        return false;
-    if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size())
-        return false;
-    return std::fclose(file.release()) == 0;
+    out.Big(adler.Value());
+    out.EndChunk();
+    out.BeginChunk("IEND", 0);
+    out.EndChunk();
+    const bool written = out.Finish();
+    return std::fclose(file.release()) == 0 && written;
 }
 
 } // namespace platform::display
