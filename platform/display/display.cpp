@@ -150,7 +150,14 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     Flush();
     QImage image;
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        image = w->grab().toImage();
+        // What the window's store holds once the paints asked for are done: the pixels shown,
+        // without painting every widget again. Rendered afresh when there is no store.
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+        QWindow* handle = w->windowHandle();
+        if (QScreen* screen = handle && handle->isExposed() ? handle->screen() : nullptr)
+            image = screen->grabWindow(handle->winId()).toImage();
+        if (image.isNull())
+            image = w->grab().toImage();
     } else {
         // What the screen really shows: wait until the window is mapped and painted.
         for (int i = 0; i < 100 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i) {
