@@ -2,6 +2,7 @@
 
 #include "platform/display/clipboard_bridge.h"
 #include "platform/display/presenter.h"
+#include "platform/display/stored_png.h"
 #include "platform/display/tool_tip_look.h"
 #include "platform/display/window_state.h"
 #include "platform/display/x11_colormap.h"
@@ -54,9 +55,6 @@ GlobalColours PaletteColours() {
         g.bitsPerPixel = screen->depth();
     return g;
 }
-
-// The image writer's quality at which a PNG is written without compression.
-constexpr int kStoredPng = 100;
 
 bool Configured(const char* name) {
     const char* v = std::getenv(name);
@@ -152,7 +150,14 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     Flush();
     QImage image;
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        image = w->grab().toImage();
+        // What the window's store holds once the paints asked for are done: the pixels shown,
+        // without painting every widget again. Rendered afresh when there is no store.
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+        QWindow* handle = w->windowHandle();
+        if (QScreen* screen = handle && handle->isExposed() ? handle->screen() : nullptr)
+            image = screen->grabWindow(handle->winId()).toImage();
+        if (image.isNull())
+            image = w->grab().toImage();
     } else {
         // What the screen really shows: wait until the window is mapped and painted.
         for (int i = 0; i < 100 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i) {
@@ -177,7 +182,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
     }
     // Stored without compression: the picture is taken to be looked at or compared, and
     // compressing a busy design's picture takes longer than drawing it.
-    return !image.isNull() && image.save(QString::fromStdString(path), "PNG", kStoredPng);
+    return SaveStoredPng(image, path);
 }
 
 } // namespace platform::display
