@@ -25,7 +25,10 @@ public:
             ++s;
         const Wide power = Wide(1) << (63 + s);
         m_magic = uint64_t(power / d + (power % d != 0));
-        m_shift = 63 + s;
+        // Past the product's low half the shift reads its high half alone: a plain shift where
+        // a wide one costs several steps, on every point a paint maps. A divisor of one (a
+        // shift of 63) keeps the dividend.
+        m_highShift = s - 1;
         m_zero = false;
     }
 
@@ -35,7 +38,7 @@ public:
         // |v * numerator| <= 2^62: with half the divisor added it stays below 2^63.
         const int64_t product = int64_t(v) * m_numerator;
         const uint64_t a = (product < 0 ? uint64_t(-product) : uint64_t(product)) + m_half;
-        const uint64_t q = uint64_t(Wide(a) * m_magic >> m_shift);
+        const uint64_t q = m_highShift < 0 ? a : uint64_t(Wide(a) * m_magic >> 64) >> m_highShift;
         if ((product < 0) != m_negative)
             return q > uint64_t(INT32_MAX) + 1 ? -1 : int(-int64_t(q));
         return q > uint64_t(INT32_MAX) ? -1 : int(q);
@@ -45,7 +48,7 @@ private:
     int64_t m_numerator = 0;
     uint64_t m_half = 0;
     uint64_t m_magic = 0;
-    int m_shift = 0;
+    int m_highShift = 0;
     bool m_negative = false;
     bool m_zero = true;
 };
