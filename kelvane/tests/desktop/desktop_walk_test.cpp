@@ -71,10 +71,19 @@ TEST_F(DesktopWalk, TheDesignAndOutputMenus) {
         Walk(s);
 }
 
-TEST_F(DesktopWalk, TheEditMenu) {
+// The Edit menu is the longest: its halves are walked apart, each well inside a test's time.
+TEST_F(DesktopWalk, TheEditMenusUpperHalf) {
     ASSERT_NO_FATAL_FAILURE(StartWithDesign());
-    for (const Step& s : BarSteps(kDesignMenu, 2, 3))
-        Walk(s);
+    const std::vector<Step> steps = BarSteps(kDesignMenu, 2, 3);
+    for (size_t i = 0; i < steps.size() / 2; ++i)
+        Walk(steps[i]);
+}
+
+TEST_F(DesktopWalk, TheEditMenusLowerHalf) {
+    ASSERT_NO_FATAL_FAILURE(StartWithDesign());
+    const std::vector<Step> steps = BarSteps(kDesignMenu, 2, 3);
+    for (size_t i = steps.size() / 2; i < steps.size(); ++i)
+        Walk(steps[i]);
 }
 
 TEST_F(DesktopWalk, TheViewToolsWindowOptionsAndHelpMenus) {
