@@ -37,13 +37,17 @@ namespace {
 thread_local CParallelDraw* t_active = nullptr;
 thread_local bool t_helpersDrawing = false;
 
-// The paint's thread draws an article in about half a helper's time (measured): its lines are
-// written by a thread of their own, a helper writes its own. The parts are sized so all end
-// together on a quiet machine; on a busy one, the paint's thread takes over what a helper has
-// not begun when it comes to that helper's part, rather than wait for it.
-constexpr size_t kOwnWeight = 2;
-constexpr size_t kHelperWeight = 1;
-constexpr int kMaxHelpers = 3;
+// The paint's part is half again a helper's: its lines are written by a thread of their own
+// (a helper writes its own), but it also serves the window while it paints, and on a design of
+// short paths it draws about as fast as a helper (measured: a share from once to twice a
+// helper's paints in the same time). The first helper, done early, draws the paint's part from
+// the back; on a busy machine the paint's thread takes over what a helper has not begun when
+// it comes to that helper's part, rather than wait for it.
+constexpr size_t kOwnWeight = 3;
+constexpr size_t kHelperWeight = 2;
+// With the paint's thread and the thread writing its lines, eight processors kept busy; more
+// helpers than that only wait for one another.
+constexpr int kMaxHelpers = 6;
 
 // Articles the paint's thread draws alone before helpers are called: a short row is over
 // before they would have started. A row known long gets them at once, once the background is
@@ -249,16 +253,15 @@ size_t Proposal(const Split& split, size_t at, int helpers) {
     return worth ? at + rest * kOwnWeight / total : n;
 }
 
-// The row behind the paint's part, `end` on, shared out among the helpers.
+// The row behind the paint's part, `end` on, shared out among the helpers in equal parts: a
+// helper done early helps the one below it from the back, and parts of falling length left
+// the first helpers drawing long after the last ones had nothing left to take (measured).
 void ShareOut(Split& split, size_t end, int helpers) {
     const size_t n = split.row.size();
-    // The last part has nobody to take it from the back: it is the shortest, and each before it
-    // a share longer (3:2:1 for three), so that a helper done early helps the one below it.
-    const size_t shares = size_t(helpers) * size_t(helpers + 1) / 2;
     const size_t rest = n - std::min(end, n);
     size_t first = std::min(end, n);
     for (int i = 0; i < helpers; ++i) {
-        const size_t last = i + 1 == helpers ? n : first + rest * size_t(helpers - i) / shares;
+        const size_t last = i + 1 == helpers ? n : first + rest / size_t(helpers);
         split.claims[size_t(i) + 1].Set(first, last);
         first = last;
     }
