@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -89,11 +90,34 @@ struct Setting {
 // it close to the middle, enough that taking them costs nothing beside drawing them.
 constexpr size_t kClaim = 8;
 
+// How long a helper's part may stand still, its helper having set out, before the paint's
+// thread takes over the rest: a helper drawing takes its next few articles every few
+// microseconds, one kept off its processor by a busy machine stands still for milliseconds.
+constexpr std::chrono::microseconds kStandstill{1000};
+
 // What one helper drew on: its own part, and under it the end of the part below.
 struct Layer {
     std::vector<uint32_t> pixels;
     RECT drawn{};
+    // Every pixel either untouched (0) or opaque, as its drawer found once done.
+    bool plain = false;
 };
+
+bool PlainPixel(uint32_t p) {
+    return p == 0 || p >= 0xFF000000u;
+}
+
+// Whether every pixel the layer's drawer set is opaque.
+bool PlainLayer(const Layer& layer, int width) {
+    const RECT& r = layer.drawn;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const uint32_t* row = layer.pixels.data() + size_t(y) * size_t(width);
+        for (LONG x = r.left; x < r.right; ++x)
+            if (!PlainPixel(row[x]))
+                return false;
+    }
+    return true;
+}
 
 // Layers laid over the paint one after another, merged first into the lowest of them when every
 // pixel of each is either untouched (0) or opaque: laid in turn they give each pixel the topmost
@@ -105,8 +129,9 @@ public:
         : m_layers(layers), m_width(size_t(width)), m_box(box),
           m_bands((size_t(box.bottom - box.top) + kBandRows - 1) / kBandRows) {}
 
-    // Run by each thread taking part, however many and whenever each starts: all check before
-    // any merges, so that a mixed pixel anywhere leaves every layer as it was.
+    // Run by each thread taking part, however many and whenever each starts: all check what
+    // their drawers did not before any merges, so that a mixed pixel anywhere leaves every
+    // layer as it was. Returns once every band is merged (or none will be).
     void Run() {
         for (size_t b; (b = m_nextCheck++) < m_bands; ++m_checked)
             if (!Plain(b))
@@ -115,10 +140,12 @@ public:
             std::this_thread::yield();
         if (m_mixed)
             return;
-        for (size_t b; (b = m_nextMerge++) < m_bands;)
+        for (size_t b; (b = m_nextMerge++) < m_bands; ++m_merged)
             Merge(b);
+        while (m_merged.load() < m_bands)
+            std::this_thread::yield();
     }
-    // After every thread's Run: whether the lowest layer now holds them all.
+    // After a thread's Run: whether the lowest layer now holds them all.
     bool Merged() const { return !m_mixed; }
 
 private:
@@ -134,10 +161,10 @@ private:
     bool Plain(size_t band) const {
         const size_t n = size_t(m_box.right - m_box.left);
         for (const Layer* layer : m_layers)
-            for (size_t y = First(band); y < End(band); ++y) {
+            for (size_t y = First(band); y < End(band) && !layer->plain; ++y) {
                 const uint32_t* row = Row(layer, y);
                 for (size_t x = 0; x < n; ++x)
-                    if (row[x] != 0 && row[x] < 0xFF000000u)
+                    if (!PlainPixel(row[x]))
                         return false;
             }
         return true;
@@ -157,7 +184,7 @@ private:
     const size_t m_width;
     const RECT m_box;
     const size_t m_bands;
-    std::atomic<size_t> m_nextCheck{0}, m_checked{0}, m_nextMerge{0};
+    std::atomic<size_t> m_nextCheck{0}, m_checked{0}, m_nextMerge{0}, m_merged{0};
     std::atomic<bool> m_mixed{false};
 };
 
@@ -181,8 +208,9 @@ struct Split {
     std::vector<Layer> layers;
     // Set when the paint's thread takes over the rest of a helper's part.
     std::array<std::atomic<bool>, kMaxHelpers + 1> yield{};
-    // Set as helper k sets out on its pixels.
+    // Set as helper k sets out on its pixels, and as it leaves its own part.
     std::array<std::atomic<bool>, kMaxHelpers> begun{};
+    std::array<std::atomic<bool>, kMaxHelpers + 1> ownDone{};
 
     void Take(size_t end) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -247,6 +275,7 @@ void DrawLayer(const Setting& s, Split& split, int k, CRowClaims& own, CRowClaim
                 a->OnDraw(s.view, &dc);
             }
         }
+        split.ownDone[size_t(k)] = true;
         surface.DrawUnder(true);
         going = true;
         while (going && !over() && (got = below.Back(kClaim, &first)) > 0) {
@@ -298,6 +327,9 @@ void DrawHelper(const Setting& s, Split& split, int k, const CParallelDraw::Thre
     split.begun[size_t(k)] = true;
     std::shared_ptr<void> kept = scope ? scope() : nullptr;
     DrawLayer(s, split, k, own, below);
+    // Found here while others still draw, not at the end.
+    Layer& layer = split.layers[size_t(k)];
+    layer.plain = PlainLayer(layer, s.width);
     kept.reset();
     // The wrappers this thread showed for handles are its own to let go.
     CGdiObject::DeleteTempMap();
@@ -564,12 +596,26 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         if (atEnd && unlaid.size() > 1) {
             run.reset();
             LayerMerge merge(unlaid, s.width, box);
+            // Once merged, the helpers let go of the layers above the lowest while it is laid.
+            auto letGo = [&](size_t start, size_t step) {
+                for (size_t i = start; i < unlaid.size(); i += step)
+                    std::vector<uint32_t>().swap(unlaid[i]->pixels);
+            };
             {
-                platform::HelperRun together(helpers, [&](int) { merge.Run(); });
+                // Merging is bound by memory: a few threads do, and fewer are waited for.
+                const int threads = (helpers + 1) / 2;
+                platform::HelperRun together(threads, [&](int i) {
+                    merge.Run();
+                    if (merge.Merged())
+                        letGo(size_t(i) + 1, size_t(threads));
+                });
                 merge.Run();
+                if (merge.Merged())
+                    layOver(*unlaid.front(), box);
             }
             if (merge.Merged()) {
-                layOver(*unlaid.front(), box);
+                for (Layer* layer : unlaid) // what no helper let go of
+                    std::vector<uint32_t>().swap(layer->pixels);
                 unlaid.clear();
             }
         }
@@ -581,13 +627,32 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     };
     // The last part has no helper below to take it from the back: this thread does, on pixels
     // of its own laid over the last helper's, while the helpers finish theirs. Then each helper
-    // is waited for, unless it has not set out yet: its part is taken over here.
+    // is waited for while its part goes on; the rest of a part whose helper has not set out, or
+    // stands still, is taken over here (helper and thread draw alike, but a wait leaves its
+    // pixels to be laid with the others').
+    auto follow = [&](int k) {
+        const CRowClaims& part = split.claims[size_t(k) + 1];
+        size_t left = part.Left();
+        auto moved = std::chrono::steady_clock::now();
+        while (split.begun[size_t(k)] && !split.ownDone[size_t(k)] && left > 0) {
+            std::this_thread::yield();
+            const size_t now = part.Left();
+            const auto when = std::chrono::steady_clock::now();
+            if (now != left) {
+                left = now;
+                moved = when;
+            } else if (when - moved > kStandstill) {
+                break;
+            }
+        }
+        if (left > 0)
+            split.yield[size_t(k)] = true;
+    };
     CRowClaims none;
     if (!split.claims[size_t(helpers)].Empty() && MakeLayer(s, split, helpers))
         DrawLayer(s, split, helpers, none, split.claims[size_t(helpers)]);
     for (int k = 0; k < helpers; ++k) {
-        if (!split.begun[size_t(k)])
-            split.yield[size_t(k)] = true;
+        follow(k);
         run->Wait(k);
         if (!split.claims[size_t(k)].Empty()) {
             lay(false);
