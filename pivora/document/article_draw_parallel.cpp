@@ -90,6 +90,10 @@ struct Setting {
 // it close to the middle, enough that taking them costs nothing beside drawing them.
 constexpr size_t kClaim = 8;
 
+// Pixels of a layer an article drawn pays for: faulting in and laying a pixel takes about a
+// 256th of an article's drawing (measured on short paths).
+constexpr size_t kPixelsPerArticle = 256;
+
 // How long a helper's part may stand still, its helper having set out, before the paint's
 // thread takes over the rest: a helper drawing takes its next few articles every few
 // microseconds, one kept off its processor by a busy machine stands still for milliseconds.
@@ -452,12 +456,18 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         return true;
     };
     // One processor is left to the thread writing this thread's lines.
-    const int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
+    int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
     if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
         return serialRest();
     auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
     if (!raster || raster->Width() <= 0 || raster->Height() <= 0 || (m_ready && !m_ready()))
         return serialRest();
+    // Pixels of a thread's own cost a page fault every 4 KB, and their lay: a helper is called
+    // only for a share of the row that pays for them.
+    const size_t perLayer =
+        std::max<size_t>(1, size_t(raster->Width()) * size_t(raster->Height()) / kPixelsPerArticle);
+    if (knownRow && knownRow->size() > drawn)
+        helpers = std::clamp(int((knownRow->size() - drawn) / perLayer), 1, helpers);
     // Extents taken lazily would be folded into the parent from several threads.
     parent->Extents(0);
 
@@ -649,7 +659,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             split.yield[size_t(k)] = true;
     };
     CRowClaims none;
-    if (!split.claims[size_t(helpers)].Empty() && MakeLayer(s, split, helpers))
+    if (split.claims[size_t(helpers)].Left() >= perLayer && MakeLayer(s, split, helpers))
         DrawLayer(s, split, helpers, none, split.claims[size_t(helpers)]);
     for (int k = 0; k < helpers; ++k) {
         follow(k);
