@@ -94,6 +94,11 @@ constexpr size_t kClaim = 8;
 // 256th of an article's drawing (measured on short paths).
 constexpr size_t kPixelsPerArticle = 256;
 
+// Articles a helper may have left of its own part when the paint's thread comes to it and
+// still be waited for: a helper often draws slower than the paint's thread, whose lines are
+// written by a thread of their own, and more is drawn sooner here (measured).
+constexpr size_t kWaitedFor = 256;
+
 // How long a helper's part may stand still, its helper having set out, before the paint's
 // thread takes over the rest: a helper drawing takes its next few articles every few
 // microseconds, one kept off its processor by a busy machine stands still for milliseconds.
@@ -637,14 +642,15 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     };
     // The last part has no helper below to take it from the back: this thread does, on pixels
     // of its own laid over the last helper's, while the helpers finish theirs. Then each helper
-    // is waited for while its part goes on; the rest of a part whose helper has not set out, or
-    // stands still, is taken over here (helper and thread draw alike, but a wait leaves its
-    // pixels to be laid with the others').
+    // close to the end of its part is waited for while the part goes on (the wait leaves its
+    // pixels to be laid with the others'); the rest of a part further from its end, or whose
+    // helper has not set out or stands still, is taken over here.
     auto follow = [&](int k) {
         const CRowClaims& part = split.claims[size_t(k) + 1];
         size_t left = part.Left();
         auto moved = std::chrono::steady_clock::now();
-        while (split.begun[size_t(k)] && !split.ownDone[size_t(k)] && left > 0) {
+        while (split.begun[size_t(k)] && !split.ownDone[size_t(k)] && left > 0 &&
+               left <= kWaitedFor) {
             std::this_thread::yield();
             const size_t now = part.Left();
             const auto when = std::chrono::steady_clock::now();
