@@ -45,8 +45,8 @@ thread_local bool t_helpersDrawing = false;
 // (a helper writes its own), but it also serves the window while it paints, and on a design of
 // short paths it draws about as fast as a helper (measured: a share from once to twice a
 // helper's paints in the same time). The first helper, done early, draws the paint's part from
-// the back; on a busy machine the paint's thread takes over what a helper has not begun when
-// it comes to that helper's part, rather than wait for it.
+// the back; the paint's thread, done early, takes over the rest of a helper's part that is not
+// close to its end when it comes to it, rather than wait for it.
 constexpr size_t kOwnWeight = 3;
 constexpr size_t kHelperWeight = 2;
 // With the paint's thread and the thread writing its lines, eight processors kept busy; more
