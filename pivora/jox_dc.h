@@ -169,6 +169,10 @@ public:
     static constexpr size_t kMaxKept = 8192;
     CPen* KeptPen(int style, int width, COLORREF colour);
     CBrush* KeptBrush(COLORREF colour);
+    // Whether selecting may go by handle, as the device selects: a paint context or a plain
+    // one (a thread's part of a paint). Other contexts may keep or refuse a selection of their
+    // own through SelectObject.
+    bool SelectsByHandle() const;
 
 protected:
     int m_drawMode = 0;
@@ -214,6 +218,9 @@ private:
     mutable Scales m_scales;
     // PlainLineTo's answer once asked (-1 before): the type never changes after construction.
     mutable signed char m_plainLineTo = -1;
+    // SelectsByHandle's answer once asked (-1 before): comparing types of different libraries
+    // compares their names, once for every path of a paint.
+    mutable signed char m_selectsByHandle = -1;
 
     const Scales& CurrentScales() const {
         if (m_scales.viewportExt != m_viewportExt || m_scales.windowExt != m_windowExt)
