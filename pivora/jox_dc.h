@@ -16,6 +16,7 @@
 
 class CArc;
 class CArticle;
+class CJoxPaintDC;
 class CWnd;
 
 // Which part of a view's client area a client context may draw on.
@@ -93,6 +94,9 @@ public:
     virtual void SetOrientation(CLpoint& from, CLpoint& to);
     virtual void fnSetClip(int clip) { m_clip = clip; }
     virtual int fnGetClip() { return m_clip; }
+    // The context as a paint's, else null: dynamic_cast's answer without its walk through the
+    // classes' names, asked more than once for every article a paint draws.
+    virtual CJoxPaintDC* PaintContext() { return nullptr; }
 
     // The own mapping, draw mode and options, clip flag and background colour: another context
     // given them draws the document as this one does.
