@@ -1,8 +1,8 @@
-// The design view at a busy shop's sizes: a full paint of 10,000 paths with grid and guides
-// into a 1920 x 1080 back buffer, beside the same outlines stroked straight onto a surface of
-// that size with one pen (strokes_only_ms; the ratio is what the design's walk, styles and
-// paths add); fitting and one zoom step over them, and the clipboard picture of the whole
-// drawing.
+// The design view at a busy shop's sizes: a full paint of 10,000 paths (and of 100,000, an
+// import's) with grid and guides into a 1920 x 1080 back buffer, beside the same outlines
+// stroked straight onto a surface of that size with one pen (strokes_only_ms; the ratio is what the
+// design's walk, styles and paths add); fitting and one zoom step over them, and the clipboard
+// picture of the whole drawing.
 #include "design/design_view.h"
 #include "design/design_page.h"
 #include "pivora/grid.h"
@@ -146,7 +146,7 @@ void BM_FullPaint(benchmark::State& state) {
     }
     versus.Report("strokes_only_ms", "ratio");
 }
-BENCHMARK(BM_FullPaint)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaint)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Fitting the design, with and without the repaint it asks for.
 void BM_ZoomResize(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 class CArc;
 class CArticle;
+class CJoxPaintDC;
 class CWnd;
 
 // Which part of a view's client area a client context may draw on.
@@ -93,6 +94,9 @@ public:
     virtual void SetOrientation(CLpoint& from, CLpoint& to);
     virtual void fnSetClip(int clip) { m_clip = clip; }
     virtual int fnGetClip() { return m_clip; }
+    // The context as a paint's, else null: dynamic_cast's answer without its walk through the
+    // classes' names, asked more than once for every article a paint draws.
+    virtual CJoxPaintDC* PaintContext() { return nullptr; }
 
     // The own mapping, draw mode and options, clip flag and background colour: another context
     // given them draws the document as this one does.
@@ -169,6 +173,10 @@ public:
     static constexpr size_t kMaxKept = 8192;
     CPen* KeptPen(int style, int width, COLORREF colour);
     CBrush* KeptBrush(COLORREF colour);
+    // Whether selecting may go by handle, as the device selects: a paint context or a plain
+    // one (a thread's part of a paint). Other contexts may keep or refuse a selection of their
+    // own through SelectObject.
+    bool SelectsByHandle() const;
 
 protected:
     int m_drawMode = 0;
@@ -214,6 +222,9 @@ private:
     mutable Scales m_scales;
     // PlainLineTo's answer once asked (-1 before): the type never changes after construction.
     mutable signed char m_plainLineTo = -1;
+    // SelectsByHandle's answer once asked (-1 before): comparing types of different libraries
+    // compares their names, once for every path of a paint.
+    mutable signed char m_selectsByHandle = -1;
 
     const Scales& CurrentScales() const {
         if (m_scales.viewportExt != m_viewportExt || m_scales.windowExt != m_windowExt)

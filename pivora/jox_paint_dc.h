@@ -14,6 +14,7 @@ public:
     // Throws CResourceException when painting cannot begin.
     explicit CJoxPaintDC(const CWnd* wnd);
     ~CJoxPaintDC() override;
+    CJoxPaintDC* PaintContext() override { return this; }
 
     CRgn* GetClipRgn() { return &m_clipRgn; }
     // Takes a device rectangle out of the region still to erase.

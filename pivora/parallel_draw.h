@@ -2,7 +2,8 @@
 // draws the first part; each further part is drawn by a helper thread on a context of its own
 // over pixels of its own, laid over the paint's afterwards, part by part in order, so what is
 // drawn later still covers what was drawn before. A helper done with its part draws the part
-// below from its back, under its own pixels, until it meets that part's drawer. An article goes
+// below from its back, under its own pixels, until it meets that part's drawer; the paint's
+// thread does so for the last part, on pixels of its own laid last. An article goes
 // to a helper only when it says it may be drawn on any thread (and from the back, only when
 // all it draws are thin lines of one colour); the first one that may not ends the helper's
 // run there, and the paint's context draws the rest of that run itself, in its turn.

@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <string_view>
-#include <typeinfo>
 
 // A name for FnDrawValue, measured while compiling.
 consteval std::wstring_view FnDrawName(const wchar_t* name) {
@@ -62,10 +61,9 @@ void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLOR
                 dc->StrokePath();
         }
     };
-    // A paint context, or a plain one (a thread's part of a paint), selects as the device does:
-    // by handle, without finding the wrappers of the objects it gives back, which cost more than
-    // a short path's lines. Other contexts may keep or refuse a selection of their own.
-    if (typeid(*dc) == typeid(CJoxPaintDC) || typeid(*dc) == typeid(CJoxDC)) {
+    // By handle where the context allows it: finding the wrappers of the objects given back
+    // costs more than a short path's lines.
+    if (dc->SelectsByHandle()) {
         const HGDIOBJ oldPen = dc->CDC::SelectObject(HGDIOBJ(pen->m_hObject));
         const HGDIOBJ oldBrush = dc->CDC::SelectObject(HGDIOBJ(brush->m_hObject));
         inPath();

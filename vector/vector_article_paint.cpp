@@ -13,7 +13,9 @@
 
 namespace {
 
-thread_local CVectorPaintValues* g_active = nullptr;
+// Read for every item drawn: in the block of thread data made at start, not looked up through
+// the loader (the library is never loaded later on).
+[[gnu::tls_model("initial-exec")]] thread_local CVectorPaintValues* g_active = nullptr;
 
 // A list held once for many articles: the article's own list lies inside the article.
 bool IsSharedList(const CArticle* a, const CStringArray* list) {

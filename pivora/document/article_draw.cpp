@@ -73,7 +73,7 @@ int CArticle::IntersectClipRect(CJoxView* view, CJoxDC* dc) {
 }
 
 void CArticle::ProcessBackground(CJoxView* view, CJoxDC* dc) {
-    auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
+    auto* paint = dc ? dc->PaintContext() : nullptr;
     if (!paint || !m_pParent)
         return;
     const bool erase = NeedBackgroundErase() || IsHidden() || (m_pItem && m_pItem->IsHidden());
@@ -89,7 +89,7 @@ void CArticle::ProcessBackground(CJoxView* view, CJoxDC* dc) {
 bool CArticle::InterruptOnDraw(CJoxView* view, CJoxDC* dc) {
     if (dc->GetCurrentStatus() < 0)
         return true;
-    auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
+    auto* paint = dc->PaintContext();
     if (!paint || !view || view->PaintDC() != dc)
         return false;
     if (dc->GetCurrentStatus() == 0 && paint->InputLookDue() && HIWORD(GetQueueStatus(QS_INPUT))) {
@@ -124,8 +124,7 @@ bool CArticle::InterruptOnDraw(CJoxView* view, CJoxDC* dc) {
 
 void CArticle::DrawChildren(CJoxView* view, CJoxDC* dc) {
     if (CParallelDraw* parallel = CParallelDraw::Active())
-        if (auto* paint = dynamic_cast<CJoxPaintDC*>(dc);
-            paint && parallel->DrawChildren(this, view, paint))
+        if (auto* paint = dc->PaintContext(); paint && parallel->DrawChildren(this, view, paint))
             return;
     CRowReadAhead ahead(m_pFirstChild);
     for (CTree* t = m_pFirstChild; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling()) {

@@ -9,7 +9,8 @@
 //
 // However the parts are sized, one thread is slower than another on a busy machine. A helper
 // done with its own part goes on with the part below it from the back, under what it drew;
-// the part's own drawer meets it there (see row_claims.h).
+// the part's own drawer meets it there (see row_claims.h). The last part has no helper below
+// it: the paint's thread, done with its own, takes that one from the back on pixels of its own.
 #include "pivora/parallel_draw.h"
 
 #include "pivora/article.h"
@@ -26,10 +27,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,13 +41,17 @@ namespace {
 thread_local CParallelDraw* t_active = nullptr;
 thread_local bool t_helpersDrawing = false;
 
-// The paint's thread draws an article in about half a helper's time (measured): its lines are
-// written by a thread of their own, a helper writes its own. The parts are sized so all end
-// together on a quiet machine; on a busy one, the paint's thread takes over what a helper has
-// not begun when it comes to that helper's part, rather than wait for it.
-constexpr size_t kOwnWeight = 2;
-constexpr size_t kHelperWeight = 1;
-constexpr int kMaxHelpers = 3;
+// The paint's part is half again a helper's: its lines are written by a thread of their own
+// (a helper writes its own), but it also serves the window while it paints, and on a design of
+// short paths it draws about as fast as a helper (measured: a share from once to twice a
+// helper's paints in the same time). The first helper, done early, draws the paint's part from
+// the back; the paint's thread, done early, takes over the rest of a helper's part that is not
+// close to its end when it comes to it, rather than wait for it.
+constexpr size_t kOwnWeight = 3;
+constexpr size_t kHelperWeight = 2;
+// With the paint's thread and the thread writing its lines, eight processors kept busy; more
+// helpers than that only wait for one another.
+constexpr int kMaxHelpers = 6;
 
 // Articles the paint's thread draws alone before helpers are called: a short row is over
 // before they would have started. A row known long gets them at once, once the background is
@@ -82,10 +90,111 @@ struct Setting {
 // it close to the middle, enough that taking them costs nothing beside drawing them.
 constexpr size_t kClaim = 8;
 
+// Pixels of a layer an article drawn pays for: faulting in and laying a pixel takes about a
+// 256th of an article's drawing (measured on short paths).
+constexpr size_t kPixelsPerArticle = 256;
+
+// Articles a helper may have left of its own part when the paint's thread comes to it and
+// still be waited for: a helper often draws slower than the paint's thread, whose lines are
+// written by a thread of their own, and more is drawn sooner here (measured).
+constexpr size_t kWaitedFor = 256;
+
+// How long a helper's part may stand still, its helper having set out, before the paint's
+// thread takes over the rest: a helper drawing takes its next few articles every few
+// microseconds, one kept off its processor by a busy machine stands still for milliseconds.
+constexpr std::chrono::microseconds kStandstill{1000};
+
 // What one helper drew on: its own part, and under it the end of the part below.
 struct Layer {
     std::vector<uint32_t> pixels;
     RECT drawn{};
+    // Every pixel either untouched (0) or opaque, as its drawer found once done.
+    bool plain = false;
+};
+
+bool PlainPixel(uint32_t p) {
+    return p == 0 || p >= 0xFF000000u;
+}
+
+// Whether every pixel the layer's drawer set is opaque.
+bool PlainLayer(const Layer& layer, int width) {
+    const RECT& r = layer.drawn;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const uint32_t* row = layer.pixels.data() + size_t(y) * size_t(width);
+        for (LONG x = r.left; x < r.right; ++x)
+            if (!PlainPixel(row[x]))
+                return false;
+    }
+    return true;
+}
+
+// Layers laid over the paint one after another, merged first into the lowest of them when every
+// pixel of each is either untouched (0) or opaque: laid in turn they give each pixel the topmost
+// layer's drawn there, and one lay of the merge, its rows shared out among several threads,
+// takes a fraction of the time of several lays on the paint's thread alone.
+class LayerMerge {
+public:
+    LayerMerge(const std::vector<Layer*>& layers, int width, const RECT& box)
+        : m_layers(layers), m_width(size_t(width)), m_box(box),
+          m_bands((size_t(box.bottom - box.top) + kBandRows - 1) / kBandRows) {}
+
+    // Run by each thread taking part, however many and whenever each starts: all check what
+    // their drawers did not before any merges, so that a mixed pixel anywhere leaves every
+    // layer as it was. Returns once every band is merged (or none will be).
+    void Run() {
+        for (size_t b; (b = m_nextCheck++) < m_bands; ++m_checked)
+            if (!Plain(b))
+                m_mixed = true;
+        while (m_checked.load() < m_bands)
+            std::this_thread::yield();
+        if (m_mixed)
+            return;
+        for (size_t b; (b = m_nextMerge++) < m_bands; ++m_merged)
+            Merge(b);
+        while (m_merged.load() < m_bands)
+            std::this_thread::yield();
+    }
+    // After a thread's Run: whether the lowest layer now holds them all.
+    bool Merged() const { return !m_mixed; }
+
+private:
+    static constexpr size_t kBandRows = 16;
+
+    uint32_t* Row(const Layer* layer, size_t y) const {
+        return const_cast<uint32_t*>(layer->pixels.data()) + y * m_width + size_t(m_box.left);
+    }
+    size_t First(size_t band) const { return size_t(m_box.top) + band * kBandRows; }
+    size_t End(size_t band) const {
+        return std::min(First(band) + kBandRows, size_t(m_box.bottom));
+    }
+    bool Plain(size_t band) const {
+        const size_t n = size_t(m_box.right - m_box.left);
+        for (const Layer* layer : m_layers)
+            for (size_t y = First(band); y < End(band) && !layer->plain; ++y) {
+                const uint32_t* row = Row(layer, y);
+                for (size_t x = 0; x < n; ++x)
+                    if (!PlainPixel(row[x]))
+                        return false;
+            }
+        return true;
+    }
+    void Merge(size_t band) const {
+        const size_t n = size_t(m_box.right - m_box.left);
+        for (size_t i = 1; i < m_layers.size(); ++i)
+            for (size_t y = First(band); y < End(band); ++y) {
+                uint32_t* to = Row(m_layers[0], y);
+                const uint32_t* from = Row(m_layers[i], y);
+                for (size_t x = 0; x < n; ++x)
+                    to[x] = from[x] ? from[x] : to[x];
+            }
+    }
+
+    const std::vector<Layer*>& m_layers;
+    const size_t m_width;
+    const RECT m_box;
+    const size_t m_bands;
+    std::atomic<size_t> m_nextCheck{0}, m_checked{0}, m_nextMerge{0}, m_merged{0};
+    std::atomic<bool> m_mixed{false};
 };
 
 // The split of one row between the paint's thread and the helpers.
@@ -104,9 +213,13 @@ struct Split {
     std::atomic<bool> stop{false};
     // The runs of the row: [0] the paint's thread's part when known at once, [k + 1] helper k's.
     std::array<CRowClaims, kMaxHelpers + 1> claims;
+    // [k] helper k's; the last, the paint thread's over the back of the last part.
     std::vector<Layer> layers;
     // Set when the paint's thread takes over the rest of a helper's part.
-    std::array<std::atomic<bool>, kMaxHelpers> yield{};
+    std::array<std::atomic<bool>, kMaxHelpers + 1> yield{};
+    // Set as helper k sets out on its pixels, and as it leaves its own part.
+    std::array<std::atomic<bool>, kMaxHelpers> begun{};
+    std::array<std::atomic<bool>, kMaxHelpers + 1> ownDone{};
 
     void Take(size_t end) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -129,87 +242,103 @@ struct Split {
     }
 };
 
-// Helper k's work, on a context of its own over pixels of its own: its part in order, then
-// the part below it from the back, under what it drew. An article that may not be drawn here
-// ends either run there; what is left of it is given back to the paint's thread, which draws
-// it on its own context in its turn.
-void DrawHelper(const Setting& s, Split& split, int k, const CParallelDraw::ThreadScope& scope) {
+// Draws on a context of its own over pixels of its own (layer k): `own` in order, then `below`
+// from the back, under what it drew. An article that may not be drawn here ends either run
+// there; what is left of it is given back to the paint's thread, which draws it on its own
+// context in its turn.
+void DrawLayer(const Setting& s, Split& split, int k, CRowClaims& own, CRowClaims& below) {
     const std::vector<CTree*>& row = split.row;
-    CRowClaims& own = split.claims[size_t(k) + 1];
-    CRowClaims& below = split.claims[size_t(k)];
     Layer& layer = split.layers[size_t(k)];
     const std::atomic<bool>& yield = split.yield[size_t(k)];
     auto over = [&] {
         return split.stop.load(std::memory_order_relaxed) || yield.load(std::memory_order_relaxed);
     };
+    const int stride = s.width * 4;
+    platform::RasterSurface surface(layer.pixels.data(), s.width, s.height, 32, stride, false);
+    HDC hdc = platform::CreateSurfaceDC(&surface);
+    if (!hdc)
+        return;
+    {
+        CJoxDC dc;
+        dc.Attach(hdc);
+        dc.SetDrawingState(s.paint);
+        ::SetROP2(hdc, s.rop);
+        ::SetBkMode(hdc, s.bkMode);
+        ::SetPolyFillMode(hdc, s.polyFillMode);
+        ::SetBkColor(hdc, s.bkColour);
+        ::SetTextColor(hdc, s.textColour);
+        ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
+        bool going = true;
+        size_t first = 0, got = 0;
+        while (going && !over() && (got = own.Front(kClaim, &first)) > 0) {
+            for (size_t i = first; i < first + got; ++i) {
+                CRowReadAhead::Step(row, i, row.size());
+                auto* a = DynamicDowncast<CArticle>(row[i]);
+                if (!a || a->IsHidden())
+                    continue; // as DrawOne passes it
+                if (!a->DrawsOnAnyThread() || over()) {
+                    own.GiveBackFront(i);
+                    going = false;
+                    break;
+                }
+                a->OnDraw(s.view, &dc);
+            }
+        }
+        split.ownDone[size_t(k)] = true;
+        surface.DrawUnder(true);
+        going = true;
+        while (going && !over() && (got = below.Back(kClaim, &first)) > 0) {
+            for (size_t i = first + got; i-- > first;) {
+                CRowReadAhead::StepBack(row, i);
+                auto* a = DynamicDowncast<CArticle>(row[i]);
+                if (!a || a->IsHidden())
+                    continue;
+                bool drawn = false;
+                if (a->DrawsOnAnyThread() && !over()) {
+                    surface.BeginUnderArticle();
+                    a->OnDraw(s.view, &dc);
+                    drawn = surface.EndUnderArticle();
+                }
+                if (!drawn) {
+                    below.GiveBackBack(i + 1);
+                    going = false;
+                    break;
+                }
+            }
+        }
+        surface.DrawUnder(false);
+        dc.Detach();
+    }
+    ::DeleteDC(hdc);
+    surface.Flush();
+    layer.drawn = surface.DrawnBox();
+}
+
+// Pixels for layer k, all 0; false when there is no memory for them.
+bool MakeLayer(const Setting& s, Split& split, int k) {
+    try {
+        split.layers[size_t(k)].pixels.assign(size_t(s.width) * size_t(s.height), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Helper k's work: its part in order, then the part below it from the back.
+void DrawHelper(const Setting& s, Split& split, int k, const CParallelDraw::ThreadScope& scope) {
+    CRowClaims& own = split.claims[size_t(k) + 1];
+    CRowClaims& below = split.claims[size_t(k)];
     if (own.Empty() && below.Empty())
         return;
-    const int stride = s.width * 4;
-    try {
-        layer.pixels.assign(size_t(s.width) * size_t(s.height), 0);
-    } catch (const std::bad_alloc&) {
-        return; // nothing taken: the paint's thread draws it all, needing no such memory
-    }
+    // Nothing taken without memory: the paint's thread draws it all, needing no such memory.
+    if (!MakeLayer(s, split, k))
+        return;
+    split.begun[size_t(k)] = true;
     std::shared_ptr<void> kept = scope ? scope() : nullptr;
-    {
-        platform::RasterSurface surface(layer.pixels.data(), s.width, s.height, 32, stride, false);
-        HDC hdc = platform::CreateSurfaceDC(&surface);
-        if (!hdc)
-            return;
-        {
-            CJoxDC dc;
-            dc.Attach(hdc);
-            dc.SetDrawingState(s.paint);
-            ::SetROP2(hdc, s.rop);
-            ::SetBkMode(hdc, s.bkMode);
-            ::SetPolyFillMode(hdc, s.polyFillMode);
-            ::SetBkColor(hdc, s.bkColour);
-            ::SetTextColor(hdc, s.textColour);
-            ::IntersectClipRect(hdc, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
-            bool going = true;
-            size_t first = 0, got = 0;
-            while (going && !over() && (got = own.Front(kClaim, &first)) > 0) {
-                for (size_t i = first; i < first + got; ++i) {
-                    CRowReadAhead::Step(row, i, row.size());
-                    auto* a = DynamicDowncast<CArticle>(row[i]);
-                    if (!a || a->IsHidden())
-                        continue; // as DrawOne passes it
-                    if (!a->DrawsOnAnyThread() || over()) {
-                        own.GiveBackFront(i);
-                        going = false;
-                        break;
-                    }
-                    a->OnDraw(s.view, &dc);
-                }
-            }
-            surface.DrawUnder(true);
-            going = true;
-            while (going && !over() && (got = below.Back(kClaim, &first)) > 0) {
-                for (size_t i = first + got; i-- > first;) {
-                    CRowReadAhead::StepBack(row, i);
-                    auto* a = DynamicDowncast<CArticle>(row[i]);
-                    if (!a || a->IsHidden())
-                        continue;
-                    bool drawn = false;
-                    if (a->DrawsOnAnyThread() && !over()) {
-                        surface.BeginUnderArticle();
-                        a->OnDraw(s.view, &dc);
-                        drawn = surface.EndUnderArticle();
-                    }
-                    if (!drawn) {
-                        below.GiveBackBack(i + 1);
-                        going = false;
-                        break;
-                    }
-                }
-            }
-            surface.DrawUnder(false);
-            dc.Detach();
-        }
-        ::DeleteDC(hdc);
-        surface.Flush();
-        layer.drawn = surface.DrawnBox();
-    }
+    DrawLayer(s, split, k, own, below);
+    // Found here while others still draw, not at the end.
+    Layer& layer = split.layers[size_t(k)];
+    layer.plain = PlainLayer(layer, s.width);
     kept.reset();
     // The wrappers this thread showed for handles are its own to let go.
     CGdiObject::DeleteTempMap();
@@ -249,16 +378,15 @@ size_t Proposal(const Split& split, size_t at, int helpers) {
     return worth ? at + rest * kOwnWeight / total : n;
 }
 
-// The row behind the paint's part, `end` on, shared out among the helpers.
+// The row behind the paint's part, `end` on, shared out among the helpers in equal parts: a
+// helper done early helps the one below it from the back, and parts of falling length left
+// the first helpers drawing long after the last ones had nothing left to take (measured).
 void ShareOut(Split& split, size_t end, int helpers) {
     const size_t n = split.row.size();
-    // The last part has nobody to take it from the back: it is the shortest, and each before it
-    // a share longer (3:2:1 for three), so that a helper done early helps the one below it.
-    const size_t shares = size_t(helpers) * size_t(helpers + 1) / 2;
     const size_t rest = n - std::min(end, n);
     size_t first = std::min(end, n);
     for (int i = 0; i < helpers; ++i) {
-        const size_t last = i + 1 == helpers ? n : first + rest * size_t(helpers - i) / shares;
+        const size_t last = i + 1 == helpers ? n : first + rest / size_t(helpers);
         split.claims[size_t(i) + 1].Set(first, last);
         first = last;
     }
@@ -333,12 +461,18 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         return true;
     };
     // One processor is left to the thread writing this thread's lines.
-    const int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
+    int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
     if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
         return serialRest();
     auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
     if (!raster || raster->Width() <= 0 || raster->Height() <= 0 || (m_ready && !m_ready()))
         return serialRest();
+    // Pixels of a thread's own cost a page fault every 4 KB, and their lay: a helper is called
+    // only for a share of the row that pays for them.
+    const size_t perLayer =
+        std::max<size_t>(1, size_t(raster->Width()) * size_t(raster->Height()) / kPixelsPerArticle);
+    if (knownRow && knownRow->size() > drawn)
+        helpers = std::clamp(int((knownRow->size() - drawn) / perLayer), 1, helpers);
     // Extents taken lazily would be folded into the parent from several threads.
     parent->Extents(0);
 
@@ -354,7 +488,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
               dc->GetTextColor()};
     ::GetClipBox(dc->m_hDC, &s.clip);
     Split split;
-    split.layers.resize(size_t(helpers));
+    split.layers.resize(size_t(helpers) + 1);
     // The rest of the row as the extents fold saw it, when it did: no walk, the parts set now.
     bool known = false;
     if (const std::vector<CTree*>* row = parent->KnownChildRow();
@@ -376,14 +510,15 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     const ThreadScope& scope = m_scope;
     CTree* const from = t;
     CTree* const last = parent->GetLastChild();
-    platform::HelperRun run(helpers, [&](int i) {
+    std::optional<platform::HelperRun> run;
+    run.emplace(helpers, [&](int i) {
         if (i == 0 && !known)
             WalkAndShare(from, last, split, helpers);
         else
             split.WaitShared();
         DrawHelper(s, split, i, scope);
     });
-    if (run.Started() != helpers)
+    if (run->Started() != helpers)
         return serialRest();
     // Whatever way this thread leaves, the helpers stop early and find the split taken.
     t_helpersDrawing = true;
@@ -420,7 +555,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     auto stopped = [&] {
         split.stop = true;
         for (int k = 0; k < helpers; ++k)
-            run.Wait(k);
+            run->Wait(k);
         for (size_t i = at; i < split.row.size() && dc->GetCurrentStatus() >= 0; ++i)
             DrawOne(split.row[i], view, dc);
         return true;
@@ -454,22 +589,108 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         }
     }
     // Part by part: what the helper gave back from under its pixels, its pixels, and what it
-    // left of its own part, which the next helper may be drawing from the back.
+    // left of its own part, which the next helper may be drawing from the back. Layers with
+    // nothing drawn here between them are laid together when anything is next drawn here, or
+    // at the end.
+    std::vector<Layer*> unlaid;
+    auto lay = [&](bool atEnd) {
+        RECT box{s.width, s.height, 0, 0};
+        for (const Layer* layer : unlaid) {
+            box.left = std::min(box.left, layer->drawn.left);
+            box.top = std::min(box.top, layer->drawn.top);
+            box.right = std::max(box.right, layer->drawn.right);
+            box.bottom = std::max(box.bottom, layer->drawn.bottom);
+        }
+        auto layOver = [&](const Layer& layer, const RECT& r) {
+            platform::OverlayPixels(dc->m_hDC, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                    layer.pixels.data() + size_t(r.top) * size_t(s.width) +
+                                        size_t(r.left),
+                                    s.width * 4);
+        };
+        // Only at the end are the helpers free to take part.
+        if (atEnd && unlaid.size() > 1) {
+            run.reset();
+            LayerMerge merge(unlaid, s.width, box);
+            // Once merged, the helpers let go of the layers above the lowest while it is laid.
+            auto letGo = [&](size_t start, size_t step) {
+                for (size_t i = start; i < unlaid.size(); i += step)
+                    std::vector<uint32_t>().swap(unlaid[i]->pixels);
+            };
+            {
+                // Merging is bound by memory: a few threads do, and fewer are waited for.
+                const int threads = (helpers + 1) / 2;
+                platform::HelperRun together(threads, [&](int i) {
+                    merge.Run();
+                    if (merge.Merged())
+                        letGo(size_t(i) + 1, size_t(threads));
+                });
+                merge.Run();
+                if (merge.Merged())
+                    layOver(*unlaid.front(), box);
+            }
+            if (merge.Merged()) {
+                for (Layer* layer : unlaid) // what no helper let go of
+                    std::vector<uint32_t>().swap(layer->pixels);
+                unlaid.clear();
+            }
+        }
+        for (Layer* layer : unlaid)
+            layOver(*layer, layer->drawn);
+        for (Layer* layer : unlaid)
+            std::vector<uint32_t>().swap(layer->pixels);
+        unlaid.clear();
+    };
+    // The last part has no helper below to take it from the back: this thread does, on pixels
+    // of its own laid over the last helper's, while the helpers finish theirs. Then each helper
+    // close to the end of its part is waited for while the part goes on (the wait leaves its
+    // pixels to be laid with the others'); the rest of a part further from its end, or whose
+    // helper has not set out or stands still, is taken over here.
+    auto follow = [&](int k) {
+        const CRowClaims& part = split.claims[size_t(k) + 1];
+        size_t left = part.Left();
+        auto moved = std::chrono::steady_clock::now();
+        while (split.begun[size_t(k)] && !split.ownDone[size_t(k)] && left > 0 &&
+               left <= kWaitedFor) {
+            std::this_thread::yield();
+            const size_t now = part.Left();
+            const auto when = std::chrono::steady_clock::now();
+            if (now != left) {
+                left = now;
+                moved = when;
+            } else if (when - moved > kStandstill) {
+                break;
+            }
+        }
+        if (left > 0)
+            split.yield[size_t(k)] = true;
+    };
+    CRowClaims none;
+    if (split.claims[size_t(helpers)].Left() >= perLayer && MakeLayer(s, split, helpers))
+        DrawLayer(s, split, helpers, none, split.claims[size_t(helpers)]);
     for (int k = 0; k < helpers; ++k) {
-        split.yield[size_t(k)] = true;
-        run.Wait(k);
-        if (!drawRun(split.claims[size_t(k)]))
-            return stopped();
+        follow(k);
+        run->Wait(k);
+        if (!split.claims[size_t(k)].Empty()) {
+            lay(false);
+            if (!drawRun(split.claims[size_t(k)]))
+                return stopped();
+        }
         Layer& layer = split.layers[size_t(k)];
         const RECT& box = layer.drawn;
         if (!layer.pixels.empty() && box.right > box.left && box.bottom > box.top)
-            platform::OverlayPixels(
-                dc->m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                layer.pixels.data() + size_t(box.top) * size_t(s.width) + size_t(box.left),
-                s.width * 4);
-        std::vector<uint32_t>().swap(layer.pixels);
-        if (!drawRun(split.claims[size_t(k) + 1]))
-            return stopped();
+            unlaid.push_back(&layer);
+        else
+            std::vector<uint32_t>().swap(layer.pixels);
+        if (!split.claims[size_t(k) + 1].Empty()) {
+            lay(false);
+            if (!drawRun(split.claims[size_t(k) + 1]))
+                return stopped();
+        }
     }
+    Layer& back = split.layers[size_t(helpers)];
+    if (!back.pixels.empty() && back.drawn.right > back.drawn.left &&
+        back.drawn.bottom > back.drawn.top)
+        unlaid.push_back(&back);
+    lay(true);
     return true;
 }

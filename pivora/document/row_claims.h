@@ -40,9 +40,11 @@ public:
 
     // Where the front is now: once none is left, where both met.
     size_t FrontNow() const { return FrontOf(m_ends.load()); }
-    bool Empty() const {
+    bool Empty() const { return Left() == 0; }
+    // How many articles are left to take.
+    size_t Left() const {
         const uint64_t e = m_ends.load();
-        return FrontOf(e) >= BackOf(e);
+        return FrontOf(e) >= BackOf(e) ? 0 : BackOf(e) - FrontOf(e);
     }
 
 private:

@@ -266,6 +266,14 @@ bool CJoxDC::PlainLineTo() const {
     return m_plainLineTo != 0;
 }
 
+bool CJoxDC::SelectsByHandle() const {
+    if (m_selectsByHandle < 0) {
+        const std::type_info& type = typeid(*this);
+        m_selectsByHandle = type == typeid(CJoxDC) || type == typeid(CJoxPaintDC);
+    }
+    return m_selectsByHandle != 0;
+}
+
 void CJoxDC::PolylineTo(const POINT* pts, int count) {
     if (!pts || count <= 0)
         return;

@@ -26,7 +26,7 @@ public:
     CZigzagItem(const CWindow& box, COLORREF colour) : m_box(box), m_colour(colour) {}
     void OnDraw(CJoxView*, CJoxDC* dc) override {
         drawnOn = std::this_thread::get_id();
-        if (drawnOn == g_testThread) {
+        if (slowHere && drawnOn == g_testThread) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
             while (std::chrono::steady_clock::now() < until) {
             }
@@ -44,6 +44,7 @@ public:
     }
     std::thread::id drawnOn;
     bool twoColours = false;
+    bool slowHere = true;
 
 protected:
     CWindow RecalcExtents() override { return m_box; }
@@ -64,6 +65,28 @@ private:
 
 class ParallelDrawTest : public ViewTest {
 protected:
+    // Zigzags over one another in turn, each measured as an import places what it made: the
+    // row is then known. One may be for the paint's thread only, one hidden.
+    std::vector<CZigzagItem*> Fill(int count, int mainOnly, int hidden) {
+        std::vector<CZigzagItem*> items;
+        CArticle* root = page->RootArticle();
+        for (int i = 0; i < count; ++i) {
+            const LONG x = (i * 37 % 300) * 1000, y = (i * 53 % 220) * 1000;
+            auto* a = new CZigzagArticle(i != mainOnly);
+            auto* item = new CZigzagItem(CWindow(x, y, x + 40000, y + 30000),
+                                         RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
+            items.push_back(item);
+            a->Item(item);
+            if (i == hidden)
+                a->SetProperty(0x20, false);
+            root->AddChild(a);
+            a->InvExtents(1);
+        }
+        root->InvExtents(1);
+        for (CTree* t = root->GetFirstChild(); t; t = t->GetRsibling())
+            static_cast<CArticle*>(t)->Extents(0);
+        return items;
+    }
     std::vector<uint32_t> Paint(bool split) {
         view->InvalidateRect(nullptr, TRUE);
         if (split) {
@@ -91,25 +114,9 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
     // The paint's thread is slow, so the first helper, done with its own part, draws most of
     // the paint's part from the back, under its own, down to one zigzag of two colours, which
     // cannot be drawn so and is left to the paint's thread with all before it.
-    std::vector<CZigzagItem*> items;
     const int count = 9000, mainOnly = count - 1000, twoColours = 300;
-    for (int i = 0; i < count; ++i) {
-        const LONG x = (i * 37 % 300) * 1000, y = (i * 53 % 220) * 1000;
-        auto* a = new CZigzagArticle(i != mainOnly);
-        auto* item = new CZigzagItem(CWindow(x, y, x + 40000, y + 30000),
-                                     RGB(i % 251, (i * 7) % 253, (i * 13) % 255));
-        item->twoColours = i == twoColours;
-        items.push_back(item);
-        a->Item(item);
-        if (i == count - 5)
-            a->SetProperty(0x20, false);
-        root->AddChild(a);
-        a->InvExtents(1);
-    }
-    // Each measured in turn, as an import places what it made: the row is then known.
-    root->InvExtents(1);
-    for (CTree* t = root->GetFirstChild(); t; t = t->GetRsibling())
-        static_cast<CArticle*>(t)->Extents(0);
+    std::vector<CZigzagItem*> items = Fill(count, mainOnly, count - 5);
+    items[twoColours]->twoColours = true;
     const std::vector<uint32_t> alone = Paint(false);
     ASSERT_FALSE(alone.empty());
     // Split by the row the extents fold kept, then, after a link edit elsewhere has made that
@@ -141,6 +148,21 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
             EXPECT_GT(firstThirdElsewhere, 0) << "no helper drew the paint's part from the back";
         }
     }
+}
+
+// Every thread as quick as the others and every article theirs to draw: the helpers' pixels,
+// and the paint thread's own over the back of the last part, are laid over the paint together.
+TEST_F(ParallelDrawTest, ARowAllThreadsDrawPaintsAsOneThreadPaintsIt) {
+    if (platform::HelperRun::MaxTasks() < 2)
+        GTEST_SKIP() << "one processor: nothing to split";
+    Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
+    std::vector<CZigzagItem*> items = Fill(20000, -1, -1);
+    for (CZigzagItem* item : items)
+        item->slowHere = false;
+    const std::vector<uint32_t> alone = Paint(false);
+    ASSERT_FALSE(alone.empty());
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(Paint(true) == alone) << "the pixels differ, round " << round;
 }
 
 } // namespace

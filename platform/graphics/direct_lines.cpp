@@ -14,6 +14,14 @@ namespace platform::detail {
 
 namespace {
 
+// n / d as 64-bit division gives it; a short line's fits 32 bits, whose division costs a
+// fraction of the wide one's, once for every line.
+inline int64_t Quotient(int64_t n, int64_t d) {
+    if (n >= INT32_MIN && n <= INT32_MAX && d >= INT32_MIN && d <= INT32_MAX && d != -1)
+        return int32_t(n) / int32_t(d);
+    return n / d;
+}
+
 template <class Plot> void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
     int64_t x1 = int64_t(xa) * 64, y1 = int64_t(ya) * 64, x2 = int64_t(xb) * 64,
             y2 = int64_t(yb) * 64;
@@ -21,7 +29,7 @@ template <class Plot> void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
     if (dx < dy) {
         if (y1 > y2)
             std::swap(x1, x2), std::swap(y1, y2);
-        const int64_t inc = (x2 - x1) * 65536 / (y2 - y1);
+        const int64_t inc = Quotient((x2 - x1) * 65536, y2 - y1);
         int64_t x = x1 * 1024, y = (y1 + 32) >> 6;
         const int64_t ys = (y2 + 32) >> 6;
         x += ((y * 64) + (inc > 0 ? 32 : 0) - y1) * inc >> 6;
@@ -30,7 +38,7 @@ template <class Plot> void StepLine(int xa, int ya, int xb, int yb, Plot plot) {
     } else {
         if (x1 > x2)
             std::swap(x1, x2), std::swap(y1, y2);
-        const int64_t inc = (y2 - y1) * 65536 / (x2 - x1);
+        const int64_t inc = Quotient((y2 - y1) * 65536, x2 - x1);
         int64_t y = y1 * 1024, x = (x1 + 32) >> 6;
         const int64_t xs = (x2 + 32) >> 6;
         y += ((x * 64) + (inc > 0 ? 32 : 0) - x1) * inc >> 6;
@@ -63,9 +71,9 @@ void EachSegment(const POINT* pts, const BYTE* types, int count, Segment&& segme
 constexpr size_t kHandOverPoints = 32768;
 constexpr size_t kMaxWaiting = 4;
 
-} // namespace
-
-bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
+// DirectSegment's work, inlined into the runs: a call per line of a few pixels costs as much as
+// its pixels.
+[[gnu::always_inline]] inline bool WriteSegment(const DirectTarget& t, POINT a, POINT b) {
     if (!t.Contains(a) || !t.Contains(b))
         return false;
     // The painter sets no pixel for a line without length with this pen; a design seen
@@ -85,8 +93,14 @@ bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
     return true;
 }
 
+} // namespace
+
+bool DirectSegment(const DirectTarget& t, POINT a, POINT b) {
+    return WriteSegment(t, a, b);
+}
+
 void DirectRun(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
-    EachSegment(pts, types, count, [&](POINT a, POINT b) { DirectSegment(t, a, b); });
+    EachSegment(pts, types, count, [&](POINT a, POINT b) { WriteSegment(t, a, b); });
 }
 
 void DirectRunUnder(const DirectTarget& t, const POINT* pts, const BYTE* types, int count,

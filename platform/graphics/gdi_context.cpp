@@ -236,7 +236,10 @@ int GetClipBox(HDC hdc, RECT* rect) {
     DcImpl* dc = Dc(hdc);
     if (!dc || !rect)
         return ERROR;
-    RECT box = dc->a.hasClip ? BoundingBox(dc->a.clip) : BoundingBox(WholeSurface(dc));
+    // The whole surface's box without a list made for it: a paint asks before every item.
+    RECT box = dc->a.hasClip ? BoundingBox(dc->a.clip)
+               : dc->surface ? RECT{0, 0, dc->surface->Width(), dc->surface->Height()}
+                             : RECT{0, 0, 0, 0};
     POINT a = ToLogical(dc, POINT{box.left, box.top}),
           b = ToLogical(dc, POINT{box.right, box.bottom});
     *rect = RECT{a.x, a.y, b.x, b.y};

@@ -169,7 +169,7 @@ BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
     }
     // One call for the whole run: the surface steps each line as LineTo would, and the window
     // is marked dirty once.
-    static thread_local std::vector<POINT> dev;
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<POINT> dev;
     dev.resize(size_t(count) + 1);
     dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
     for (DWORD i = 0; i < count; ++i)
@@ -224,7 +224,7 @@ BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
     if (!dc || !pts || count < 3 || count % 3 != 0)
         return FALSE;
     // Curves come a segment at a time while a design paints: no allocation per call.
-    static thread_local std::vector<POINT> dev;
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<POINT> dev;
     dev.resize(count + 1);
     dev[0] = ToDevice(dc, dc->a.cur.x, dc->a.cur.y);
     for (DWORD i = 0; i < count; ++i)
@@ -281,7 +281,8 @@ BOOL PolyDraw(HDC hdc, const POINT* pts, const BYTE* types, int count) {
         std::vector<POINT> pts;
         std::vector<BYTE> types;
     };
-    static thread_local Run kept;
+    // Read on every call: in the block of thread data made at start, as gdi_handles.cpp does.
+    [[gnu::tls_model("initial-exec")]] static thread_local Run kept;
     std::vector<POINT>& dev = kept.pts;
     std::vector<BYTE>& kinds = kept.types;
     dev.resize(size_t(count) + 1);

@@ -47,7 +47,10 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     case GdiOp::LineTo:
     case GdiOp::Polyline:
     case GdiOp::PolylineTo:
-        if (c.count < 2 || m.Queue(c.pts, m.RunTypes(c.count, PT_LINETO), c.count))
+        if (c.count < 2)
+            return;
+        if (const BYTE* types = m.RunTypes(c.count, PT_LINETO);
+            m.Queue(c.pts, types, c.count) || m.WriteNow(c.pts, types, c.count))
             return;
         m.FinishLines();
         for (int i = 1; i < c.count; ++i)
@@ -56,14 +59,16 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     // Lines and curves need the painter only for the lines that cannot be written directly.
     case GdiOp::PolyBezier:
     case GdiOp::PolyBezierTo:
-        if (c.count >= 4 && m.Queue(c.pts, m.RunTypes(c.count, PT_BEZIERTO), c.count))
-            return;
+        if (c.count >= 4)
+            if (const BYTE* types = m.RunTypes(c.count, PT_BEZIERTO);
+                m.Queue(c.pts, types, c.count) || m.WriteNow(c.pts, types, c.count))
+                return;
         m.FinishLines();
         for (int i = 1; i + 2 < c.count; i += 3)
             m.Curve(s, c.pts[i - 1], c.pts + i);
         return;
     case GdiOp::PolyDraw:
-        if (m.Queue(c.pts, c.types, c.count))
+        if (m.Queue(c.pts, c.types, c.count) || m.WriteNow(c.pts, c.types, c.count))
             return;
         m.FinishLines();
         for (int i = 1; i < c.count;) {

@@ -342,15 +342,29 @@ struct RasterSurface::Impl {
         return runTypes.data();
     }
 
-    // Queues the call when every point of it can be written directly.
-    bool Queue(const POINT* pts, const BYTE* types, int count) {
-        if (!direct || !queueable || count < 2)
-            return false;
+    bool AllInside(const POINT* pts, int count) const {
         for (int i = 0; i < count; ++i)
             if (!target.Contains(pts[i]))
                 return false;
+        return true;
+    }
+
+    // Queues the call when every point of it can be written directly.
+    bool Queue(const POINT* pts, const BYTE* types, int count) {
+        if (!direct || !queueable || count < 2 || !AllInside(pts, count))
+            return false;
         queue.Add(target, pts, types, count);
         queued = true;
+        return true;
+    }
+
+    // Writes the call at once when every point of it can be written directly: a surface that
+    // cannot queue still steps a path's lines without a call for each.
+    bool WriteNow(const POINT* pts, const BYTE* types, int count) {
+        if (!direct || count < 2 || !AllInside(pts, count))
+            return false;
+        FinishLines();
+        detail::DirectRun(target, pts, types, count);
         return true;
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,16 +83,23 @@ TEST(RasterSurface, XorDrawnTwiceRestoresEveryPixel) {
 // partly outside it.
 TEST(RasterSurface, DirectLinesMatchThePainterLineByLine) {
     const int w = 160, h = 120;
+    // A surface over pixels of someone else's (a thread's layer) writes its lines at once
+    // rather than queueing them.
     struct Case {
         int rop;
         bool clip;
-    } cases[] = {{R2_COPYPEN, false}, {R2_XORPEN, false}, {R2_COPYPEN, true}, {R2_XORPEN, true}};
+        bool foreign;
+    } cases[] = {{R2_COPYPEN, false, false}, {R2_XORPEN, false, false}, {R2_COPYPEN, true, false},
+                 {R2_XORPEN, true, false},   {R2_COPYPEN, false, true}, {R2_XORPEN, true, true}};
     for (const Case& c : cases) {
         std::vector<uint32_t> pixels[2];
         for (int direct = 0; direct < 2; ++direct) {
-            RasterSurface s(w, h);
-            s.SetDirectLines(direct != 0);
-            HDC dc = platform::CreateSurfaceDC(&s);
+            std::vector<uint32_t> bits(size_t(w) * h);
+            auto s = c.foreign
+                         ? std::make_unique<RasterSurface>(bits.data(), w, h, 32, w * 4, false)
+                         : std::make_unique<RasterSurface>(w, h);
+            s->SetDirectLines(direct != 0);
+            HDC dc = platform::CreateSurfaceDC(s.get());
             Pattern(dc, w, h);
             if (c.clip)
                 IntersectClipRect(dc, 10, 12, 150, 100);
@@ -136,11 +144,12 @@ TEST(RasterSurface, DirectLinesMatchThePainterLineByLine) {
             SelectObject(dc, old);
             DeleteObject(pen);
             DeleteDC(dc);
-            pixels[direct] = s.Pixels();
-            if (direct && c.rop == R2_XORPEN && c.clip)
-                s.SavePng(std::string(TEST_BINARY_DIR) + "/direct_lines_xor_clipped.png");
+            pixels[direct] = s->Pixels();
+            if (direct && c.rop == R2_XORPEN && c.clip && !c.foreign)
+                s->SavePng(std::string(TEST_BINARY_DIR) + "/direct_lines_xor_clipped.png");
         }
-        EXPECT_EQ(pixels[1], pixels[0]) << "rop " << c.rop << " clip " << c.clip;
+        EXPECT_EQ(pixels[1], pixels[0])
+            << "rop " << c.rop << " clip " << c.clip << " foreign " << c.foreign;
     }
 }
 
