@@ -238,25 +238,11 @@ TEST_F(PresenterTest, WithNothingShownAndNoTimerNothingCanArrive) {
     EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), -1);
 }
 
-// Counts the paints a widget is given.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 TEST_F(PresenterTest, ALookForInputAmidAPaintTakesTheInputAndShowsTheDrawingAtTheNextWait) {
     HWND w = MakeWindow(120, 80);
     QWidget* widget = Widget(w);
     ASSERT_NE(widget, nullptr);
-    PaintCounter counter;
-    widget->installEventFilter(&counter);
+    PaintCounter counter(widget);
     Log().clear();
     // A long paint draws part of the window, and the person moves the mouse meanwhile.
     HDC dc = GetDC(w);
@@ -282,7 +268,6 @@ TEST_F(PresenterTest, ALookForInputAmidAPaintTakesTheInputAndShowsTheDrawingAtTh
     EXPECT_GE(counter.paints, 1);
     const QImage shown = widget->grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::black));
-    widget->removeEventFilter(&counter);
 }
 
 } // namespace
