@@ -43,6 +43,8 @@ public:
     int CheckCancelButton();
     // 1 from the first press of Cancel on; readout line 0 then shows "!".
     int HasCancelled();
+    // The same without pumping, for a caller that just did (SetPos and the like).
+    int HasCancelledSincePump();
     void SetNoCancelButton(int noCancel) { m_noCancelButton = noCancel; }
     void SetCloseOnCancelON(bool on) { m_closeOnCancel = on; }
     void SetReadout(const wchar_t* text, UINT line);
@@ -61,6 +63,7 @@ protected:
     int m_step = 10;
     int m_cancelPressed = 0;
     int m_cancelled = 0;
+    int Cancelled(bool pump);
     bool m_ownerDisabled = false;
     int m_noCancelButton = 0;
     bool m_closeOnCancel = false;

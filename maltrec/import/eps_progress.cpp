@@ -35,8 +35,9 @@ bool CEpsProgress::Move(ULONGLONG done, ULONGLONG total) {
     m_nNextAt = total ? ((ULONGLONG(pos) + 1) * total + 99) / 100 : 0;
     if (pos == m_nPos)
         return false;
-    // Setting the bar pumps the window messages, so a press of Cancel is seen here.
+    // Setting the bar pumps the window messages, so a press of Cancel is seen here; one pump a
+    // step is enough.
     m_nPos = pos;
     m_pDialog->SetPos(pos);
-    return m_pDialog->HasCancelled() != 0;
+    return m_pDialog->HasCancelledSincePump() != 0;
 }

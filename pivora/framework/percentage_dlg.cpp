@@ -2,6 +2,8 @@
 
 #include "platform/system/clock.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CPercentageDlg, CDialog)
 
 namespace {
@@ -219,8 +221,16 @@ int CPercentageDlg::CheckCancelButton() {
 }
 
 int CPercentageDlg::HasCancelled() {
+    return Cancelled(true);
+}
+
+int CPercentageDlg::HasCancelledSincePump() {
+    return Cancelled(false);
+}
+
+int CPercentageDlg::Cancelled(bool pump) {
     if (!m_cancelled)
-        m_cancelled = CheckCancelButton();
+        m_cancelled = pump ? CheckCancelButton() : std::exchange(m_cancelPressed, 0);
     if (m_cancelled)
         SetReadout(L"!", 0);
     return m_cancelled;

@@ -66,6 +66,21 @@ TEST_F(Progress, CancelPressIsReportedOnceAndLatchedByHasCancelled) {
     EXPECT_EQ(line, L"!");
 }
 
+TEST_F(Progress, APressTakenInBySettingTheBarIsSeenWithoutAnotherPump) {
+    CPercentageDlg dlg;
+    ASSERT_EQ(dlg.Create(nullptr), 1);
+    dlg.SetPos(10);
+    EXPECT_EQ(dlg.HasCancelledSincePump(), 0);
+    dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(dlg.HasCancelledSincePump(), 0); // still in the queue
+    dlg.SetPos(20);
+    EXPECT_EQ(dlg.HasCancelledSincePump(), 1);
+    EXPECT_EQ(dlg.HasCancelled(), 1);
+    CString line;
+    dlg.GetReadout(line);
+    EXPECT_EQ(line, L"!");
+}
+
 TEST_F(Progress, CloseOnCancelEndsTheDialog) {
     CPercentageDlg dlg;
     dlg.SetCloseOnCancelON(true);

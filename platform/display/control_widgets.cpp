@@ -330,8 +330,14 @@ void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& sho
         int pos = int(SendMessageW(hwnd, PBM_GETPOS, 0, 0));
         if (p->minimum() != range.iLow || p->maximum() != range.iHigh)
             p->setRange(range.iLow, range.iHigh);
-        if (p->value() != pos)
+        if (p->value() != pos) {
+            // Qt paints a bar the moment its value moves; here it is painted with the window's
+            // other changes by the event loop's next pass, so a busy loop that reports progress
+            // pays one paint a frame instead of two.
+            p->setUpdatesEnabled(false);
             p->setValue(pos);
+            p->setUpdatesEnabled(true);
+        }
         break;
     }
     case ControlKind::Slider:

@@ -81,6 +81,13 @@ bool WaitThunk(ULONGLONG untilMs) {
     return g_instance && g_instance->Wait(untilMs);
 }
 
+void InputPollThunk() {
+    WatchTerminationRequests();
+    RearmDescriptorWatches();
+    if (g_instance)
+        g_instance->TakeInput();
+}
+
 int MessageBoxThunk(HWND owner, const ShownMessage& message) {
     return g_instance ? g_instance->ShowMessageBox(owner, message)
                       : DefaultMessageBoxAnswer(message.type);
@@ -116,6 +123,7 @@ Presenter::Presenter() {
     g_instance = this;
     SetWindowObserver(CreateHookThunk, DestroyHookThunk, this);
     SetMessageWaitHook(WaitThunk);
+    SetInputPollHook(InputPollThunk);
     InstallDescriptorWatcher(true);
     SetMessageBoxPresenter(MessageBoxThunk);
     SetFileDialogPresenter(ShowFileDialog);
@@ -136,6 +144,7 @@ Presenter::~Presenter() {
     MeasureDialogsInDisplayFont(false);
     SetWindowObserver(nullptr, nullptr, nullptr);
     SetMessageWaitHook(nullptr);
+    SetInputPollHook(nullptr);
     InstallDescriptorWatcher(false);
     SetMessageBoxPresenter(nullptr);
     SetFileDialogPresenter(nullptr);
@@ -229,7 +238,7 @@ void Presenter::Destroyed(HWND hwnd) {
                                  [&](const std::unique_ptr<Mirror>& p) { return p.get() == m; }));
 }
 
-void Presenter::Sync() {
+void Presenter::Sync(bool pictures) {
     if (m_syncing)
         return;
     m_syncing = true;
@@ -241,7 +250,7 @@ void Presenter::Sync() {
     for (HWND h : order) {
         auto it = m_byWindow.find(h);
         if (it != m_byWindow.end() && IsWindow(h))
-            Present(*it->second);
+            Present(*it->second, pictures);
     }
     // The model moved the activation (a dialog ended and gave it back to its owner): the window
     // manager is asked to follow, once per move, so the person's own choice is not fought.
@@ -262,7 +271,7 @@ void Presenter::Sync() {
     m_syncing = false;
 }
 
-void Presenter::Present(Mirror& m) {
+void Presenter::Present(Mirror& m, bool picture) {
     HWND h = m.hwnd;
     if (!m.topLevel && GetParent(h) != m.parent) {
         // Moved to another parent (a tab dragged to another group, for one).
@@ -386,7 +395,7 @@ void Presenter::Present(Mirror& m) {
         }
     }
     RECT dirty;
-    if (TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None)
+    if (picture && TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None)
         w->update(QRect(dirty.left, dirty.top + (m.topLevel ? top : 0), dirty.right - dirty.left,
                         dirty.bottom - dirty.top));
 }
@@ -640,6 +649,18 @@ bool Presenter::Wait(ULONGLONG untilMs) {
     RunDeferred();
     Sync();
     return true;
+}
+
+void Presenter::TakeInput() {
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    RunDeferred();
+    // The widgets follow the model at a frame's pace (input served amid a paint may change
+    // them), but what the model drew waits for the next wait: the window being painted would
+    // show half drawn, and be painted again once its paint is done.
+    if (std::chrono::steady_clock::now() - m_lastSync >= kSyncInterval)
+        Sync(false);
 }
 
 int Presenter::ShowMessageBox(HWND owner, const ShownMessage& message) {

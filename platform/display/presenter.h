@@ -34,10 +34,14 @@ public:
     static Presenter* Instance();
 
     QWidget* WidgetFor(HWND hwnd) const;
-    // Model to screen: geometry, visibility, enabling, texts, control state, dirty areas.
-    void Sync();
+    // Model to screen: geometry, visibility, enabling, texts, control state, and the areas the
+    // model drew unless pictures is false (they wait for the next sync that takes them).
+    void Sync(bool pictures = true);
     // The message wait hook: takes in Qt's events, waiting until untilMs unless it is 0.
     bool Wait(ULONGLONG untilMs);
+    // The quick look for input, asked amid long work (a paint): takes in Qt's events and
+    // leaves what the model drew for the next wait.
+    void TakeInput();
     // The person moved or resized a top-level window.
     void WidgetResized(HWND hwnd, const QRect& geometry);
     int ShowMessageBox(HWND owner, const ShownMessage& message);
@@ -81,7 +85,7 @@ private:
     friend class PresenterAccess;
     void Created(HWND hwnd);
     void Destroyed(HWND hwnd);
-    void Present(Mirror& m);
+    void Present(Mirror& m, bool picture);
     void MakeWidget(Mirror& m);
     void FirstShow(Mirror& m);
     HWND KeyboardGoesBackTo(const Mirror& m) const;

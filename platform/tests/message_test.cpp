@@ -1,9 +1,12 @@
 #include "platform/windowing/message.h"
 
 #include "platform/system/clock.h"
+#include "platform/windowing/queue_status.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +119,53 @@ TEST_F(MessageQueue, SendCallsAtOnceAndMessagesOfADestroyedWindowAreDropped) {
     EXPECT_FALSE(PostMessageW(wnd, WM_USER, 0, 0));
     EXPECT_EQ(SendMessageW(wnd, WM_USER, 0, 0), 0);
     wnd = nullptr;
+}
+
+// The display's hooks as a test records them: a look takes in the input the display holds.
+struct DisplayHooks {
+    static inline HWND target = nullptr;
+    static inline bool holding = false;
+    static inline int waits = 0, inputPolls = 0;
+    static void TakeHeld() {
+        if (std::exchange(holding, false))
+            PostMessageW(target, WM_MOUSEMOVE, 0, 0);
+    }
+    static bool Wait(ULONGLONG) {
+        ++waits;
+        TakeHeld();
+        return true;
+    }
+    static void InputPoll() {
+        ++inputPolls;
+        TakeHeld();
+    }
+};
+
+TEST_F(MessageQueue, TheQuickLookForInputAsksTheInputHookAndAFullLookTheWaitHook) {
+    DisplayHooks::target = wnd;
+    DisplayHooks::waits = DisplayHooks::inputPolls = 0;
+    DisplayHooks::holding = true;
+    platform::SetMessageWaitHook(DisplayHooks::Wait);
+    platform::SetInputPollHook(DisplayHooks::InputPoll);
+    // The quick look takes the display's input at most every few milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HIWORD(GetQueueStatus(QS_INPUT)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    }
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_INPUT)), QS_MOUSEMOVE);
+    EXPECT_GE(DisplayHooks::inputPolls, 1);
+    EXPECT_EQ(DisplayHooks::waits, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_MOUSEMOVE));
+    EXPECT_EQ(DisplayHooks::waits, 1);
+    // Without an input hook the quick look falls back on the wait hook.
+    platform::SetInputPollHook(nullptr);
+    DisplayHooks::holding = true;
+    while (HIWORD(GetQueueStatus(QS_INPUT)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    }
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_INPUT)), QS_MOUSEMOVE);
+    EXPECT_GE(DisplayHooks::waits, 2);
+    platform::SetMessageWaitHook(nullptr);
 }
 
 } // namespace

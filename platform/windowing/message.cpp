@@ -34,6 +34,7 @@ struct Queue {
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 0x7000;
     platform::MessageWaitHook wait = nullptr;
+    platform::InputPollHook inputPoll = nullptr;
     bool polling = false;
     int modalDepth = 0;
     std::chrono::steady_clock::time_point lastQuickPoll{};
@@ -113,7 +114,10 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
         if (!(remove & PM_NOYIELD) || now - q.lastQuickPoll >= kQuickPollInterval) {
             q.lastQuickPoll = now;
             q.polling = true;
-            q.wait(0);
+            if ((remove & PM_NOYIELD) && q.inputPoll)
+                q.inputPoll();
+            else
+                q.wait(0);
             q.polling = false;
         }
     }
@@ -254,6 +258,10 @@ namespace platform {
 
 void SetMessageWaitHook(MessageWaitHook hook) {
     Q().wait = hook;
+}
+
+void SetInputPollHook(InputPollHook hook) {
+    Q().inputPoll = hook;
 }
 
 namespace {

@@ -56,6 +56,11 @@ namespace platform {
 // the display holds already: every PeekMessage does that first.
 typedef bool (*MessageWaitHook)(ULONGLONG untilMs);
 void SetMessageWaitHook(MessageWaitHook hook);
+// Takes in the input the display holds without showing what the model drew: the quick look of
+// GetQueueStatus, asked amid a paint, where showing the window half drawn is wasted. Without
+// one, such a look asks the wait hook with 0.
+typedef void (*InputPollHook)();
+void SetInputPollHook(InputPollHook hook);
 // A descriptor the display watches while the loop waits: when it has something to read, msg is
 // posted to hwnd, so a program waiting for a peer sleeps instead of polling.
 struct DescriptorWatch {

@@ -71,6 +71,27 @@ TEST_F(ControlWidgetsTest, EachStandardControlBecomesItsWidget) {
     EXPECT_FALSE(l->isVisible());
 }
 
+TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNewValue) {
+    HWND frame = MakeWindow(300, 100);
+    HWND bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
+    SendMessageW(bar, PBM_SETPOS, 10, 0);
+    Pump();
+    auto* p = qobject_cast<QProgressBar*>(Widget(bar));
+    ASSERT_NE(p, nullptr);
+    PaintCounter counter(p);
+    // A busy loop reports progress: the bar takes the value and is painted with the window's
+    // other changes, not at once on its own.
+    SendMessageW(bar, PBM_SETPOS, 60, 0);
+    platform::display::Presenter::Instance()->Sync();
+    EXPECT_EQ(p->value(), 60);
+    EXPECT_EQ(counter.paints, 0);
+    Pump();
+    EXPECT_EQ(counter.paints, 1);
+    // One that stays is not painted again.
+    Pump();
+    EXPECT_EQ(counter.paints, 1);
+}
+
 TEST_F(ControlWidgetsTest, ClicksComeBackAsTheNotificationsAndTheModelKeepsTheState) {
     HWND frame = MakeWindow(300, 200);
     HWND push = Control(frame, WC_BUTTON, L"Go", BS_PUSHBUTTON, 20, 10);

@@ -20,6 +20,24 @@ struct Seen {
     LPARAM lp;
 };
 
+// Counts the paints a widget is given while it watches.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override;

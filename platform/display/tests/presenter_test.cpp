@@ -3,6 +3,7 @@
 #include "display_fixture.h"
 #include "platform/system/clock.h"
 #include "platform/windowing/dialog_template.h"
+#include "platform/windowing/queue_status.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -234,6 +236,38 @@ TEST_F(PresenterTest, ModelTimersFireWhileQtWaits) {
 TEST_F(PresenterTest, WithNothingShownAndNoTimerNothingCanArrive) {
     MSG msg;
     EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), -1);
+}
+
+TEST_F(PresenterTest, ALookForInputAmidAPaintTakesTheInputAndShowsTheDrawingAtTheNextWait) {
+    HWND w = MakeWindow(120, 80);
+    QWidget* widget = Widget(w);
+    ASSERT_NE(widget, nullptr);
+    PaintCounter counter(widget);
+    Log().clear();
+    // A long paint draws part of the window, and the person moves the mouse meanwhile.
+    HDC dc = GetDC(w);
+    RECT part{0, 0, 40, 30};
+    FillRect(dc, &part, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    const QPointF at(20, 20);
+    QCoreApplication::postEvent(widget,
+                                new QMouseEvent(QEvent::MouseMove, at, at, widget->mapToGlobal(at),
+                                                Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    // The paint asks whether input waits all along (a look is taken every few ms); it goes on
+    // for longer than the windows take to follow the model between two waits.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(5);
+    while (!HIWORD(GetQueueStatus(QS_INPUT)) && std::chrono::steady_clock::now() < deadline) {
+    }
+    while (std::chrono::steady_clock::now() < start + std::chrono::milliseconds(100))
+        GetQueueStatus(QS_INPUT);
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_MOUSEMOVE)), QS_MOUSEMOVE);
+    EXPECT_EQ(counter.paints, 0); // the half-drawn window is not shown
+    Pump();
+    EXPECT_EQ(Received({WM_MOUSEMOVE}).size(), 1u);
+    EXPECT_GE(counter.paints, 1);
+    const QImage shown = widget->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::black));
 }
 
 } // namespace
