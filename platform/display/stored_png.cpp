@@ -1,12 +1,17 @@
 #include "platform/display/stored_png.h"
 
+#include "platform/system/helper_threads.h"
+
 #include <QImage>
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace platform::display {
@@ -22,114 +27,28 @@ constexpr size_t kStoredBlockHeader = 5;
 // The zlib header of a stream with a 32 KB window and no compression.
 constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
 constexpr size_t kMaxChunk = 0x7FFFFFFF;
-constexpr uint32_t kAdlerBase = 65521;
-// Bytes summed before the Adler sums must be reduced to stay within 32 bits.
-constexpr size_t kAdlerRun = 5552;
+constexpr size_t kIhdrLength = 13;
+// A chunk's length and type before its data, its CRC after.
+constexpr size_t kChunkHead = 8, kChunkTail = 4;
+// Threads making the stored blocks: the sums and the copy are bound by memory beyond this.
+constexpr int kMaxThreads = 4;
 
-// CRC-32 tables for eight bytes a step.
-const std::array<std::array<uint32_t, 256>, 8>& CrcTables() {
-    static const auto tables = [] {
-        std::array<std::array<uint32_t, 256>, 8> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
-        }
-        for (uint32_t n = 0; n < 256; ++n)
-            for (size_t k = 1; k < 8; ++k)
-                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
-        return t;
-    }();
-    return tables;
+uint8_t* PutBig(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+    return p + 4;
 }
 
 uint32_t Crc(uint32_t crc, const uint8_t* p, size_t n) {
-    const auto& t = CrcTables();
-    crc = ~crc;
-    for (; n >= 8; n -= 8, p += 8) {
-        const uint32_t lo =
-            (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24) ^
-            crc;
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-              t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-    }
-    for (; n; --n, ++p)
-        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return uint32_t(crc32_z(crc, p, n));
 }
 
-struct Adler {
-    uint32_t a = 1, b = 0;
-    void Add(const uint8_t* p, size_t n) {
-        while (n) {
-            const size_t run = n < kAdlerRun ? n : kAdlerRun;
-            for (size_t i = 0; i < run; ++i) {
-                a += p[i];
-                b += a;
-            }
-            a %= kAdlerBase;
-            b %= kAdlerBase;
-            p += run;
-            n -= run;
-        }
-    }
-    uint32_t Value() const { return b << 16 | a; }
-};
-
-// Writes the file in turn, chunk by chunk, summing each chunk's CRC as its bytes pass.
-class Writer {
-public:
-    explicit Writer(FILE* file) : m_file(file) { m_buffer.reserve(kBuffer); }
-
-    void Raw(const uint8_t* p, size_t n) {
-        while (n) {
-            const size_t take = std::min(n, kBuffer - m_buffer.size());
-            m_buffer.insert(m_buffer.end(), p, p + take);
-            if (m_inChunk)
-                m_crc = Crc(m_crc, p, take);
-            p += take;
-            n -= take;
-            if (m_buffer.size() == kBuffer)
-                Drain();
-        }
-    }
-    void Big(uint32_t v) {
-        const uint8_t b[] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-        Raw(b, sizeof b);
-    }
-    void BeginChunk(const char* type, uint32_t length) {
-        Big(length);
-        m_inChunk = true;
-        m_crc = 0;
-        Raw(reinterpret_cast<const uint8_t*>(type), 4);
-    }
-    void EndChunk() {
-        m_inChunk = false;
-        Big(m_crc);
-    }
-    // False when any write failed.
-    bool Finish() {
-        Drain();
-        return m_ok;
-    }
-
-private:
-    static constexpr size_t kBuffer = size_t(1) << 16;
-
-    void Drain() {
-        if (!m_buffer.empty() &&
-            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
-            m_ok = false;
-        m_buffer.clear();
-    }
-
-    FILE* m_file;
-    std::vector<uint8_t> m_buffer;
-    uint32_t m_crc = 0;
-    bool m_inChunk = false;
-    bool m_ok = true;
-};
+// A chunk at `at`: its length, type and data already there; its CRC is written after them.
+uint8_t* EndChunk(uint8_t* at, size_t length) {
+    return PutBig(at + kChunkHead + length, Crc(0, at + 4, 4 + length));
+}
 
 } // namespace
 
@@ -152,70 +71,104 @@ bool SaveStoredPng(const QImage& image, const std::string& path) {
     if (dataLength > kMaxChunk)
         return false;
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file)
+    // The whole file is made in memory, its stored blocks on several threads at once, and
+    // written in one go.
+    const size_t ihdrAt = sizeof kSignature;
+    const size_t idatAt = ihdrAt + kChunkHead + kIhdrLength + kChunkTail;
+    const size_t blocksAt = idatAt + kChunkHead + sizeof kZlibHeader;
+    const size_t iendAt = idatAt + kChunkHead + dataLength + kChunkTail;
+    // Every byte is written below: left unset here, the pages are first touched by the threads.
+    const size_t fileSize = iendAt + kChunkHead + kChunkTail;
+    const std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[fileSize]);
+    if (!bytes)
         return false;
-    Writer out(file.get());
-    out.Raw(kSignature, sizeof kSignature);
-    const uint8_t header[] = {uint8_t(width >> 24),
-                              uint8_t(width >> 16),
-                              uint8_t(width >> 8),
-                              uint8_t(width),
-                              uint8_t(height >> 24),
-                              uint8_t(height >> 16),
-                              uint8_t(height >> 8),
-                              uint8_t(height),
-                              8,
-                              alpha ? kColourRgba : kColourRgb,
-                              0,
-                              0,
-                              0};
-    out.BeginChunk("IHDR", sizeof header);
-    out.Raw(header, sizeof header);
-    out.EndChunk();
+    uint8_t* const file = bytes.get();
+    std::copy(std::begin(kSignature), std::end(kSignature), file);
 
-    // The image data: a zlib stream of stored blocks over the rows.
-    out.BeginChunk("IDAT", uint32_t(dataLength));
-    out.Raw(kZlibHeader, sizeof kZlibHeader);
-    Adler adler;
-    size_t left = raw, inBlock = 0;
-    std::vector<uint8_t> row(rowBytes);
-    row[0] = kFilterNone;
-    for (uint32_t y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(int(y)));
-        uint8_t* to = row.data() + 1;
-        for (uint32_t x = 0; x < width; ++x, to += channels) {
-            const QRgb c = pixels[x];
-            to[0] = uint8_t(qRed(c));
-            to[1] = uint8_t(qGreen(c));
-            to[2] = uint8_t(qBlue(c));
-            if (alpha)
-                to[3] = uint8_t(qAlpha(c));
-        }
-        adler.Add(row.data(), rowBytes);
-        for (size_t at = 0; at < rowBytes;) {
-            if (inBlock == 0) {
-                const size_t size = std::min(left, kMaxStoredBlock);
-                const uint16_t len = uint16_t(size), nlen = uint16_t(~len);
-                const uint8_t head[kStoredBlockHeader] = {uint8_t(size == left ? 1 : 0),
-                                                          uint8_t(len), uint8_t(len >> 8),
-                                                          uint8_t(nlen), uint8_t(nlen >> 8)};
-                out.Raw(head, sizeof head);
-                inBlock = size;
+    uint8_t* p = PutBig(file + ihdrAt, uint32_t(kIhdrLength));
+    p = std::copy_n("IHDR", 4, p);
+    p = PutBig(p, width);
+    p = PutBig(p, height);
+    const uint8_t rest[] = {8, alpha ? kColourRgba : kColourRgb, 0, 0, 0};
+    std::copy(std::begin(rest), std::end(rest), p);
+    EndChunk(file + ihdrAt, kIhdrLength);
+
+    p = PutBig(file + idatAt, uint32_t(dataLength));
+    p = std::copy_n("IDAT", 4, p);
+    std::copy(std::begin(kZlibHeader), std::end(kZlibHeader), p);
+
+    // Block b: its header, then the raw bytes [b * kMaxStoredBlock, ...) of the rows, each led
+    // by its filter byte; with the Adler sum of those bytes and the CRC of the whole block.
+    struct Sums {
+        uint32_t adler = 0, crc = 0;
+    };
+    std::vector<Sums> sums(blocks);
+    std::atomic<size_t> next{0};
+    auto makeBlocks = [&](int) {
+        std::vector<uint8_t> row(rowBytes);
+        row[0] = kFilterNone;
+        uint32_t converted = UINT32_MAX;
+        for (size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const size_t from = b * kMaxStoredBlock;
+            const size_t size = std::min(raw - from, kMaxStoredBlock);
+            uint8_t* head = file + blocksAt + b * (kMaxStoredBlock + kStoredBlockHeader);
+            const uint16_t len = uint16_t(size), nlen = uint16_t(~len);
+            const uint8_t fields[kStoredBlockHeader] = {uint8_t(b + 1 == blocks ? 1 : 0),
+                                                        uint8_t(len), uint8_t(len >> 8),
+                                                        uint8_t(nlen), uint8_t(nlen >> 8)};
+            std::copy(std::begin(fields), std::end(fields), head);
+            uint8_t* to = head + kStoredBlockHeader;
+            for (size_t at = from; at < from + size;) {
+                const uint32_t y = uint32_t(at / rowBytes);
+                if (y != converted) {
+                    const auto* pixels =
+                        reinterpret_cast<const QRgb*>(source.constScanLine(int(y)));
+                    uint8_t* px = row.data() + 1;
+                    for (uint32_t x = 0; x < width; ++x, px += channels) {
+                        const QRgb c = pixels[x];
+                        px[0] = uint8_t(qRed(c));
+                        px[1] = uint8_t(qGreen(c));
+                        px[2] = uint8_t(qBlue(c));
+                        if (alpha)
+                            px[3] = uint8_t(qAlpha(c));
+                    }
+                    converted = y;
+                }
+                const size_t offset = at - size_t(y) * rowBytes;
+                const size_t take = std::min(rowBytes - offset, from + size - at);
+                to = std::copy_n(row.data() + offset, take, to);
+                at += take;
             }
-            const size_t take = std::min(rowBytes - at, inBlock);
-            out.Raw(row.data() + at, take);
-            at += take;
-            inBlock -= take;
-            left -= take;
+            sums[b].adler = uint32_t(adler32_z(1, head + kStoredBlockHeader, size));
+            sums[b].crc = Crc(0, head, kStoredBlockHeader + size);
         }
+    };
+    {
+        const int threads =
+            int(std::min<size_t>(blocks, size_t(std::min(kMaxThreads, HelperRun::MaxTasks() + 1))));
+        HelperRun helpers(std::max(threads - 1, 0), makeBlocks);
+        makeBlocks(0);
     }
-    out.Big(adler.Value());
-    out.EndChunk();
-    out.BeginChunk("IEND", 0);
-    out.EndChunk();
-    const bool written = out.Finish();
-    return std::fclose(file.release()) == 0 && written;
+    uint32_t adler = uint32_t(adler32_z(0, nullptr, 0));
+    uint32_t crc = Crc(0, file + idatAt + 4, 4 + sizeof kZlibHeader);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t size = std::min(raw - b * kMaxStoredBlock, kMaxStoredBlock);
+        adler = uint32_t(adler32_combine(adler, sums[b].adler, z_off_t(size)));
+        crc = uint32_t(crc32_combine(crc, sums[b].crc, z_off_t(size + kStoredBlockHeader)));
+    }
+    uint8_t* end = file + idatAt + kChunkHead + dataLength - 4;
+    PutBig(end, adler);
+    PutBig(end + 4, uint32_t(crc32_z(crc, end, 4)));
+
+    p = PutBig(file + iendAt, 0);
+    std::copy_n("IEND", 4, p);
+    EndChunk(file + iendAt, 0);
+
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!out)
+        return false;
+    const bool written = std::fwrite(file, 1, fileSize, out.get()) == fileSize;
+    return std::fclose(out.release()) == 0 && written;
 }
 
 } // namespace platform::display
