@@ -44,6 +44,10 @@ public:
     // input is then not served from inside the paint.
     static bool HelpersDrawing();
 
+    // Readies, on a thread of its own, the pixels a split paint of parent's children on a
+    // surface of that size would draw on: a view's first paint then finds them made.
+    static void PrepareLayers(const CArticle* parent, int width, int height);
+
     // Below this many children a paint is not split.
     static constexpr size_t kMinArticles = 4096;
 

@@ -14,6 +14,7 @@
 #include "pivora/parallel_draw.h"
 
 #include "pivora/article.h"
+#include "pivora/document/layer_pool.h"
 #include "pivora/document/row_claims.h"
 #include "pivora/jox_dc.h"
 #include "pivora/jox_paint_dc.h"
@@ -108,6 +109,8 @@ constexpr std::chrono::microseconds kStandstill{1000};
 struct Layer {
     std::vector<uint32_t> pixels;
     RECT drawn{};
+    // What may be set of the pixels: what was drawn, and where others were merged in.
+    RECT dirty{};
     // Every pixel either untouched (0) or opaque, as its drawer found once done.
     bool plain = false;
 };
@@ -312,16 +315,27 @@ void DrawLayer(const Setting& s, Split& split, int k, CRowClaims& own, CRowClaim
     ::DeleteDC(hdc);
     surface.Flush();
     layer.drawn = surface.DrawnBox();
+    layer.dirty = layer.drawn;
 }
 
 // Pixels for layer k, all 0; false when there is no memory for them.
 bool MakeLayer(const Setting& s, Split& split, int k) {
-    try {
-        split.layers[size_t(k)].pixels.assign(size_t(s.width) * size_t(s.height), 0);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    Layer& layer = split.layers[size_t(k)];
+    layer.pixels = CLayerPool::Take(size_t(s.width) * size_t(s.height));
+    return !layer.pixels.empty();
+}
+
+// The layer's pixels back to the pool, for the next paint.
+void LetGo(Layer& layer, int width) {
+    const RECT& d = layer.dirty;
+    if (d.right > d.left && d.bottom > d.top)
+        CLayerPool::GiveBack(std::move(layer.pixels),
+                             size_t(d.top) * size_t(width) + size_t(d.left),
+                             size_t(d.bottom - 1) * size_t(width) + size_t(d.right));
+    else
+        CLayerPool::GiveBack(std::move(layer.pixels), 0, 0);
+    layer.pixels.clear();
+    layer.dirty = RECT{};
 }
 
 // Helper k's work: its part in order, then the part below it from the back.
@@ -432,6 +446,37 @@ bool CParallelDraw::HelpersDrawing() {
     return t_helpersDrawing;
 }
 
+namespace {
+
+// Pixels of a thread's own cost a page fault every 4 KB, and their lay: a helper is called
+// only for a share of the row that pays for them.
+size_t PerLayer(int width, int height) {
+    return std::max<size_t>(1, size_t(width) * size_t(height) / kPixelsPerArticle);
+}
+
+// Helpers a paint may call; one processor is left to the thread writing its lines.
+int MostHelpers() {
+    return std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers);
+}
+
+// How many helpers a paint of a known row on a surface of that size calls.
+int HelpersFor(size_t articles, int width, int height) {
+    const int most = MostHelpers();
+    return most < 1 ? 0 : std::clamp(int(articles / PerLayer(width, height)), 1, most);
+}
+
+} // namespace
+
+void CParallelDraw::PrepareLayers(const CArticle* parent, int width, int height) {
+    const std::vector<CTree*>* row = parent ? parent->KnownChildRow() : nullptr;
+    if (!row || row->size() < kAloneKnownLong + kMinArticles || width <= 0 || height <= 0)
+        return;
+    // Each helper's, and the one the paint's thread draws the last part's back on.
+    const int helpers = HelpersFor(row->size() - kAloneKnownLong, width, height);
+    if (helpers > 0)
+        CLayerPool::Prepare(size_t(width) * size_t(height), helpers + 1);
+}
+
 bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* dc) {
     if (!parent || !view || !dc || view->PaintDC() != dc || dc->IsPrinting() ||
         dc->GetCurrentStatus() != 0)
@@ -460,19 +505,15 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         }
         return true;
     };
-    // One processor is left to the thread writing this thread's lines.
-    int helpers = t ? std::min(platform::HelperRun::MaxTasks() - 1, kMaxHelpers) : 0;
+    int helpers = t ? MostHelpers() : 0;
     if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
         return serialRest();
     auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
     if (!raster || raster->Width() <= 0 || raster->Height() <= 0 || (m_ready && !m_ready()))
         return serialRest();
-    // Pixels of a thread's own cost a page fault every 4 KB, and their lay: a helper is called
-    // only for a share of the row that pays for them.
-    const size_t perLayer =
-        std::max<size_t>(1, size_t(raster->Width()) * size_t(raster->Height()) / kPixelsPerArticle);
+    const size_t perLayer = PerLayer(raster->Width(), raster->Height());
     if (knownRow && knownRow->size() > drawn)
-        helpers = std::clamp(int((knownRow->size() - drawn) / perLayer), 1, helpers);
+        helpers = HelpersFor(knownRow->size() - drawn, raster->Width(), raster->Height());
     // Extents taken lazily would be folded into the parent from several threads.
     parent->Extents(0);
 
@@ -614,7 +655,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             // Once merged, the helpers let go of the layers above the lowest while it is laid.
             auto letGo = [&](size_t start, size_t step) {
                 for (size_t i = start; i < unlaid.size(); i += step)
-                    std::vector<uint32_t>().swap(unlaid[i]->pixels);
+                    LetGo(*unlaid[i], s.width);
             };
             {
                 // Merging is bound by memory: a few threads do, and fewer are waited for.
@@ -629,15 +670,19 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
                     layOver(*unlaid.front(), box);
             }
             if (merge.Merged()) {
+                RECT& d = unlaid.front()->dirty;
+                d = RECT{std::min(d.left, box.left), std::min(d.top, box.top),
+                         std::max(d.right, box.right), std::max(d.bottom, box.bottom)};
                 for (Layer* layer : unlaid) // what no helper let go of
-                    std::vector<uint32_t>().swap(layer->pixels);
+                    if (!layer->pixels.empty())
+                        LetGo(*layer, s.width);
                 unlaid.clear();
             }
         }
         for (Layer* layer : unlaid)
             layOver(*layer, layer->drawn);
         for (Layer* layer : unlaid)
-            std::vector<uint32_t>().swap(layer->pixels);
+            LetGo(*layer, s.width);
         unlaid.clear();
     };
     // The last part has no helper below to take it from the back: this thread does, on pixels
@@ -679,8 +724,8 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         const RECT& box = layer.drawn;
         if (!layer.pixels.empty() && box.right > box.left && box.bottom > box.top)
             unlaid.push_back(&layer);
-        else
-            std::vector<uint32_t>().swap(layer.pixels);
+        else if (!layer.pixels.empty())
+            LetGo(layer, s.width);
         if (!split.claims[size_t(k) + 1].Empty()) {
             lay(false);
             if (!drawRun(split.claims[size_t(k) + 1]))

@@ -7,6 +7,7 @@
 #include "pivora/jox_client_dc.h"
 #include "pivora/jox_page.h"
 #include "pivora/jox_paint_dc.h"
+#include "pivora/parallel_draw.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/windowing/colour_dialog.h"
 #include "platform/windowing/scroll_bar.h"
@@ -280,6 +281,8 @@ CJoxView::Placement CJoxView::CurrentPlacement(CSize client) const {
 
 void CJoxView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    if (CJoxPage* page = GetDocument())
+        CParallelDraw::PrepareLayers(page->RootArticle(), cx, cy);
     const CSize client(cx, cy);
     // Nothing moved the drawing since the last resize: a resize back to the size before it
     // restores the placement it had there.

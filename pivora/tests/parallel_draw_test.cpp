@@ -165,4 +165,22 @@ TEST_F(ParallelDrawTest, ARowAllThreadsDrawPaintsAsOneThreadPaintsIt) {
         EXPECT_TRUE(Paint(true) == alone) << "the pixels differ, round " << round;
 }
 
+// The pixels the helpers drew on are kept for the next paint: what they drew then shows nowhere
+// once the design changed.
+TEST_F(ParallelDrawTest, ASplitPaintAfterAnotherShowsNothingOfTheFirst) {
+    if (platform::HelperRun::MaxTasks() < 2)
+        GTEST_SKIP() << "one processor: nothing to split";
+    Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
+    std::vector<CZigzagItem*> items = Fill(20000, -1, -1);
+    for (CZigzagItem* item : items)
+        item->slowHere = false;
+    ASSERT_FALSE(Paint(true).empty());
+    // Every other zigzag of the second half hidden.
+    for (size_t i = items.size() / 2; i < items.size(); i += 2)
+        items[i]->GetArticle()->SetProperty(0x20, false);
+    const std::vector<uint32_t> alone = Paint(false);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_TRUE(Paint(true) == alone) << "the first paint's pixels show";
+}
+
 } // namespace
