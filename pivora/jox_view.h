@@ -111,6 +111,8 @@ public:
     void SetRelativeRulers(int on) { m_bRelativeRulers = on; }
     int RelativeRulers() const { return m_bRelativeRulers; }
     void ExcludeClipClient(CJoxDC* dc, ClientRegion region) const;
+    // Both rulers with their texts, guide marks and mouse marks; nothing without rulers.
+    void DrawRulers(CJoxDC* dc);
     void DrawRuler(CJoxDC* dc);
     void DrawRulerText(CJoxDC* dc);
     void DrawRulerPos(CJoxDC* dc, const CPoint& clientPoint);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CArticle;
 class CJoxPaintDC;
@@ -35,6 +36,11 @@ public:
     // The one open on this thread, null when none is.
     static CParallelDraw* Active();
 
+    // Drawing of the paint's own that lies apart from the row's pixels, run once, on the
+    // paint's thread: as soon as helpers draw a row, or by RunAside when none did.
+    void SetAside(std::function<void()> aside) { m_aside = std::move(aside); }
+    void RunAside();
+
     // Draws the children of `parent` on the view's paint context as DrawChildren would, split
     // across threads; false, having drawn nothing, when they are too few, no helper can be had
     // or the context cannot be split.
@@ -54,5 +60,6 @@ public:
 private:
     Ready m_ready;
     ThreadScope m_scope;
+    std::function<void()> m_aside;
     CParallelDraw* m_outer;
 };

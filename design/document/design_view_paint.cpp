@@ -73,7 +73,20 @@ void CDesignView::OnPaint() {
     // Surfaces are true colour: the page's palette needs no realising here.
     OnPrepareDC(&dc, nullptr);
     fnPrepareRenderBackground(&dc);
-    CJoxView::OnDraw(&dc);
+    // The rulers lie beside the design, each pixel either theirs or the design's: while helpers
+    // draw the design's paths, this thread draws the rulers, clipped to themselves.
+    CRgn paintClip;
+    paintClip.CreateRectRgn(0, 0, 0, 0);
+    const bool clipped = ::GetClipRgn(dc.m_hDC, HRGN(paintClip.m_hObject)) == 1;
+    auto drawRulers = [this, &dc, &paintClip, clipped] {
+        const int saved = dc.SaveDC();
+        dc.SelectClipRgn(clipped ? &paintClip : nullptr);
+        ExcludeClipClient(&dc, eClientRulers);
+        DrawRulers(&dc);
+        dc.RestoreDC(saved);
+    };
+    ExcludeClipClient(&dc, eClientDocument);
+    DrawExtents(&dc);
     dc.SetDrawMode(0);
     {
         CVectorPaintValues values;
@@ -83,7 +96,10 @@ void CDesignView::OnPaint() {
                                        std::make_shared<CVectorPaintValues>(
                                            CVectorPaintValues::OnAnotherThread{values}));
                                });
+        if (Ruler())
+            parallel.SetAside(drawRulers);
         page->OnDraw(this, &dc);
+        parallel.RunAside();
     }
     if (dc.EraseBackground()) {
         DrawGrid(&dc);

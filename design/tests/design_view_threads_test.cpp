@@ -112,6 +112,16 @@ TEST_F(DesignViewThreadsTest, ManyPathsLookTheSameOnOneProcessorAndOnSeveral) {
     const std::vector<uint32_t> kept = PaintAll();
     ASSERT_EQ(kept.size(), alone.size());
     EXPECT_EQ(differing(kept), 0u) << "split by the kept row";
+    // The rulers, drawn while the helpers draw, are there: their ticks and texts in black.
+    const CSize ruler = view->GetRulerSize();
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_GT(ruler.cy, 0);
+    size_t black = 0;
+    for (LONG y = 0; y < ruler.cy; ++y)
+        for (LONG x = ruler.cx; x < client.right; ++x)
+            black += (kept[size_t(y) * size_t(client.right) + size_t(x)] & 0xFFFFFFu) == 0;
+    EXPECT_GT(black, 50u) << "no ruler drawn";
     if (auto* s = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(view->m_hWnd)))
         s->SavePng(std::string(TEST_BINARY_DIR) + "/design_view_threads.png");
 }

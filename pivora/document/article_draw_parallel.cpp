@@ -35,6 +35,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -442,6 +443,11 @@ CParallelDraw* CParallelDraw::Active() {
     return t_active;
 }
 
+void CParallelDraw::RunAside() {
+    if (auto aside = std::exchange(m_aside, nullptr))
+        aside();
+}
+
 bool CParallelDraw::HelpersDrawing() {
     return t_helpersDrawing;
 }
@@ -572,6 +578,8 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
                 split.Take(0);
         }
     } leaving{split};
+    // While the helpers set out.
+    RunAside();
 
     // Draws here, in order, what is left of a run; false once the paint is stopped, `at` then
     // the first article of the row not drawn.

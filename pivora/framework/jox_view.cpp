@@ -616,14 +616,20 @@ void CJoxView::CalcWindowRect(RECT* rect, UINT adjustType) {
 
 void CJoxView::OnDraw(CJoxDC* dc) {
     if (m_bRuler) {
-        DrawRuler(dc);
-        DrawRulerText(dc);
-        DrawGuidesPos(dc);
-        m_bRulerMarks = 0;
-        DrawRulerPos(dc, m_ptRulerMark);
+        DrawRulers(dc);
         ExcludeClipClient(dc, eClientDocument);
     }
     DrawExtents(dc);
+}
+
+void CJoxView::DrawRulers(CJoxDC* dc) {
+    if (!m_bRuler)
+        return;
+    DrawRuler(dc);
+    DrawRulerText(dc);
+    DrawGuidesPos(dc);
+    m_bRulerMarks = 0;
+    DrawRulerPos(dc, m_ptRulerMark);
 }
 
 void CJoxView::OnDraw(CDC* dc) {
