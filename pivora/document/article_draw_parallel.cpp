@@ -106,6 +106,9 @@ constexpr size_t kWaitedFor = 256;
 // microseconds, one kept off its processor by a busy machine stands still for milliseconds.
 constexpr std::chrono::microseconds kStandstill{1000};
 
+// How long the paint's thread waits awake for a helper to finish before it sleeps until then.
+constexpr std::chrono::microseconds kWaitAwake{2000};
+
 // What one helper drew on: its own part, and under it the end of the part below.
 struct Layer {
     std::vector<uint32_t> pixels;
@@ -223,6 +226,8 @@ struct Split {
     std::array<std::atomic<bool>, kMaxHelpers + 1> yield{};
     // Set as helper k sets out on its pixels, and as it leaves its own part.
     std::array<std::atomic<bool>, kMaxHelpers> begun{};
+    // Set as helper k's task returns.
+    std::array<std::atomic<bool>, kMaxHelpers> finished{};
     std::array<std::atomic<bool>, kMaxHelpers + 1> ownDone{};
 
     void Take(size_t end) {
@@ -564,6 +569,7 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         else
             split.WaitShared();
         DrawHelper(s, split, i, scope);
+        split.finished[size_t(i)].store(true, std::memory_order_release);
     });
     if (run->Started() != helpers)
         return serialRest();
@@ -722,6 +728,12 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         DrawLayer(s, split, helpers, none, split.claims[size_t(helpers)]);
     for (int k = 0; k < helpers; ++k) {
         follow(k);
+        // A helper comes to its end about when this thread comes to it: waking from a sleep
+        // would take longer than the wait.
+        for (const auto until = std::chrono::steady_clock::now() + kWaitAwake;
+             !split.finished[size_t(k)].load(std::memory_order_acquire) &&
+             std::chrono::steady_clock::now() < until;)
+            std::this_thread::yield();
         run->Wait(k);
         if (!split.claims[size_t(k)].Empty()) {
             lay(false);
