@@ -11,6 +11,7 @@
 #include "platform/windowing/system_metrics.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
@@ -154,7 +155,13 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
         // without painting every widget again. Rendered afresh when there is no store.
         QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
         QWindow* handle = w->windowHandle();
-        if (QScreen* screen = handle && handle->isExposed() ? handle->screen() : nullptr)
+        // Read where the window's pixels are kept, without a copy of them.
+        QBackingStore* store = handle && handle->isExposed() ? w->backingStore() : nullptr;
+        QPaintDevice* kept = store ? store->paintDevice() : nullptr;
+        if (kept && kept->devType() == QInternal::Image &&
+            static_cast<QImage*>(kept)->size() == handle->size() * handle->devicePixelRatio())
+            image = *static_cast<QImage*>(kept);
+        else if (QScreen* screen = handle && handle->isExposed() ? handle->screen() : nullptr)
             image = screen->grabWindow(handle->winId()).toImage();
         if (image.isNull())
             image = w->grab().toImage();
