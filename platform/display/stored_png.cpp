@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace platform::display {
@@ -164,11 +165,19 @@ bool SaveStoredPng(const QImage& image, const std::string& path) {
     std::copy_n("IEND", 4, p);
     EndChunk(file + iendAt, 0);
 
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
+    // Written beside and renamed once whole: whoever waits for the picture never finds part of
+    // it, and a failed write leaves no file behind.
+    const std::string part = path + ".part";
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(part.c_str(), "wb"), std::fclose);
     if (!out)
         return false;
     const bool written = std::fwrite(file, 1, fileSize, out.get()) == fileSize;
-    return std::fclose(out.release()) == 0 && written;
+    if (std::fclose(out.release()) != 0 || !written ||
+        std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform::display

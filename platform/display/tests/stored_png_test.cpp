@@ -61,4 +61,18 @@ TEST(StoredPngTest, FailsWithoutAPlaceOrAPicture) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(StoredPngTest, APictureThatCannotBeWrittenWholeLeavesNoFile) {
+    // /dev/full takes the file's name and refuses its bytes.
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string dir = TempPath("-dir");
+    std::filesystem::create_directory(dir);
+    const std::string path = dir + "/picture.png";
+    std::filesystem::create_symlink("/dev/full", path + ".part");
+    EXPECT_FALSE(platform::display::SaveStoredPng(Pattern({64, 64, QImage::Format_RGB32}), path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".part")));
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
