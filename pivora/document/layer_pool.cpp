@@ -123,9 +123,13 @@ std::vector<uint32_t> CLayerPool::Take(size_t words) {
         }
         return std::move(k.pixels);
     }
-    // All of what the last paint set, beyond `words` too: it is not known again after this.
-    if (k.first < k.end)
-        std::memset(k.pixels.data() + k.first, 0, (k.end - k.first) * sizeof(uint32_t));
+    // All the pixels asked for are cleared, not only what the last paint set: a thread draws
+    // faster on pixels it has just written, which its processor's cache then holds. What the
+    // last paint set beyond them is cleared too, as it is not known again after this.
+    std::memset(k.pixels.data(), 0, words * sizeof(uint32_t));
+    if (k.end > words)
+        std::memset(k.pixels.data() + std::max(k.first, words), 0,
+                    (k.end - std::max(k.first, words)) * sizeof(uint32_t));
     return std::move(k.pixels);
 }
 

@@ -1,7 +1,7 @@
 // Pixels for the layers of a paint split across threads, kept from one paint to the next: fresh
 // memory costs a page fault every 4 KB (about a millisecond for a layer the size of a window),
-// more than clearing what the last paint drew on pixels already there. A view's first paint
-// finds them made on a thread of their own while the view waited for it.
+// several times the clearing of pixels already there. A view's first paint finds them made on a
+// thread of their own while the view waited for it.
 #pragma once
 
 #include <cstddef>
