@@ -1,6 +1,7 @@
 #include "platform/display/display.h"
 
 #include "platform/display/clipboard_bridge.h"
+#include "platform/display/font_warm_up.h"
 #include "platform/display/presenter.h"
 #include "platform/display/stored_png.h"
 #include "platform/display/tool_tip_look.h"
@@ -78,6 +79,7 @@ bool Start(int& argc, char** argv) {
     if (!QApplication::instance())
         S().app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    StartFontWarmUp();
     InstallDefaultColormaps();
     S().presenter = std::make_unique<Presenter>();
     MirrorScreens();
@@ -92,6 +94,7 @@ void Stop() {
     RemoveToolTipLook();
     S().presenter.reset();
     RemoveDefaultColormaps();
+    EndFontWarmUp();
     S().app.reset();
     ResetGlobalColours();
     SetMonitors({});

@@ -1,0 +1,13 @@
+// The desktop's fonts looked up on a thread of their own while the program starts: the first
+// text the frame shows would otherwise wait while the font configuration is read and every
+// installed font listed, which nothing before it needs.
+#pragma once
+
+namespace platform::display {
+
+// Starts the look-up; once, after the application object is made.
+void StartFontWarmUp();
+// Waits for it to end; before the application object goes.
+void EndFontWarmUp();
+
+} // namespace platform::display
