@@ -183,13 +183,34 @@ struct RasterSurface::Impl {
     }
     std::unique_ptr<QPainter> painter;
     bool flip = false;
-    // The state the line fields below were worked out for.
+    // The state the line fields below were worked out for. The generation leaves out the pen
+    // and brush (a paint selects them and back for every path): they are compared by value.
     const void* owner = nullptr;
     ULONGLONG generation = 0;
+    struct Selected {
+        int penStyle, penWidth;
+        COLORREF penColour;
+        UINT brushStyle;
+        COLORREF brushColour;
+        int brushHatch;
+        static Selected Of(const DrawState& s) {
+            return Selected{s.penStyle,   s.penWidth,    s.penColour,
+                            s.brushStyle, s.brushColour, s.brushHatch};
+        }
+        bool SamePen(const Selected& o) const {
+            return penStyle == o.penStyle && penWidth == o.penWidth && penColour == o.penColour;
+        }
+        bool SameBrush(const Selected& o) const {
+            return brushStyle == o.brushStyle && brushColour == o.brushColour &&
+                   brushHatch == o.brushHatch;
+        }
+    };
+    Selected selected{};
     // The state the painter's pen, brush, modes, clip and font were set for: lines written
     // straight into the pixels never need them, so they are set only for painter calls.
     const void* painterOwner = nullptr;
     ULONGLONG painterGeneration = 0;
+    Selected painterSelected{};
     bool nothing = false; // the current state draws nothing (empty clip or R2_NOP)
     int rop = R2_COPYPEN;
 
@@ -402,10 +423,12 @@ struct RasterSurface::Impl {
 
     // What every call needs: whether it draws at all, and how lines are written.
     void Apply(const DrawState& s) {
-        if (owner == s.owner && generation == s.generation)
+        const Selected now = Selected::Of(s);
+        if (owner == s.owner && generation == s.generation && selected.SamePen(now))
             return;
         owner = s.owner;
         generation = s.generation;
+        selected = now;
         rop = s.rop;
         nothing = s.rop == R2_NOP || (s.clip && s.clip->empty());
         int style = s.penStyle & PS_STYLE_MASK;
@@ -436,10 +459,13 @@ struct RasterSurface::Impl {
     // The painter with the pen, brush, modes, clip and font of the state.
     QPainter& Painter(const DrawState& s) {
         QPainter& p = P();
-        if (painterOwner == s.owner && painterGeneration == s.generation)
+        const Selected now = Selected::Of(s);
+        if (painterOwner == s.owner && painterGeneration == s.generation &&
+            painterSelected.SamePen(now) && painterSelected.SameBrush(now))
             return p;
         painterOwner = s.owner;
         painterGeneration = s.generation;
+        painterSelected = now;
         const int style = s.penStyle & PS_STYLE_MASK;
         // Pens, brushes and modes go to the painter only when they differ from what it has:
         // each set costs a state change in the paint engine, and most drawing changes one colour.
