@@ -275,24 +275,36 @@ struct RasterSurface::Impl {
     QRect drawn;
     bool drawnAll = false;
     void DrewAll() { drawnAll = true; }
+    // The box of a call's points, looked at once: it tells both what DrewLines notes and
+    // whether every point lies inside the target.
+    struct Box {
+        LONG l, t, r, b;
+    };
+    static Box BoxOf(const POINT* pts, int count) {
+        Box x{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+        for (int i = 1; i < count; ++i) {
+            x.l = std::min(x.l, pts[i].x), x.r = std::max(x.r, pts[i].x);
+            x.t = std::min(x.t, pts[i].y), x.b = std::max(x.b, pts[i].y);
+        }
+        return x;
+    }
+    bool Inside(const Box& x) const {
+        return x.l >= target.left && x.r <= target.right && x.t >= target.top &&
+               x.b <= target.bottom;
+    }
     // Thin lines keep within the box of their points and curves within that of their
-    // control points; a pixel more on each side covers the rounding.
-    void DrewLines(const POINT* pts, int count) {
+    // control points; a pixel more on each side covers the rounding. Null: a call without points.
+    void DrewLines(const Box* x) {
         if (drawnAll)
             return;
         // Only pixels of someone else's are laid over another surface: a window's own lines
         // are not worth the look at each point.
-        if (!direct || count < 1 || queueable) {
+        if (!direct || !x || queueable) {
             DrewAll();
             return;
         }
-        LONG l = pts[0].x, t = pts[0].y, r = l, b = t;
-        for (int i = 1; i < count; ++i) {
-            l = std::min(l, pts[i].x), r = std::max(r, pts[i].x);
-            t = std::min(t, pts[i].y), b = std::max(b, pts[i].y);
-        }
-        drawn |= QRect(QPoint(Clamp(l, kAreaLimit) - 1, Clamp(t, kAreaLimit) - 1),
-                       QPoint(Clamp(r, kAreaLimit) + 1, Clamp(b, kAreaLimit) + 1));
+        drawn |= QRect(QPoint(Clamp(x->l, kAreaLimit) - 1, Clamp(x->t, kAreaLimit) - 1),
+                       QPoint(Clamp(x->r, kAreaLimit) + 1, Clamp(x->b, kAreaLimit) + 1));
     }
     // Drawing under (see DrawUnder): the current article's colour and the pixels it set.
     struct Under {
@@ -329,15 +341,16 @@ struct RasterSurface::Impl {
         }
         bool fits = types && direct && !target.xorMode &&
                     (!under.coloured || target.colour == under.colour);
-        for (int i = 0; fits && i < c.count; ++i)
-            fits = target.Contains(c.pts[i]);
+        const Box box = fits && c.count > 0 ? BoxOf(c.pts, c.count) : Box{};
+        if (fits && c.count > 0)
+            fits = Inside(box);
         if (!fits) {
             under.refused = true;
             return;
         }
         under.coloured = true;
         under.colour = target.colour;
-        DrewLines(c.pts, c.count);
+        DrewLines(c.count > 0 ? &box : nullptr);
         detail::DirectRunUnder(target, c.pts, types, c.count, under.set);
     }
 
@@ -363,16 +376,10 @@ struct RasterSurface::Impl {
         return runTypes.data();
     }
 
-    bool AllInside(const POINT* pts, int count) const {
-        for (int i = 0; i < count; ++i)
-            if (!target.Contains(pts[i]))
-                return false;
-        return true;
-    }
-
-    // Queues the call when every point of it can be written directly.
-    bool Queue(const POINT* pts, const BYTE* types, int count) {
-        if (!direct || !queueable || count < 2 || !AllInside(pts, count))
+    // Queues the call when every point of it can be written directly (inside: every point lies
+    // inside the target).
+    bool Queue(const POINT* pts, const BYTE* types, int count, bool inside) {
+        if (!direct || !queueable || count < 2 || !inside)
             return false;
         queue.Add(target, pts, types, count);
         queued = true;
@@ -381,8 +388,8 @@ struct RasterSurface::Impl {
 
     // Writes the call at once when every point of it can be written directly: a surface that
     // cannot queue still steps a path's lines without a call for each.
-    bool WriteNow(const POINT* pts, const BYTE* types, int count) {
-        if (!direct || count < 2 || !AllInside(pts, count))
+    bool WriteNow(const POINT* pts, const BYTE* types, int count, bool inside) {
+        if (!direct || count < 2 || !inside)
             return false;
         FinishLines();
         detail::DirectRun(target, pts, types, count);
