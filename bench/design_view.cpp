@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 constexpr UINT kTemplateId = 28200;
@@ -131,20 +133,31 @@ struct Strokes {
     }
 };
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_FullPaint(benchmark::State& state) {
     const int n = int(state.range(0));
     Window w(n);
     Strokes strokes;
     bench::Versus versus(state);
+    // The CPU of all the paint's threads: on a shared machine a steadier figure than its time.
+    double cpuMs = 0;
     for (auto _ : state) {
+        const double cpu0 = ProcessCpuMs();
         versus.Ours([&] {
             CJoxView::SetRedrawAll(1);
             w.view->Invalidate(TRUE);
             w.view->UpdateWindow();
         });
+        cpuMs += ProcessCpuMs() - cpu0;
         versus.ReferenceWork([&] { strokes.Draw(n); });
     }
     versus.Report("strokes_only_ms", "ratio");
+    state.counters["paint_cpu_ms"] = state.iterations() ? cpuMs / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_FullPaint)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

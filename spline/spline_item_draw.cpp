@@ -87,9 +87,9 @@ void CSplineItem::OnDraw(CJoxView* view, CJoxDC* dc) {
     if (dc->GetDrawOption(kDrawOptionExact)) {
         width = 0;
     } else if (!dc->IsPrinting()) {
-        if (m_pArticle && FnDrawValue(m_pArticle, FnDrawName(kDashStyle), 0))
+        if (m_pArticle && FnPaintValue(m_pArticle, FnDrawName(kDashStyle), 0))
             style = PS_DASH;
-        if (m_pArticle && FnDrawValue(m_pArticle, FnDrawName(kDashStyleColourSet), 0))
+        if (m_pArticle && FnPaintValue(m_pArticle, FnDrawName(kDashStyleColourSet), 0))
             colour = COLORREF(m_pArticle->fnGetValue(kDashStyleColourRgb, 0));
         const int thickness = FnGetScreenVectorThickness(nullptr);
         if (thickness > 0)

@@ -34,20 +34,29 @@ inline int FnDrawValue(const CArticle* article, std::wstring_view name, int def)
 }
 
 // Runs draw with the pen and brush selected (the context's kept ones); nothing is drawn when
-// either cannot be made.
+// either cannot be made. draw gives lines only: the brush is for the path's fill.
 template <class Draw>
 void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLORREF fill,
                     Draw draw) {
+    // A context selecting by handle draws the lines as they come unless it hands paths to the
+    // device, and then fills nothing: a paint's needs no brush. Each context of a paint kept one
+    // for every colour it met, and selected it and back for every path.
+    const bool brushUsed = !dc->SelectsByHandle() || (dc->GetDrawMode() & CJoxDC::DRAW_PATHS);
     // Made only when the context keeps none: most paints never need them.
     std::optional<CPen> ownPen;
     std::optional<CBrush> ownBrush;
     CPen* pen = dc->KeptPen(penStyle, penWidth, line);
     if (!pen && ownPen.emplace().CreatePen(penStyle, penWidth, line))
         pen = &*ownPen;
-    CBrush* brush = dc->KeptBrush(fill);
-    if (!brush && ownBrush.emplace().CreateSolidBrush(fill))
-        brush = &*ownBrush;
-    if (!pen || !brush)
+    CBrush* brush = nullptr;
+    if (brushUsed) {
+        brush = dc->KeptBrush(fill);
+        if (!brush && ownBrush.emplace().CreateSolidBrush(fill))
+            brush = &*ownBrush;
+        if (!brush)
+            return;
+    }
+    if (!pen)
         return;
     auto inPath = [&] {
         if (dc->IncLevelCount() < 2)
@@ -65,10 +74,11 @@ void FnDrawItemPath(CJoxDC* dc, int penStyle, int penWidth, COLORREF line, COLOR
     // costs more than a short path's lines.
     if (dc->SelectsByHandle()) {
         const HGDIOBJ oldPen = dc->CDC::SelectObject(HGDIOBJ(pen->m_hObject));
-        const HGDIOBJ oldBrush = dc->CDC::SelectObject(HGDIOBJ(brush->m_hObject));
+        const HGDIOBJ oldBrush = brush ? dc->CDC::SelectObject(HGDIOBJ(brush->m_hObject)) : nullptr;
         inPath();
         dc->CDC::SelectObject(oldPen);
-        dc->CDC::SelectObject(oldBrush);
+        if (brush)
+            dc->CDC::SelectObject(oldBrush);
         return;
     }
     CPen* oldPen = dc->SelectObject(pen);

@@ -5,6 +5,7 @@
 #include "pivora/jox_page.h"
 #include "pivora/param_blk.h"
 #include "pivora/recent_two.h"
+#include "vector/item_path.h"
 #include "vector/vector_style_pb.h"
 
 #include <typeinfo>
@@ -40,6 +41,23 @@ struct StyleKeyHash {
     }
 };
 
+struct ValueKey {
+    const CStringArray* list;
+    const wchar_t* name;
+    size_t length;
+    int def;
+    bool operator==(const ValueKey&) const = default;
+};
+
+struct ValueKeyHash {
+    size_t operator()(const ValueKey& k) const noexcept {
+        const uint64_t v = reinterpret_cast<uintptr_t>(k.list) ^
+                           (reinterpret_cast<uintptr_t>(k.name) << 3) ^ (uint64_t(k.length) << 48) ^
+                           uint64_t(uint32_t(k.def)) << 17;
+        return size_t(v * 0x9E3779B97F4A7C15ull >> 7);
+    }
+};
+
 } // namespace
 
 struct CVectorPaintValues::Tables {
@@ -54,6 +72,10 @@ struct CVectorPaintValues::Tables {
     // The colours found last, and for what: articles side by side often share their styles.
     // Entries stay where they are while the table grows.
     RecentTwo<StyleKey, const Colours> recent;
+    // Named values by list and name: a path asks for the same two or three, of a list it
+    // shares with thousands of others.
+    std::unordered_map<ValueKey, int, ValueKeyHash> values;
+    RecentTwo<ValueKey, const int> recentValues;
 };
 
 CVectorPaintValues::CVectorPaintValues()
@@ -135,11 +157,34 @@ void CVectorPaintValues::GetColours(CVectorArticle* a, COLORREF& line, COLORREF&
     fill = found->fill;
 }
 
+int CVectorPaintValues::Value(const CArticle* a, std::wstring_view name, int def) {
+    const CStringArray* list = &a->Effects();
+    if (!IsSharedList(a, list))
+        return FnDrawValue(a, name, def);
+    Tables& t = *m_tables;
+    const ValueKey key{list, name.data(), name.size(), def};
+    const int* found = t.recentValues.Find(key);
+    if (!found) {
+        auto [it, added] = t.values.try_emplace(key);
+        if (added)
+            it->second = FnDrawValue(a, name, def);
+        found = &it->second;
+        t.recentValues.Keep(key, found);
+    }
+    return *found;
+}
+
 void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props) {
     if (CVectorPaintValues* v = CVectorPaintValues::Active(); v && a && props)
         v->GetVectorProperties(a, props);
     else
         CVectorArticle::GetVectorProperties(a, props);
+}
+
+int FnPaintValue(const CArticle* a, std::wstring_view name, int def) {
+    if (CVectorPaintValues* v = CVectorPaintValues::Active(); v && a)
+        return v->Value(a, name, def);
+    return FnDrawValue(a, name, def);
 }
 
 int FnPaintAutoFillMode() {

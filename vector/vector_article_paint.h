@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class CVectorPaintValues {
 public:
@@ -34,6 +35,9 @@ public:
     void GetVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props);
     // As the article's GetLineColour and GetFillColour answer.
     void GetColours(CVectorArticle* a, COLORREF& line, COLORREF& fill);
+    // A named value of the article as FnDrawValue reads it (name: a constant that outlives the
+    // paint).
+    int Value(const CArticle* a, std::wstring_view name, int def);
     // The "Auto Fill Mode" parameter.
     int AutoFillMode() const { return m_autoFillMode; }
 
@@ -47,4 +51,5 @@ private:
 // The article's properties through the values in force, or read as they stand without.
 void FnPaintVectorProperties(CVectorArticle* a, VECTOR_PROPERTIES_TYPE* props);
 void FnPaintColours(CVectorArticle* a, COLORREF& line, COLORREF& fill);
+int FnPaintValue(const CArticle* a, std::wstring_view name, int def);
 int FnPaintAutoFillMode();

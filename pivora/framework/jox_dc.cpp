@@ -381,7 +381,8 @@ void CJoxDC::Outline::Flush() {
         return;
     }
     // A line LineTo would not draw whole goes alone, as LineTo draws it; the rest go in runs.
-    POINT cur = m_dc->CDC::GetCurrentPosition();
+    // A run that starts with a move needs no look at the position before it.
+    POINT cur = m_types[0] == PT_MOVETO ? m_pts[0] : POINT(m_dc->CDC::GetCurrentPosition());
     int from = 0;
     for (int i = 0; i < n; ++i) {
         const POINT p = m_pts[i];

@@ -141,7 +141,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         return old;
     Retain(obj);
     *slot = obj;
-    Touch(dc);
+    // Surfaces compare the pen and brush by value: a paint selects them and back for every
+    // path, and a new generation had the surface work its whole state out again each time.
+    if (slot != &dc->a.pen && slot != &dc->a.brush)
+        Touch(dc);
     Release(old);
     // The caller may delete the old object now; if it was pending and freed, its pointer is
     // still a useful token for re-selection only when it is alive, so return it as is.

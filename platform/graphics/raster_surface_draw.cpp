@@ -30,6 +30,9 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     m.Apply(s);
     if (m.nothing)
         return;
+    // Whether every point lies inside the target, from the box DrewLines notes: a paint hands
+    // down thousands of short runs, and each look at their points costs.
+    bool inside = false;
     switch (c.op) {
     case GdiOp::LineTo:
     case GdiOp::Polyline:
@@ -37,7 +40,13 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     case GdiOp::PolyBezier:
     case GdiOp::PolyBezierTo:
     case GdiOp::PolyDraw:
-        m.DrewLines(c.pts, c.count);
+        if (m.direct && c.count > 0) {
+            const Impl::Box box = Impl::BoxOf(c.pts, c.count);
+            inside = m.Inside(box);
+            m.DrewLines(&box);
+        } else {
+            m.DrewLines(nullptr);
+        }
         break;
     default:
         m.DrewAll();
@@ -50,7 +59,7 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         if (c.count < 2)
             return;
         if (const BYTE* types = m.RunTypes(c.count, PT_LINETO);
-            m.Queue(c.pts, types, c.count) || m.WriteNow(c.pts, types, c.count))
+            m.Queue(c.pts, types, c.count, inside) || m.WriteNow(c.pts, types, c.count, inside))
             return;
         m.FinishLines();
         for (int i = 1; i < c.count; ++i)
@@ -61,14 +70,14 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
     case GdiOp::PolyBezierTo:
         if (c.count >= 4)
             if (const BYTE* types = m.RunTypes(c.count, PT_BEZIERTO);
-                m.Queue(c.pts, types, c.count) || m.WriteNow(c.pts, types, c.count))
+                m.Queue(c.pts, types, c.count, inside) || m.WriteNow(c.pts, types, c.count, inside))
                 return;
         m.FinishLines();
         for (int i = 1; i + 2 < c.count; i += 3)
             m.Curve(s, c.pts[i - 1], c.pts + i);
         return;
     case GdiOp::PolyDraw:
-        if (m.Queue(c.pts, c.types, c.count) || m.WriteNow(c.pts, c.types, c.count))
+        if (m.Queue(c.pts, c.types, c.count, inside) || m.WriteNow(c.pts, c.types, c.count, inside))
             return;
         m.FinishLines();
         for (int i = 1; i < c.count;) {

@@ -183,13 +183,34 @@ struct RasterSurface::Impl {
     }
     std::unique_ptr<QPainter> painter;
     bool flip = false;
-    // The state the line fields below were worked out for.
+    // The state the line fields below were worked out for. The generation leaves out the pen
+    // and brush (a paint selects them and back for every path): they are compared by value.
     const void* owner = nullptr;
     ULONGLONG generation = 0;
+    struct Selected {
+        int penStyle, penWidth;
+        COLORREF penColour;
+        UINT brushStyle;
+        COLORREF brushColour;
+        int brushHatch;
+        static Selected Of(const DrawState& s) {
+            return Selected{s.penStyle,   s.penWidth,    s.penColour,
+                            s.brushStyle, s.brushColour, s.brushHatch};
+        }
+        bool SamePen(const Selected& o) const {
+            return penStyle == o.penStyle && penWidth == o.penWidth && penColour == o.penColour;
+        }
+        bool SameBrush(const Selected& o) const {
+            return brushStyle == o.brushStyle && brushColour == o.brushColour &&
+                   brushHatch == o.brushHatch;
+        }
+    };
+    Selected selected{};
     // The state the painter's pen, brush, modes, clip and font were set for: lines written
     // straight into the pixels never need them, so they are set only for painter calls.
     const void* painterOwner = nullptr;
     ULONGLONG painterGeneration = 0;
+    Selected painterSelected{};
     bool nothing = false; // the current state draws nothing (empty clip or R2_NOP)
     int rop = R2_COPYPEN;
 
@@ -254,24 +275,36 @@ struct RasterSurface::Impl {
     QRect drawn;
     bool drawnAll = false;
     void DrewAll() { drawnAll = true; }
+    // The box of a call's points, looked at once: it tells both what DrewLines notes and
+    // whether every point lies inside the target.
+    struct Box {
+        LONG l, t, r, b;
+    };
+    static Box BoxOf(const POINT* pts, int count) {
+        Box x{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+        for (int i = 1; i < count; ++i) {
+            x.l = std::min(x.l, pts[i].x), x.r = std::max(x.r, pts[i].x);
+            x.t = std::min(x.t, pts[i].y), x.b = std::max(x.b, pts[i].y);
+        }
+        return x;
+    }
+    bool Inside(const Box& x) const {
+        return x.l >= target.left && x.r <= target.right && x.t >= target.top &&
+               x.b <= target.bottom;
+    }
     // Thin lines keep within the box of their points and curves within that of their
-    // control points; a pixel more on each side covers the rounding.
-    void DrewLines(const POINT* pts, int count) {
+    // control points; a pixel more on each side covers the rounding. Null: a call without points.
+    void DrewLines(const Box* x) {
         if (drawnAll)
             return;
         // Only pixels of someone else's are laid over another surface: a window's own lines
         // are not worth the look at each point.
-        if (!direct || count < 1 || queueable) {
+        if (!direct || !x || queueable) {
             DrewAll();
             return;
         }
-        LONG l = pts[0].x, t = pts[0].y, r = l, b = t;
-        for (int i = 1; i < count; ++i) {
-            l = std::min(l, pts[i].x), r = std::max(r, pts[i].x);
-            t = std::min(t, pts[i].y), b = std::max(b, pts[i].y);
-        }
-        drawn |= QRect(QPoint(Clamp(l, kAreaLimit) - 1, Clamp(t, kAreaLimit) - 1),
-                       QPoint(Clamp(r, kAreaLimit) + 1, Clamp(b, kAreaLimit) + 1));
+        drawn |= QRect(QPoint(Clamp(x->l, kAreaLimit) - 1, Clamp(x->t, kAreaLimit) - 1),
+                       QPoint(Clamp(x->r, kAreaLimit) + 1, Clamp(x->b, kAreaLimit) + 1));
     }
     // Drawing under (see DrawUnder): the current article's colour and the pixels it set.
     struct Under {
@@ -308,15 +341,16 @@ struct RasterSurface::Impl {
         }
         bool fits = types && direct && !target.xorMode &&
                     (!under.coloured || target.colour == under.colour);
-        for (int i = 0; fits && i < c.count; ++i)
-            fits = target.Contains(c.pts[i]);
+        const Box box = fits && c.count > 0 ? BoxOf(c.pts, c.count) : Box{};
+        if (fits && c.count > 0)
+            fits = Inside(box);
         if (!fits) {
             under.refused = true;
             return;
         }
         under.coloured = true;
         under.colour = target.colour;
-        DrewLines(c.pts, c.count);
+        DrewLines(c.count > 0 ? &box : nullptr);
         detail::DirectRunUnder(target, c.pts, types, c.count, under.set);
     }
 
@@ -342,16 +376,10 @@ struct RasterSurface::Impl {
         return runTypes.data();
     }
 
-    bool AllInside(const POINT* pts, int count) const {
-        for (int i = 0; i < count; ++i)
-            if (!target.Contains(pts[i]))
-                return false;
-        return true;
-    }
-
-    // Queues the call when every point of it can be written directly.
-    bool Queue(const POINT* pts, const BYTE* types, int count) {
-        if (!direct || !queueable || count < 2 || !AllInside(pts, count))
+    // Queues the call when every point of it can be written directly (inside: every point lies
+    // inside the target).
+    bool Queue(const POINT* pts, const BYTE* types, int count, bool inside) {
+        if (!direct || !queueable || count < 2 || !inside)
             return false;
         queue.Add(target, pts, types, count);
         queued = true;
@@ -360,8 +388,8 @@ struct RasterSurface::Impl {
 
     // Writes the call at once when every point of it can be written directly: a surface that
     // cannot queue still steps a path's lines without a call for each.
-    bool WriteNow(const POINT* pts, const BYTE* types, int count) {
-        if (!direct || count < 2 || !AllInside(pts, count))
+    bool WriteNow(const POINT* pts, const BYTE* types, int count, bool inside) {
+        if (!direct || count < 2 || !inside)
             return false;
         FinishLines();
         detail::DirectRun(target, pts, types, count);
@@ -402,10 +430,12 @@ struct RasterSurface::Impl {
 
     // What every call needs: whether it draws at all, and how lines are written.
     void Apply(const DrawState& s) {
-        if (owner == s.owner && generation == s.generation)
+        const Selected now = Selected::Of(s);
+        if (owner == s.owner && generation == s.generation && selected.SamePen(now))
             return;
         owner = s.owner;
         generation = s.generation;
+        selected = now;
         rop = s.rop;
         nothing = s.rop == R2_NOP || (s.clip && s.clip->empty());
         int style = s.penStyle & PS_STYLE_MASK;
@@ -436,10 +466,13 @@ struct RasterSurface::Impl {
     // The painter with the pen, brush, modes, clip and font of the state.
     QPainter& Painter(const DrawState& s) {
         QPainter& p = P();
-        if (painterOwner == s.owner && painterGeneration == s.generation)
+        const Selected now = Selected::Of(s);
+        if (painterOwner == s.owner && painterGeneration == s.generation &&
+            painterSelected.SamePen(now) && painterSelected.SameBrush(now))
             return p;
         painterOwner = s.owner;
         painterGeneration = s.generation;
+        painterSelected = now;
         const int style = s.penStyle & PS_STYLE_MASK;
         // Pens, brushes and modes go to the painter only when they differ from what it has:
         // each set costs a state change in the paint engine, and most drawing changes one colour.

@@ -63,7 +63,8 @@ struct DrawState {
     const LOGFONTW* font = nullptr;
     // Clip rectangles in device units; null when the whole surface is open.
     const std::vector<RECT>* clip = nullptr;
-    // Changes whenever any of the above changes for this context, so a surface can cache.
+    // Changes whenever any of the above but the pen and brush fields changes for this context,
+    // so a surface can cache (those it compares by value).
     ULONGLONG generation = 0;
     const void* owner = nullptr;
 };

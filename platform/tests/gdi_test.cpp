@@ -274,6 +274,42 @@ TEST(Objects, AnObjectSelectedAndDeletedIsGoneWhateverTookItsPlace) {
     DeleteDC(dc);
 }
 
+// Nothing but the pen or brush changes between the calls: thin lines written straight into the
+// pixels, wide ones and fills through the painter each take the one selected now.
+TEST(Objects, EachCallDrawsWithThePenAndBrushSelectedForIt) {
+    struct Case {
+        const char* name;
+        int penWidth;
+        bool fill;
+    } cases[] = {{"thin lines", 0, false}, {"wide lines", 3, false}, {"filled", 0, true}};
+    const COLORREF colours[] = {RGB(200, 40, 90), RGB(10, 220, 30), RGB(200, 40, 90)};
+    for (const Case& c : cases) {
+        platform::RasterSurface s(60, 40, 0x336699);
+        HDC dc = platform::CreateSurfaceDC(&s);
+        for (int i = 0; i < 3; ++i) {
+            HPEN pen = CreatePen(PS_SOLID, c.penWidth, colours[i]);
+            HBRUSH brush = CreateSolidBrush(colours[i] ^ 0xFFFFFF);
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            const int x = 5 + 18 * i;
+            if (c.fill) {
+                Rectangle(dc, x, 5, x + 12, 30);
+            } else {
+                const POINT pts[] = {{x, 20}, {x + 12, 20}};
+                Polyline(dc, pts, 2);
+            }
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+        }
+        DeleteDC(dc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s.Pixel(11 + 18 * i, 20), c.fill ? colours[i] ^ 0xFFFFFF : colours[i])
+                << c.name << " " << i;
+    }
+}
+
 TEST(Objects, StockObjectsAreSharedAndNeverDeleted) {
     HGDIOBJ black = GetStockObject(BLACK_PEN);
     EXPECT_EQ(black, GetStockObject(BLACK_PEN));

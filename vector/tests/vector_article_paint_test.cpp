@@ -3,6 +3,7 @@
 #include "vector_fixtures.h"
 
 #include "pivora/colour_palette.h"
+#include "vector/item_path.h"
 #include "vector/vector_style_pb.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ protected:
         a->GetFillColour(readFill);
         EXPECT_EQ(line, readLine) << name;
         EXPECT_EQ(fill, readFill) << name;
+        // Named values, set and unset, in turn as a path asks for them.
+        for (const wchar_t* value : {CVectorArticle::kLineThickness, L".NOT_SET"})
+            for (int def : {0, 9})
+                EXPECT_EQ(FnPaintValue(a, value, def), FnDrawValue(a, value, def)) << name;
     }
 
     std::unique_ptr<CJoxPage> m_page;

@@ -211,6 +211,35 @@ TEST_F(VectorItemTest, DrawingStrokesAndFillsOrOnlyStrokesByAutoFillMode) {
     }
 }
 
+// A paint's context strokes the lines as they come and fills nothing unless it hands paths down:
+// only then is the item's brush selected, and the path filled with it.
+TEST_F(VectorItemTest, APaintsContextFillsWithTheItemsBrushOnlyWhenItHandsPathsDown) {
+    std::unique_ptr<CPolyTestItem> item(Square(0, 0, 100));
+    QvSetAppParam(L"Auto Fill Mode", 1);
+    for (int mode : {CJoxDC::DRAW_PATHS, 0}) {
+        RecordingSurface s;
+        CJoxDC dc;
+        dc.Attach(platform::CreateSurfaceDC(&s));
+        CBrush before;
+        ASSERT_TRUE(before.CreateSolidBrush(RGB(1, 2, 3)));
+        CBrush* old = dc.SelectObject(&before);
+        dc.SetDrawMode(mode);
+        item->OnDraw(nullptr, &dc);
+        EXPECT_EQ(s.Count(GdiOp::StrokeAndFillPath), mode ? 1 : 0);
+        for (const platform::RecordedCall& c : s.Calls()) {
+            if (c.op == GdiOp::StrokeAndFillPath) {
+                EXPECT_EQ(c.brushColour, COLORREF(0));
+            }
+        }
+        if (!mode) {
+            EXPECT_GT(s.Count(GdiOp::PolylineTo), 0);
+        }
+        EXPECT_EQ(GetCurrentObject(dc.m_hDC, OBJ_BRUSH), before.m_hObject) << mode;
+        dc.SelectObject(old);
+        ::DeleteDC(dc.Detach());
+    }
+}
+
 TEST_F(VectorItemTest, DrawingHandsThePathDownInRunsOfTheSameLines) {
     // Lines, short and long arcs, and enough of them to fill more than one run.
     CVectorItem item;
