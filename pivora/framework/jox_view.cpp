@@ -10,6 +10,7 @@
 #include "pivora/parallel_draw.h"
 #include "platform/framework/frame_messages.h"
 #include "platform/windowing/colour_dialog.h"
+#include "platform/windowing/message.h"
 #include "platform/windowing/scroll_bar.h"
 #include "platform/windowing/system_metrics.h"
 
@@ -281,7 +282,8 @@ CJoxView::Placement CJoxView::CurrentPlacement(CSize client) const {
 
 void CJoxView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
-    if (CJoxPage* page = GetDocument())
+    // Only for a paint to come: without a display none does.
+    if (CJoxPage* page = GetDocument(); page && platform::DisplayShowsWindows())
         CParallelDraw::PrepareLayers(page->RootArticle(), cx, cy);
     const CSize client(cx, cy);
     // Nothing moved the drawing since the last resize: a resize back to the size before it

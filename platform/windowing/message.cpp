@@ -260,6 +260,10 @@ void SetMessageWaitHook(MessageWaitHook hook) {
     Q().wait = hook;
 }
 
+bool DisplayShowsWindows() {
+    return Q().wait != nullptr;
+}
+
 void SetInputPollHook(InputPollHook hook) {
     Q().inputPoll = hook;
 }

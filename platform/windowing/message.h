@@ -56,6 +56,9 @@ namespace platform {
 // the display holds already: every PeekMessage does that first.
 typedef bool (*MessageWaitHook)(ULONGLONG untilMs);
 void SetMessageWaitHook(MessageWaitHook hook);
+// Whether a display shows the windows (it installed its wait hook): without one, no window is
+// ever painted for a person to see.
+bool DisplayShowsWindows();
 // Takes in the input the display holds without showing what the model drew: the quick look of
 // GetQueueStatus, asked amid a paint, where showing the window half drawn is wasted. Without
 // one, such a look asks the wait hook with 0.
