@@ -1,6 +1,7 @@
 #include "platform/display/control_widgets.h"
 
 #include "display_fixture.h"
+#include "platform/system/clock.h"
 #include "platform/windowing/dialog_template.h"
 
 #include "platform/windowing/edit_control.h"
@@ -90,6 +91,46 @@ TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNe
     // One that stays is not painted again.
     Pump();
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(ControlWidgetsTest, AmidLongWorkAProgressBarMovesAtItsPaceAndAtOnceToItsEndOrBack) {
+    platform::ManualClock clock;
+    platform::ScopedClock useClock(clock);
+    HWND frame = MakeWindow(300, 100);
+    HWND bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
+    SendMessageW(bar, PBM_SETPOS, 10, 0);
+    Pump();
+    auto* p = qobject_cast<QProgressBar*>(Widget(bar));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->value(), 10);
+    using platform::display::kProgressPaceMs;
+    struct Step {
+        ULONGLONG after;
+        int pos;
+        int shown;
+    };
+    const Step steps[] = {
+        {0, 20, 10},                   // too soon after the last move
+        {kProgressPaceMs - 1, 30, 10}, // still
+        {1, 40, 40},                   // its time: the model's value then
+        {10, 5, 5},                    // back (a new run) at once
+        {10, 7, 5},                    // and forward at the pace again
+        {10, 100, 100},                // the end at once
+    };
+    for (const Step& step : steps) {
+        clock.Advance(step.after);
+        SendMessageW(bar, PBM_SETPOS, WPARAM(step.pos), 0);
+        platform::display::Presenter::Instance()->Sync(true, true);
+        EXPECT_EQ(p->value(), step.shown) << "set to " << step.pos;
+    }
+    // Once the work waits, the bar shows the model's value.
+    SendMessageW(bar, PBM_SETPOS, 60, 0);
+    platform::display::Presenter::Instance()->Sync(true, true);
+    SendMessageW(bar, PBM_SETPOS, 70, 0);
+    platform::display::Presenter::Instance()->Sync(true, true);
+    EXPECT_EQ(p->value(), 60);
+    Pump();
+    EXPECT_EQ(p->value(), 70);
 }
 
 TEST_F(ControlWidgetsTest, ClicksComeBackAsTheNotificationsAndTheModelKeepsTheState) {
