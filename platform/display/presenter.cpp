@@ -396,9 +396,14 @@ void Presenter::Present(Mirror& m, bool picture) {
         }
     }
     RECT dirty;
-    if (picture && TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None)
-        w->update(QRect(dirty.left, dirty.top + (m.topLevel ? top : 0), dirty.right - dirty.left,
-                        dirty.bottom - dirty.top));
+    if (picture && TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None) {
+        // Painted again in the one colour it shows (a dialog's background after its first
+        // show), the window has no pixel to change.
+        auto* window = dynamic_cast<WindowWidget*>(w);
+        if (!window || !window->ShowsItsBuffer())
+            w->update(QRect(dirty.left, dirty.top + (m.topLevel ? top : 0),
+                            dirty.right - dirty.left, dirty.bottom - dirty.top));
+    }
 }
 
 int Presenter::ClientTop(HWND hwnd) const {
