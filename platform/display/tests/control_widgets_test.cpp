@@ -24,12 +24,22 @@
 
 namespace {
 
-using ControlWidgetsTest = DisplayTest;
-
 HWND Control(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id, int y) {
     return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 120, 24, parent,
                            reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
 }
+
+class ControlWidgetsTest : public DisplayTest {
+protected:
+    // A progress bar of 0 to 100 on a window of its own, shown at pos.
+    QProgressBar* ShownProgressBar(int pos, HWND* bar) {
+        HWND frame = MakeWindow(300, 100);
+        *bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
+        SendMessageW(*bar, PBM_SETPOS, WPARAM(pos), 0);
+        Pump();
+        return qobject_cast<QProgressBar*>(Widget(*bar));
+    }
+};
 
 TEST_F(ControlWidgetsTest, EachStandardControlBecomesItsWidget) {
     HWND frame = MakeWindow(300, 240);
@@ -73,11 +83,8 @@ TEST_F(ControlWidgetsTest, EachStandardControlBecomesItsWidget) {
 }
 
 TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNewValue) {
-    HWND frame = MakeWindow(300, 100);
-    HWND bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
-    SendMessageW(bar, PBM_SETPOS, 10, 0);
-    Pump();
-    auto* p = qobject_cast<QProgressBar*>(Widget(bar));
+    HWND bar = nullptr;
+    QProgressBar* p = ShownProgressBar(10, &bar);
     ASSERT_NE(p, nullptr);
     PaintCounter counter(p);
     // A busy loop reports progress: the bar takes the value and is painted with the window's
@@ -96,11 +103,8 @@ TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNe
 TEST_F(ControlWidgetsTest, AmidLongWorkAProgressBarMovesAtItsPaceAndAtOnceToItsEndOrBack) {
     platform::ManualClock clock;
     platform::ScopedClock useClock(clock);
-    HWND frame = MakeWindow(300, 100);
-    HWND bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
-    SendMessageW(bar, PBM_SETPOS, 10, 0);
-    Pump();
-    auto* p = qobject_cast<QProgressBar*>(Widget(bar));
+    HWND bar = nullptr;
+    QProgressBar* p = ShownProgressBar(10, &bar);
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->value(), 10);
     using platform::display::kProgressPaceMs;
