@@ -4,6 +4,7 @@
 #include "platform/display/tab_control_widget.h"
 #include "platform/display/tool_bar_ctrl_widget.h"
 
+#include "platform/system/clock.h"
 #include "platform/windowing/controls.h"
 #include "platform/windowing/edit_control.h"
 #include "platform/windowing/message.h"
@@ -30,6 +31,9 @@
 namespace platform::display {
 
 namespace {
+
+// When a progress bar last showed a new value (the clock's milliseconds).
+constexpr char kProgressShownAt[] = "kelvaneProgressShownAt";
 
 class KeysToWindow : public QObject {
 public:
@@ -259,7 +263,8 @@ QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent) {
     return nullptr;
 }
 
-void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& shownText) {
+void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& shownText,
+                 bool amidWork) {
     std::wstring text = Text(hwnd);
     bool textChanged = text != shownText;
     if (textChanged)
@@ -328,9 +333,15 @@ void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& sho
         PBRANGE range{0, 100};
         SendMessageW(hwnd, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
         int pos = int(SendMessageW(hwnd, PBM_GETPOS, 0, 0));
-        if (p->minimum() != range.iLow || p->maximum() != range.iHigh)
+        const bool newRange = p->minimum() != range.iLow || p->maximum() != range.iHigh;
+        if (newRange)
             p->setRange(range.iLow, range.iHigh);
-        if (p->value() != pos) {
+        const ULONGLONG now = GetClock().NowMs();
+        const QVariant shownAt = p->property(kProgressShownAt);
+        const bool due = newRange || !amidWork || !shownAt.isValid() || pos >= p->maximum() ||
+                         pos < p->value() || now - shownAt.toULongLong() >= kProgressPaceMs;
+        if (p->value() != pos && due) {
+            p->setProperty(kProgressShownAt, QVariant::fromValue(now));
             // Qt paints a bar the moment its value moves; here it is painted with the window's
             // other changes by the event loop's next pass, so a busy loop that reports progress
             // pays one paint a frame instead of two.

@@ -35,8 +35,12 @@ enum class ControlKind {
 // None for a window that is not a standard control (it shows its own back buffer).
 ControlKind ControlKindOf(HWND hwnd);
 QWidget* CreateControlWidget(HWND hwnd, ControlKind kind, QWidget* parent);
-// Model to widget: text (when it changed from `shownText`), check state and range.
-void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& shownText);
+// Model to widget: text (when it changed from `shownText`), check state and range. Amid long
+// work a progress bar's shown value moves at most every kProgressPaceMs, and at once to the end
+// of its range or back; a person reads no more from it, and each move costs a paint.
+void SyncControl(HWND hwnd, ControlKind kind, QWidget* widget, std::wstring& shownText,
+                 bool amidWork = false);
+inline constexpr ULONGLONG kProgressPaceMs = 100;
 // The text without the platform's mnemonic marks ("&&" stays one '&').
 std::wstring WithoutMnemonics(const std::wstring& text);
 // The keys listed (a Qt key and its virtual key), pressed on the widget without Ctrl, Alt or

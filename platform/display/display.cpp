@@ -1,6 +1,7 @@
 #include "platform/display/display.h"
 
 #include "platform/display/clipboard_bridge.h"
+#include "platform/display/display_style.h"
 #include "platform/display/font_warm_up.h"
 #include "platform/display/presenter.h"
 #include "platform/display/stored_png.h"
@@ -79,6 +80,7 @@ bool Start(int& argc, char** argv) {
     if (!QApplication::instance())
         S().app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallDisplayStyle();
     StartFontWarmUp();
     InstallDefaultColormaps();
     S().presenter = std::make_unique<Presenter>();

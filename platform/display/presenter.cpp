@@ -238,10 +238,11 @@ void Presenter::Destroyed(HWND hwnd) {
                                  [&](const std::unique_ptr<Mirror>& p) { return p.get() == m; }));
 }
 
-void Presenter::Sync(bool pictures) {
+void Presenter::Sync(bool pictures, bool amidWork) {
     if (m_syncing)
         return;
     m_syncing = true;
+    m_amidWork = amidWork;
     m_lastSync = std::chrono::steady_clock::now();
     std::vector<HWND> order;
     order.reserve(m_mirrors.size());
@@ -355,7 +356,7 @@ void Presenter::Present(Mirror& m, bool picture) {
         SyncListWidget(h, m.kind, w, m.itemsStale);
         m.itemsStale = false;
     } else if (m.kind != ControlKind::None) {
-        SyncControl(h, m.kind, w, m.text);
+        SyncControl(h, m.kind, w, m.text, m_amidWork);
     }
     if (m.kind == ControlKind::None && (m.scrollBars || (style & (WS_HSCROLL | WS_VSCROLL)))) {
         if (!m.scrollBars)
@@ -395,9 +396,14 @@ void Presenter::Present(Mirror& m, bool picture) {
         }
     }
     RECT dirty;
-    if (picture && TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None)
-        w->update(QRect(dirty.left, dirty.top + (m.topLevel ? top : 0), dirty.right - dirty.left,
-                        dirty.bottom - dirty.top));
+    if (picture && TakeDirtyRect(h, &dirty) && m.kind == ControlKind::None) {
+        // Painted again in the one colour it shows (a dialog's background after its first
+        // show), the window has no pixel to change.
+        auto* window = dynamic_cast<WindowWidget*>(w);
+        if (!window || !window->ShowsItsBuffer())
+            w->update(QRect(dirty.left, dirty.top + (m.topLevel ? top : 0),
+                            dirty.right - dirty.left, dirty.bottom - dirty.top));
+    }
 }
 
 int Presenter::ClientTop(HWND hwnd) const {
@@ -619,7 +625,7 @@ bool Presenter::Wait(ULONGLONG untilMs) {
         RunDeferred();
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastSync >= kSyncInterval)
-            Sync();
+            Sync(true, true);
         return true;
     }
     Sync();
@@ -660,7 +666,7 @@ void Presenter::TakeInput() {
     // them), but what the model drew waits for the next wait: the window being painted would
     // show half drawn, and be painted again once its paint is done.
     if (std::chrono::steady_clock::now() - m_lastSync >= kSyncInterval)
-        Sync(false);
+        Sync(false, true);
 }
 
 int Presenter::ShowMessageBox(HWND owner, const ShownMessage& message) {

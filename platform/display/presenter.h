@@ -36,7 +36,8 @@ public:
     QWidget* WidgetFor(HWND hwnd) const;
     // Model to screen: geometry, visibility, enabling, texts, control state, and the areas the
     // model drew unless pictures is false (they wait for the next sync that takes them).
-    void Sync(bool pictures = true);
+    // amidWork: asked between two steps of long work, when progress bars move at their pace.
+    void Sync(bool pictures = true, bool amidWork = false);
     // The message wait hook: takes in Qt's events, waiting until untilMs unless it is 0.
     bool Wait(ULONGLONG untilMs);
     // The quick look for input, asked amid long work (a paint): takes in Qt's events and
@@ -105,6 +106,7 @@ private:
     std::vector<QPointer<QWidget>> m_graveyard;
     std::vector<std::function<void()>> m_deferred;
     bool m_syncing = false;
+    bool m_amidWork = false; // the sync running is one amid long work
     // Polls between two steps of work show the model at most this often.
     static constexpr std::chrono::milliseconds kSyncInterval{15};
     std::chrono::steady_clock::time_point m_lastSync{};

@@ -12,6 +12,7 @@
 #include "platform/windowing/message.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -97,12 +98,21 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     const int top = Presenter::Instance()->ClientTop(m_hwnd);
     const QRect area = event->rect();
     const QRect onImage = area.translated(0, -top);
-    const QRect outside =
-        onImage.intersected(QRect(0, 0, raster->Width(), raster->Height())).translated(0, top);
-    if (COLORREF one = 0; raster->OneColour(&one))
+    const QRect place(0, top, raster->Width(), raster->Height());
+    const QRect outside = area.intersected(place);
+    // What the window shows is noted, not what a picture taken of it (grab, render) holds.
+    const bool shown = backingStore() && redirected(nullptr) == backingStore()->paintDevice();
+    if (COLORREF one = 0; raster->OneColour(&one)) {
         p.fillRect(outside, QColor(GetRValue(one), GetGValue(one), GetBValue(one)));
-    else
+        const bool whole = QRegion(place).subtracted(event->region()).isEmpty();
+        const bool same = m_shown && m_shown->colour == one && m_shown->place == place;
+        if (shown)
+            m_shown = whole || same ? std::optional(Uniform{one, place}) : std::nullopt;
+    } else {
         p.drawImage(area.topLeft(), *static_cast<const QImage*>(raster->NativeImage()), onImage);
+        if (shown)
+            m_shown.reset();
+    }
     // A buffer smaller than the widget (during a resize, or under scroll bars) leaves the rest
     // in the face colour; the bars cover most of it.
     if (outside != area) {
@@ -111,6 +121,16 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         for (const QRect& r : rest)
             p.fillRect(r, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
+}
+
+bool WindowWidget::ShowsItsBuffer() const {
+    if (!m_shown || !IsWindow(m_hwnd))
+        return false;
+    auto* raster = dynamic_cast<RasterSurface*>(GetWindowSurface(m_hwnd));
+    COLORREF one = 0;
+    return raster && raster->OneColour(&one) && one == m_shown->colour &&
+           m_shown->place == QRect(0, Presenter::Instance()->ClientTop(m_hwnd), raster->Width(),
+                                   raster->Height());
 }
 
 void WindowWidget::PostMouse(UINT msg, QMouseEvent* event) {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace platform::display {
 
 class WindowWidget : public QWidget {
@@ -16,6 +18,9 @@ public:
     HWND Window() const { return m_hwnd; }
     // The model window is gone: the widget ignores everything from now on.
     void Forget() { m_hwnd = nullptr; }
+    // Whether the widget last showed the whole back buffer in the one colour the buffer still
+    // is, at its size and place: the model painted it again without changing a pixel.
+    bool ShowsItsBuffer() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +48,12 @@ private:
 
     HWND m_hwnd;
     bool m_bComposing = false;
+    // The buffer's one colour, size and place as shown, when the widget shows it so.
+    struct Uniform {
+        COLORREF colour;
+        QRect place;
+    };
+    std::optional<Uniform> m_shown;
 };
 
 } // namespace platform::display

@@ -1,6 +1,7 @@
 #include "platform/display/control_widgets.h"
 
 #include "display_fixture.h"
+#include "platform/system/clock.h"
 #include "platform/windowing/dialog_template.h"
 
 #include "platform/windowing/edit_control.h"
@@ -23,12 +24,22 @@
 
 namespace {
 
-using ControlWidgetsTest = DisplayTest;
-
 HWND Control(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id, int y) {
     return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 120, 24, parent,
                            reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
 }
+
+class ControlWidgetsTest : public DisplayTest {
+protected:
+    // A progress bar of 0 to 100 on a window of its own, shown at pos.
+    QProgressBar* ShownProgressBar(int pos, HWND* bar) {
+        HWND frame = MakeWindow(300, 100);
+        *bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
+        SendMessageW(*bar, PBM_SETPOS, WPARAM(pos), 0);
+        Pump();
+        return qobject_cast<QProgressBar*>(Widget(*bar));
+    }
+};
 
 TEST_F(ControlWidgetsTest, EachStandardControlBecomesItsWidget) {
     HWND frame = MakeWindow(300, 240);
@@ -72,11 +83,8 @@ TEST_F(ControlWidgetsTest, EachStandardControlBecomesItsWidget) {
 }
 
 TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNewValue) {
-    HWND frame = MakeWindow(300, 100);
-    HWND bar = Control(frame, PROGRESS_CLASS, L"", 0, 14, 10);
-    SendMessageW(bar, PBM_SETPOS, 10, 0);
-    Pump();
-    auto* p = qobject_cast<QProgressBar*>(Widget(bar));
+    HWND bar = nullptr;
+    QProgressBar* p = ShownProgressBar(10, &bar);
     ASSERT_NE(p, nullptr);
     PaintCounter counter(p);
     // A busy loop reports progress: the bar takes the value and is painted with the window's
@@ -90,6 +98,43 @@ TEST_F(ControlWidgetsTest, AMovingProgressBarIsPaintedOnceByTheNextPassWithItsNe
     // One that stays is not painted again.
     Pump();
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(ControlWidgetsTest, AmidLongWorkAProgressBarMovesAtItsPaceAndAtOnceToItsEndOrBack) {
+    platform::ManualClock clock;
+    platform::ScopedClock useClock(clock);
+    HWND bar = nullptr;
+    QProgressBar* p = ShownProgressBar(10, &bar);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->value(), 10);
+    using platform::display::kProgressPaceMs;
+    struct Step {
+        ULONGLONG after;
+        int pos;
+        int shown;
+    };
+    const Step steps[] = {
+        {0, 20, 10},                   // too soon after the last move
+        {kProgressPaceMs - 1, 30, 10}, // still
+        {1, 40, 40},                   // its time: the model's value then
+        {10, 5, 5},                    // back (a new run) at once
+        {10, 7, 5},                    // and forward at the pace again
+        {10, 100, 100},                // the end at once
+    };
+    for (const Step& step : steps) {
+        clock.Advance(step.after);
+        SendMessageW(bar, PBM_SETPOS, WPARAM(step.pos), 0);
+        platform::display::Presenter::Instance()->Sync(true, true);
+        EXPECT_EQ(p->value(), step.shown) << "set to " << step.pos;
+    }
+    // Once the work waits, the bar shows the model's value.
+    SendMessageW(bar, PBM_SETPOS, 60, 0);
+    platform::display::Presenter::Instance()->Sync(true, true);
+    SendMessageW(bar, PBM_SETPOS, 70, 0);
+    platform::display::Presenter::Instance()->Sync(true, true);
+    EXPECT_EQ(p->value(), 60);
+    Pump();
+    EXPECT_EQ(p->value(), 70);
 }
 
 TEST_F(ControlWidgetsTest, ClicksComeBackAsTheNotificationsAndTheModelKeepsTheState) {

@@ -137,6 +137,55 @@ TEST_F(WindowWidgetTest, ResizeGivesWmSizeAndABufferOfTheNewSize) {
               qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFFu);
 }
 
+// A window that paints its whole client area in one colour, as a dialog's background is.
+COLORREF g_fill = RGB(0xF0, 0xF0, 0xF0);
+
+LRESULT FillProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT)
+        return DefWindowProcW(h, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT client;
+    GetClientRect(h, &client);
+    HBRUSH brush = CreateSolidBrush(g_fill);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(h, &ps);
+    return 0;
+}
+
+TEST_F(WindowWidgetTest, AWindowPaintedAgainInTheColourItShowsIsNotPaintedAgain) {
+    static const bool registered = [] {
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = FillProc;
+        cls.lpszClassName = L"FillTestWindow";
+        return RegisterClassW(&cls) != FALSE;
+    }();
+    ASSERT_TRUE(registered);
+    g_fill = RGB(0xF0, 0xF0, 0xF0);
+    HWND h = CreateWindowExW(0, L"FillTestWindow", L"fill", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                             30, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    m_windows.push_back(h);
+    Pump();
+    QWidget* w = Widget(h);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Pump();
+    PaintCounter counter(w);
+    InvalidateRect(h, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(counter.paints, 0);
+    // Another colour is a change to show; a picture taken of the window meanwhile does not
+    // count as what it shows.
+    g_fill = RGB(0x20, 0x40, 0x80);
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    EXPECT_EQ(Shot(w).pixel(100, 50) & 0xFFFFFFu, qRgb(0x20, 0x40, 0x80) & 0xFFFFFFu);
+    counter.paints = 0;
+    Pump();
+    EXPECT_EQ(counter.paints, 1);
+}
+
 TEST_F(WindowWidgetTest, MouseButtonsWheelAndDoubleClickArriveWithTheirArguments) {
     HWND h = MakeWindow(200, 100);
     QWidget* w = Widget(h);

@@ -1,0 +1,84 @@
+// The application's style: the menu bar's overflow chevron and the tabs' close buttons show the
+// desktop style's own pictures, and painting them loads none of Qt's image-format plugins.
+#include "display_fixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool ImagePluginLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/imageformats/") != std::string::npos)
+            return true;
+    return false;
+}
+
+using DisplayStyleTest = DisplayTest;
+
+// First in the program: the check needs a process in which nothing read an image file before.
+TEST_F(DisplayStyleTest, AnOverflowingMenuBarAndClosableTabsPaintWithoutImagePlugins) {
+    ASSERT_FALSE(ImagePluginLoaded());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    for (const char* name : {"&Design", "&Output", "&Edit", "&View", "&Tools", "&Window"})
+        bar->addMenu(QString::fromLatin1(name));
+    auto* tabs = new QTabBar;
+    tabs->setTabsClosable(true);
+    tabs->addTab(QStringLiteral("art.KDX"));
+    tabs->addTab(QStringLiteral("sign.KDX"));
+    layout->addWidget(bar);
+    layout->addWidget(tabs);
+    window.setFixedSize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+
+    const auto* overflow = bar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_FALSE(overflow->icon().isNull());
+    EXPECT_FALSE(ImagePluginLoaded());
+}
+
+TEST_F(DisplayStyleTest, ThePicturesAreTheDesktopStylesOwn) {
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+    ASSERT_TRUE(plain);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_TabCloseButton}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon mine = style->standardIcon(which, &option);
+            const QIcon theirs = plain->standardIcon(which, &option);
+            ASSERT_FALSE(mine.isNull());
+            EXPECT_EQ(mine.availableSizes(), theirs.availableSizes());
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Disabled})
+                for (const QIcon::State state : {QIcon::Off, QIcon::On})
+                    for (const int size : {8, 12, 16, 32})
+                        EXPECT_EQ(mine.pixmap(size, mode, state).toImage(),
+                                  theirs.pixmap(size, mode, state).toImage())
+                            << "picture " << which << " direction " << direction << " mode " << mode
+                            << " state " << state << " size " << size;
+        }
+    }
+}
+
+} // namespace
