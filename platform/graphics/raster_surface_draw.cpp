@@ -26,6 +26,13 @@ void RasterSurface::Draw(const GdiCall& c, const DrawState& s) {
         m.DrewAll();
         return;
     }
+    // Nor does a fill of any part in the colour it already is (a fill ignores the raster
+    // operation): an erase of what is left of a blank window changes no pixel.
+    if (m.pending && !c.nullBrush && (c.op == GdiOp::FillRect || c.op == GdiOp::FillRgn) &&
+        c.colour == m.pendingFill) {
+        m.DrewAll();
+        return;
+    }
     m.Materialize();
     m.Apply(s);
     if (m.nothing)

@@ -277,8 +277,9 @@ TEST(RasterSurface, ResizedOrFilledBeforeOrAfterDrawingShowsTheSame) {
     }
 }
 
-// A window's background erased whole before anything else stays one colour without pixels;
-// any other fill gives the surface its pixels, and both read back the same.
+// A window's background erased whole before anything else stays one colour without pixels, as
+// does a fill of any part in the colour it already is; any other fill gives the surface its
+// pixels, and all read back the same.
 TEST(RasterSurface, AWholeEraseLeavesOneColourAndOtherFillsGivePixels) {
     const COLORREF white = 0xFFFFFF, blue = RGB(0, 0, 255);
     struct Case {
@@ -286,15 +287,25 @@ TEST(RasterSurface, AWholeEraseLeavesOneColourAndOtherFillsGivePixels) {
         RECT fill;
         RECT clip; // empty: no clip
         int rop;
+        COLORREF colour;
         bool oneColour;
         COLORREF inside, corner; // at (1, 1) and (9, 7)
     };
     const Case cases[] = {
-        {"whole", {0, 0, 10, 8}, {}, R2_COPYPEN, true, blue, blue},
-        {"beyond the edges", {-5, -5, 20, 20}, {}, R2_XORPEN, true, blue, blue},
-        {"part", {0, 0, 5, 5}, {}, R2_COPYPEN, false, blue, white},
-        {"clipped", {0, 0, 10, 8}, {0, 0, 5, 5}, R2_COPYPEN, false, blue, white},
-        {"no-op", {0, 0, 10, 8}, {}, R2_NOP, false, white, white},
+        {"whole", {0, 0, 10, 8}, {}, R2_COPYPEN, blue, true, blue, blue},
+        {"beyond the edges", {-5, -5, 20, 20}, {}, R2_XORPEN, blue, true, blue, blue},
+        {"part", {0, 0, 5, 5}, {}, R2_COPYPEN, blue, false, blue, white},
+        {"clipped", {0, 0, 10, 8}, {0, 0, 5, 5}, R2_COPYPEN, blue, false, blue, white},
+        {"no-op", {0, 0, 10, 8}, {}, R2_NOP, blue, false, white, white},
+        {"part in its own colour", {0, 0, 5, 5}, {}, R2_COPYPEN, white, true, white, white},
+        {"clipped in its own colour",
+         {0, 0, 10, 8},
+         {0, 0, 5, 5},
+         R2_XORPEN,
+         white,
+         true,
+         white,
+         white},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -303,13 +314,13 @@ TEST(RasterSurface, AWholeEraseLeavesOneColourAndOtherFillsGivePixels) {
         if (k.clip.right > 0)
             IntersectClipRect(dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
         SetROP2(dc, k.rop);
-        HBRUSH b = CreateSolidBrush(blue);
+        HBRUSH b = CreateSolidBrush(k.colour);
         FillRect(dc, &k.fill, b);
         DeleteObject(b);
         DeleteDC(dc);
-        COLORREF one = white;
+        COLORREF one = RGB(1, 2, 3);
         EXPECT_EQ(s.OneColour(&one), k.oneColour);
-        EXPECT_EQ(one, k.oneColour ? blue : white); // told only when one colour
+        EXPECT_EQ(one, k.oneColour ? k.colour : RGB(1, 2, 3)); // told only when one colour
         EXPECT_EQ(s.Pixel(1, 1), k.inside);
         EXPECT_EQ(s.Pixel(9, 7), k.corner);
         EXPECT_FALSE(s.OneColour(&one)); // read: it has its pixels now
