@@ -88,6 +88,39 @@ TEST_F(Windows, PaintIsLimitedToTheUpdateRegionAndValidatesIt) {
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Before it first paints, and where a resize adds to it, a window shows its class's background
+// (a dialog's face), so its first erase changes nothing; without one, the window colour.
+TEST(WindowBlank, AWindowShowsItsClassBackgroundBeforeItPaints) {
+    platform::ResetMessageQueue();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
+    ASSERT_NE(face, window);
+    struct Case {
+        const wchar_t* name;
+        HBRUSH background;
+        COLORREF shown;
+    };
+    const Case cases[] = {{L"FaceWindow", GetSysColorBrush(COLOR_BTNFACE), face},
+                          {L"BareWindow", nullptr, window}};
+    for (const Case& k : cases) {
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = DefWindowProcW;
+        cls.lpszClassName = k.name;
+        cls.hbrBackground = k.background;
+        RegisterClassW(&cls);
+        HWND w = CreateWindowExW(0, k.name, L"", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr,
+                                 nullptr);
+        ASSERT_NE(w, nullptr);
+        auto* s = dynamic_cast<platform::RasterSurface*>(platform::GetWindowSurface(w));
+        ASSERT_NE(s, nullptr);
+        COLORREF one = 0;
+        EXPECT_TRUE(s->OneColour(&one));
+        EXPECT_EQ(one, k.shown);
+        SetWindowPos(w, nullptr, 0, 0, 60, 50, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(s->Pixel(55, 45), k.shown);
+        DestroyWindow(w);
+    }
+}
+
 // A view lays out what it shows by the size WM_SIZE tells: the client area's, whichever way the
 // window was resized.
 TEST_F(Windows, ASizeChangeTellsTheClientAreaLessTheScrollBars) {

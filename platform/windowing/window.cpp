@@ -100,12 +100,22 @@ LRESULT CallProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
 }
 
+// What a window shows before it paints: its class's background where that is one colour (a
+// dialog's face), so that its first erase changes nothing; else the window colour.
+COLORREF BlankColour(HWND w) {
+    LOGBRUSH lb{};
+    if (w->background && GetObjectW(w->background, sizeof lb, &lb) == int(sizeof lb) &&
+        lb.lbStyle == BS_SOLID)
+        return lb.lbColor;
+    return GetSysColor(COLOR_WINDOW);
+}
+
 void ResizeBuffer(HWND w) {
     if (w->buffer) {
         RECT c = platform::detail::ClientRect(w);
         if (w->buffer->Width() != std::max<LONG>(1, c.right) ||
             w->buffer->Height() != std::max<LONG>(1, c.bottom))
-            w->buffer->Resize(c.right, c.bottom, GetSysColor(COLOR_WINDOW));
+            w->buffer->Resize(c.right, c.bottom, BlankColour(w));
     }
 }
 
@@ -144,7 +154,7 @@ Surface* WindowSurface(HWND w) {
         return w->surface;
     if (!w->buffer) {
         RECT c = ClientRect(w);
-        w->buffer = std::make_unique<RasterSurface>(c.right, c.bottom, GetSysColor(COLOR_WINDOW));
+        w->buffer = std::make_unique<RasterSurface>(c.right, c.bottom, BlankColour(w));
     }
     return w->buffer.get();
 }
