@@ -343,10 +343,11 @@ void BM_ProgramEpsShownVsImportAlone(benchmark::State& state) {
     bench::WriteFile(eps, bench::EpsArtwork(int(state.range(0))));
     ShownAgainst(state, eps, {KELVANE_PROGRAM, eps}, true, "import_alone_ms");
 }
+// Eight rounds: a round swings by a tenth on a shared machine, and the row is a ratio of means.
 BENCHMARK(BM_ProgramEpsShownVsImportAlone)
     ->Arg(100000)
     ->UseManualTime()
-    ->Iterations(4)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 // A person's first import of a big file: the program started headless on EPS artwork of
