@@ -87,6 +87,14 @@ protected:
             static_cast<CArticle*>(t)->Extents(0);
         return items;
     }
+    // Twenty thousand zigzags, each as quick to draw on any thread.
+    std::vector<CZigzagItem*> QuickRow() {
+        Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
+        std::vector<CZigzagItem*> items = Fill(20000, -1, -1);
+        for (CZigzagItem* item : items)
+            item->slowHere = false;
+        return items;
+    }
     std::vector<uint32_t> Paint(bool split) {
         view->InvalidateRect(nullptr, TRUE);
         if (split) {
@@ -155,10 +163,7 @@ TEST_F(ParallelDrawTest, AThousandsLongRowPaintsAsOneThreadPaintsItInOrder) {
 TEST_F(ParallelDrawTest, ARowAllThreadsDrawPaintsAsOneThreadPaintsIt) {
     if (platform::HelperRun::MaxTasks() < 2)
         GTEST_SKIP() << "one processor: nothing to split";
-    Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
-    std::vector<CZigzagItem*> items = Fill(20000, -1, -1);
-    for (CZigzagItem* item : items)
-        item->slowHere = false;
+    QuickRow();
     const std::vector<uint32_t> alone = Paint(false);
     ASSERT_FALSE(alone.empty());
     for (int round = 0; round < 3; ++round)
@@ -170,10 +175,7 @@ TEST_F(ParallelDrawTest, ARowAllThreadsDrawPaintsAsOneThreadPaintsIt) {
 TEST_F(ParallelDrawTest, ASplitPaintAfterAnotherShowsNothingOfTheFirst) {
     if (platform::HelperRun::MaxTasks() < 2)
         GTEST_SKIP() << "one processor: nothing to split";
-    Place(CSize(1000, 1000), CSize(1, 1), 30, 30);
-    std::vector<CZigzagItem*> items = Fill(20000, -1, -1);
-    for (CZigzagItem* item : items)
-        item->slowHere = false;
+    std::vector<CZigzagItem*> items = QuickRow();
     ASSERT_FALSE(Paint(true).empty());
     // Every other zigzag of the second half hidden.
     for (size_t i = items.size() / 2; i < items.size(); i += 2)
