@@ -494,22 +494,40 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         return false;
 
     // The first articles on this thread alone: a short row ends here, and the background is
-    // erased by then (a helper's pixels must never be erased after they are laid).
-    CTree* t = parent->GetFirstChild();
+    // erased by then (a helper's pixels must never be erased after they are laid). A row known
+    // long sets the helpers out first, on what follows its first few articles, which this
+    // thread draws meanwhile.
+    CTree* const firstChild = parent->GetFirstChild();
+    CTree* t = firstChild;
     CRowReadAhead ahead(t);
     size_t drawn = 0;
     const std::vector<CTree*>* knownRow = parent->KnownChildRow();
-    const size_t alone = knownRow && knownRow->size() >= kAloneFirst + CParallelDraw::kMinArticles
-                             ? kAloneKnownLong
-                             : kAloneFirst;
-    for (; t && (drawn < alone || (dc->ErasePending() && drawn < kAloneFirst)) &&
-           dc->GetCurrentStatus() >= 0;
-         ++drawn) {
-        ahead.Step();
-        DrawOne(t, view, dc);
-        t = t->GetRsibling();
+    const bool early = knownRow && knownRow->size() >= kAloneFirst + CParallelDraw::kMinArticles &&
+                       firstChild && knownRow->front() == firstChild;
+    bool aloneDrawn = !early;
+    // Draws the first few articles a row known long leaves to this thread, once.
+    auto drawAlone = [&] {
+        if (aloneDrawn)
+            return;
+        aloneDrawn = true;
+        for (CTree* a = firstChild; a && a != t && dc->GetCurrentStatus() >= 0;
+             a = a->GetRsibling()) {
+            ahead.Step();
+            DrawOne(a, view, dc);
+        }
+    };
+    if (early) {
+        t = (*knownRow)[kAloneKnownLong];
+        drawn = kAloneKnownLong;
+    } else {
+        for (; t && drawn < kAloneFirst && dc->GetCurrentStatus() >= 0; ++drawn) {
+            ahead.Step();
+            DrawOne(t, view, dc);
+            t = t->GetRsibling();
+        }
     }
     auto serialRest = [&] {
+        drawAlone();
         for (; t && dc->GetCurrentStatus() >= 0; t = t->GetRsibling()) {
             ahead.Step();
             DrawOne(t, view, dc);
@@ -517,7 +535,8 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
         return true;
     };
     int helpers = t ? MostHelpers() : 0;
-    if (helpers < 1 || dc->ErasePending() || dc->GetCurrentStatus() != 0 || !PlainDevice(dc->m_hDC))
+    if (helpers < 1 || (!early && dc->ErasePending()) || dc->GetCurrentStatus() != 0 ||
+        !PlainDevice(dc->m_hDC))
         return serialRest();
     auto* raster = dynamic_cast<platform::RasterSurface*>(platform::GetDCSurface(dc->m_hDC));
     if (!raster || raster->Width() <= 0 || raster->Height() <= 0 || (m_ready && !m_ready()))
@@ -584,8 +603,6 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
                 split.Take(0);
         }
     } leaving{split};
-    // While the helpers set out.
-    RunAside();
 
     // Draws here, in order, what is left of a run; false once the paint is stopped, `at` then
     // the first article of the row not drawn.
@@ -615,6 +632,20 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
             DrawOne(split.row[i], view, dc);
         return true;
     };
+    if (early) {
+        // While the helpers set out. When none of these articles erased the background, or the
+        // paint was stopped, the rest is drawn here and the helpers' pixels are let go.
+        drawAlone();
+        if (dc->ErasePending() || dc->GetCurrentStatus() != 0) {
+            if (known)
+                return stopped();
+            split.stop = true;
+            split.Take(kNone - 1);
+            return serialRest();
+        }
+    }
+    // While the helpers draw.
+    RunAside();
 
     if (known) {
         if (!drawRun(split.claims[0]))
