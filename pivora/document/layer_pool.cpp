@@ -46,20 +46,18 @@ Pool& ThePool() {
     return *pool;
 }
 
-// Keeps `k`, or lets go of the smallest kept (which may be `k`) when there is no room; what is
-// let go is returned, to be freed outside the lock.
-std::vector<uint32_t> Keep(Pool& pool, KeptLayer&& k) {
+// Keeps `k`, letting go of the smallest kept (which may be `k`) while the pool holds too many
+// or too much; what is let go is returned, to be freed outside the lock.
+std::vector<std::vector<uint32_t>> Keep(Pool& pool, KeptLayer&& k) {
     pool.kept.push_back(std::move(k));
-    std::vector<uint32_t> dropped;
+    std::vector<std::vector<uint32_t>> dropped;
     while (pool.kept.size() > kMaxKept || pool.KeptWords() > kMaxKeptWords) {
         auto smallest = std::min_element(pool.kept.begin(), pool.kept.end(),
                                          [](const KeptLayer& a, const KeptLayer& b) {
                                              return a.pixels.size() < b.pixels.size();
                                          });
-        dropped.swap(smallest->pixels);
+        dropped.push_back(std::move(smallest->pixels));
         pool.kept.erase(smallest);
-        if (!dropped.empty())
-            break;
     }
     return dropped;
 }
@@ -70,9 +68,7 @@ void MakeLayers() {
         size_t words = 0;
         {
             std::lock_guard<std::mutex> lock(pool.mutex);
-            if (pool.Fitting(pool.wantWords) >= pool.wantLayers ||
-                (pool.KeptWords() + pool.wantWords > kMaxKeptWords &&
-                 pool.kept.size() >= kMaxKept)) {
+            if (pool.Fitting(pool.wantWords) >= pool.wantLayers) {
                 pool.preparing = false;
                 return;
             }
@@ -86,11 +82,12 @@ void MakeLayers() {
             pool.preparing = false;
             return;
         }
-        std::vector<uint32_t> dropped;
+        std::vector<std::vector<uint32_t>> dropped;
         std::lock_guard<std::mutex> lock(pool.mutex);
         dropped = Keep(pool, std::move(k));
-        if (!dropped.empty() && dropped.size() >= pool.wantWords) {
-            // No room for more: what was made is let go again.
+        // No room for more: what was just made is let go again.
+        if (std::any_of(dropped.begin(), dropped.end(),
+                        [&](const std::vector<uint32_t>& d) { return d.size() >= words; })) {
             pool.preparing = false;
             return;
         }
@@ -140,7 +137,7 @@ void CLayerPool::GiveBack(std::vector<uint32_t>&& pixels, size_t first, size_t e
     k.pixels = std::move(pixels);
     k.end = std::min(end, k.pixels.size());
     k.first = std::min(first, k.end);
-    std::vector<uint32_t> dropped;
+    std::vector<std::vector<uint32_t>> dropped;
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);
     dropped = Keep(pool, std::move(k));

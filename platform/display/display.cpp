@@ -159,15 +159,16 @@ bool SaveScreenshot(HWND hwnd, const std::string& path) {
         // What the window's store holds once the paints asked for are done: the pixels shown,
         // without painting every widget again. Rendered afresh when there is no store.
         QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
-        QWindow* handle = w->windowHandle();
-        // Read where the window's pixels are kept, without a copy of them.
-        QBackingStore* store = handle && handle->isExposed() ? w->backingStore() : nullptr;
-        QPaintDevice* kept = store ? store->paintDevice() : nullptr;
-        if (kept && kept->devType() == QInternal::Image &&
-            static_cast<QImage*>(kept)->size() == handle->size() * handle->devicePixelRatio())
-            image = *static_cast<QImage*>(kept);
-        else if (QScreen* screen = handle && handle->isExposed() ? handle->screen() : nullptr)
-            image = screen->grabWindow(handle->winId()).toImage();
+        if (QWindow* handle = w->windowHandle(); handle && handle->isExposed()) {
+            // Read where the window's pixels are kept, without a copy of them.
+            QBackingStore* store = w->backingStore();
+            QPaintDevice* kept = store ? store->paintDevice() : nullptr;
+            if (kept && kept->devType() == QInternal::Image &&
+                static_cast<QImage*>(kept)->size() == handle->size() * handle->devicePixelRatio())
+                image = *static_cast<QImage*>(kept);
+            else if (QScreen* screen = handle->screen())
+                image = screen->grabWindow(handle->winId()).toImage();
+        }
         if (image.isNull())
             image = w->grab().toImage();
     } else {

@@ -159,7 +159,7 @@ bool SaveStoredPng(const QImage& image, const std::string& path) {
     }
     uint8_t* end = file + idatAt + kChunkHead + dataLength - 4;
     PutBig(end, adler);
-    PutBig(end + 4, uint32_t(crc32_z(crc, end, 4)));
+    PutBig(end + 4, Crc(crc, end, 4));
 
     p = PutBig(file + iendAt, 0);
     std::copy_n("IEND", 4, p);
