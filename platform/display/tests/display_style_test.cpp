@@ -1,10 +1,13 @@
 // The application's style: the menu bar's overflow chevron and the tabs' close buttons show the
-// desktop style's own pictures, and painting them loads none of Qt's image-format plugins.
+// desktop style's own pictures, and painting them loads none of Qt's image-format plugins; a tall
+// scroll bar looks as the desktop style paints it, painted without Qt's thread pool.
 #include "display_fixture.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
@@ -12,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,6 +28,18 @@ bool ImagePluginLoaded() {
         if (line.find("/imageformats/") != std::string::npos)
             return true;
     return false;
+}
+
+// Threads of Qt's pool this process runs, by the name Qt gives them.
+int PoolThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        n += name == "Thread (pooled)" ? 1 : 0;
+    }
+    return n;
 }
 
 using DisplayStyleTest = DisplayTest;
@@ -54,6 +70,38 @@ TEST_F(DisplayStyleTest, AnOverflowingMenuBarAndClosableTabsPaintWithoutImagePlu
     EXPECT_TRUE(overflow->isVisible());
     EXPECT_FALSE(overflow->icon().isNull());
     EXPECT_FALSE(ImagePluginLoaded());
+}
+
+TEST_F(DisplayStyleTest, ATallScrollBarLooksAsTheDesktopStylePaintsItWithoutItsThreadPool) {
+    ASSERT_EQ(PoolThreads(), 0);
+    QWidget window;
+    window.setFixedSize(480, 420);
+    auto* bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setGeometry(13, 7, 16, 400);
+    bar->setRange(0, 1000);
+    bar->setPageStep(250);
+    bar->setValue(415);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    EXPECT_EQ(PoolThreads(), 0);
+
+    // What the window's store holds as painted, not a picture painted afresh.
+    auto shown = [&] {
+        window.repaint();
+        const auto* store = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+        return store ? store->copy(bar->geometry()) : QImage();
+    };
+    const QImage ours = shown();
+    ASSERT_FALSE(ours.isNull());
+
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+    ASSERT_TRUE(plain);
+    bar->setStyle(plain.get());
+    EXPECT_EQ(ours, shown());
+    bar->setStyle(nullptr);
 }
 
 TEST_F(DisplayStyleTest, ThePicturesAreTheDesktopStylesOwn) {
