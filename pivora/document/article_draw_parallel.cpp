@@ -34,6 +34,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -206,8 +207,11 @@ private:
 
 // The split of one row between the paint's thread and the helpers.
 struct Split {
-    // The articles from the paint thread's start on, walked by the first helper.
-    std::vector<CTree*> row;
+    // The articles from the paint thread's start on: the row the extents fold kept, when it did
+    // (read where it is: a copy of a long one costs the paint a page fault every 512), or else
+    // `walked`, walked by the first helper.
+    std::span<CTree* const> row;
+    std::vector<CTree*> walked;
     // Where the walker proposes the paint's part ends (an index into row), and where the paint's
     // thread took it to end; kNone until then.
     std::atomic<size_t> proposed{kNone};
@@ -256,7 +260,7 @@ struct Split {
 // there; what is left of it is given back to the paint's thread, which draws it on its own
 // context in its turn.
 void DrawLayer(const Setting& s, Split& split, int k, CRowClaims& own, CRowClaims& below) {
-    const std::vector<CTree*>& row = split.row;
+    const std::span<CTree* const> row = split.row;
     Layer& layer = split.layers[size_t(k)];
     const std::atomic<bool>& yield = split.yield[size_t(k)];
     auto over = [&] {
@@ -369,7 +373,7 @@ void DrawHelper(const Setting& s, Split& split, int k, const CParallelDraw::Thre
 // memory, and two independent ones wait together. False when the ends never met (the links
 // do not agree) or the walk was stopped.
 bool WalkRow(CTree* from, CTree* last, Split& split) {
-    std::vector<CTree*>& front = split.row;
+    std::vector<CTree*>& front = split.walked;
     std::vector<CTree*> back;
     for (CTree *f = from, *b = last;;) {
         if (!f || !b || split.stop.load(std::memory_order_relaxed))
@@ -384,6 +388,7 @@ bool WalkRow(CTree* from, CTree* last, Split& split) {
         b = b->GetLsibling();
     }
     front.insert(front.end(), back.rbegin(), back.rend());
+    split.row = front;
     return true;
 }
 
@@ -425,7 +430,8 @@ void WalkAndShare(CTree* from, CTree* last, Split& split, int helpers) {
         walked = false;
     if (!walked) {
         // Nothing proposed: the paint's thread draws the whole row; the helpers find no part.
-        split.row.clear();
+        split.row = {};
+        split.walked.clear();
         split.Shared();
         return;
     }
@@ -565,12 +571,8 @@ bool CParallelDraw::DrawChildren(CArticle* parent, CJoxView* view, CJoxPaintDC* 
     if (const std::vector<CTree*>* row = parent->KnownChildRow();
         row && drawn < row->size() && (*row)[drawn] == t &&
         row->size() - drawn <= CRowClaims::kMax) {
-        try {
-            split.row.assign(row->begin() + std::ptrdiff_t(drawn), row->end());
-            known = true;
-        } catch (const std::bad_alloc&) {
-            split.row.clear();
-        }
+        split.row = std::span<CTree* const>(*row).subspan(drawn);
+        known = true;
     }
     if (known) {
         const size_t end = Proposal(split, 0, helpers);
