@@ -70,6 +70,10 @@ void EachSegment(const POINT* pts, const BYTE* types, int count, Segment&& segme
 // Runs handed over at once, and how many may wait before the one adding waits too.
 constexpr size_t kHandOverPoints = 32768;
 constexpr size_t kMaxWaiting = 4;
+// Room a batch is made with: the last run added may take it past the hand-over, and a design
+// seen whole averages a dozen points a run.
+constexpr size_t kBatchPoints = kHandOverPoints + 4096;
+constexpr size_t kBatchRuns = kBatchPoints / 8;
 
 // DirectSegment's work, inlined into the runs: a call per line of a few pixels costs as much as
 // its pixels.
@@ -130,6 +134,27 @@ void DirectLineQueue::Batch::Clear() {
     types.clear();
 }
 
+namespace {
+
+// A batch with room for a hand-over's runs, so that filling it moves nothing; `touched`, its
+// pages are faulted in too (on a thread with nothing else to do, instead of the one filling it).
+std::unique_ptr<DirectLineQueue::Batch> NewBatch(bool touched) {
+    auto b = std::make_unique<DirectLineQueue::Batch>();
+    if (touched) {
+        b->entries.resize(kBatchRuns);
+        b->pts.resize(kBatchPoints);
+        b->types.resize(kBatchPoints);
+        b->Clear();
+    } else {
+        b->entries.reserve(kBatchRuns);
+        b->pts.reserve(kBatchPoints);
+        b->types.reserve(kBatchPoints);
+    }
+    return b;
+}
+
+} // namespace
+
 // One thread for every surface, started when first needed and kept to the end of the process
 // (a surface may be a static that outlives the others).
 class DirectLineWorker {
@@ -155,18 +180,35 @@ public:
 
     // A cleared batch to fill, its storage kept from an earlier one where there is one.
     std::unique_ptr<DirectLineQueue::Batch> Spare() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_spare.empty()) {
+                auto b = std::move(m_spare.back());
+                m_spare.pop_back();
+                return b;
+            }
+        }
+        return NewBatch(false);
+    }
+
+    // A batch a queue is done with, kept for the next one.
+    void KeepSpare(std::unique_ptr<DirectLineQueue::Batch> batch) {
+        batch->Clear();
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_spare.empty())
-            return std::make_unique<DirectLineQueue::Batch>();
-        auto b = std::move(m_spare.back());
-        m_spare.pop_back();
-        return b;
+        if (m_spare.size() < kMaxWaiting)
+            m_spare.push_back(std::move(batch));
     }
 
 private:
     DirectLineWorker() : m_thread([this] { Loop(); }) { m_thread.detach(); }
 
     void Loop() {
+        // The batches the first hand-overs take, ready before the first one comes.
+        for (size_t i = 0; i < kMaxWaiting; ++i) {
+            auto b = NewBatch(true);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_spare.push_back(std::move(b));
+        }
         for (;;) {
             std::unique_ptr<DirectLineQueue::Batch> batch;
             {
@@ -202,8 +244,12 @@ DirectLineQueue::~DirectLineQueue() {
 void DirectLineQueue::Add(const DirectTarget& t, const POINT* pts, const BYTE* types, int count) {
     if (count < 2)
         return;
-    if (!m_filling)
-        m_filling = std::make_unique<Batch>();
+    if (!m_filling) {
+        // The worker is woken now, not at the first hand-over: it readies the batches to come
+        // while this one fills.
+        DirectLineWorker* worker = DirectLineWorker::Get();
+        m_filling = worker ? worker->Spare() : std::make_unique<Batch>();
+    }
     Batch& b = *m_filling;
     b.entries.push_back(Entry{t, uint32_t(b.pts.size()), count});
     // Element by element: for runs this short the library's wide copy cost as much again in
@@ -229,14 +275,17 @@ void DirectLineQueue::HandOver() {
 }
 
 void DirectLineQueue::Finish() {
-    if (m_handed)
-        if (DirectLineWorker* worker = DirectLineWorker::Get())
-            worker->WaitFor(this);
+    DirectLineWorker* worker = m_filling || m_handed ? DirectLineWorker::Get() : nullptr;
+    if (m_handed && worker)
+        worker->WaitFor(this);
     // What is left is short: written here rather than waiting for a thread to wake.
     if (!Empty()) {
         m_filling->Run();
         m_filling->Clear();
     }
+    // Its room goes back for the next queue: a surface between paints holds none.
+    if (m_filling && worker)
+        worker->KeepSpare(std::move(m_filling));
 }
 
 } // namespace platform::detail
