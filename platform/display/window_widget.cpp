@@ -6,6 +6,7 @@
 #include "platform/display/key_map.h"
 #include "platform/display/presenter.h"
 #include "platform/display/window_state.h"
+#include "platform/display/window_store.h"
 #include "platform/graphics/surface.h"
 #include "platform/windowing/cursor.h"
 #include "platform/windowing/icon.h"
@@ -260,8 +261,14 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
     PostKey(event, false);
 }
 
+void WindowWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ReadyWindowStore(this);
+}
+
 void WindowWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    ReadyWindowStore(this);
     if (auto* bar = findChild<FrameMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         bar->resize(width(), bar->height());
     if (isWindow() && IsWindow(m_hwnd))

@@ -1,0 +1,13 @@
+// A shown top-level window's store on the display, sized and faulted in before its first paint
+// fills it: the paint then writes pages ready to take its pixels (a frame's worth of page
+// faults is a millisecond or two of the thread that paints).
+#pragma once
+
+class QWidget;
+
+namespace platform::display {
+
+// For a shown top-level widget whose store is not yet its size.
+void ReadyWindowStore(QWidget* window);
+
+} // namespace platform::display
