@@ -13,6 +13,7 @@
 #include "platform/windowing/message.h"
 #include "platform/windowing/scroll_bar.h"
 #include "platform/windowing/system_metrics.h"
+#include "platform/windowing/window.h"
 
 #include <algorithm>
 #include <climits>
@@ -283,8 +284,10 @@ CJoxView::Placement CJoxView::CurrentPlacement(CSize client) const {
 void CJoxView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
     // Only for a paint to come: without a display none does.
-    if (CJoxPage* page = GetDocument(); page && platform::DisplayShowsWindows())
+    if (CJoxPage* page = GetDocument(); page && platform::DisplayShowsWindows()) {
         CParallelDraw::PrepareLayers(page->RootArticle(), cx, cy);
+        platform::ReadyWindowPixels(m_hWnd);
+    }
     const CSize client(cx, cy);
     // Nothing moved the drawing since the last resize: a resize back to the size before it
     // restores the placement it had there.

@@ -2,6 +2,8 @@
 // is not drawn, so joined XOR segments share their vertex once), raster operations for the pen.
 #include "platform/graphics/raster_surface_impl.h"
 
+#include "platform/system/fault_in.h"
+
 namespace platform {
 
 RasterSurface::RasterSurface(int width, int height, COLORREF fill)
@@ -99,11 +101,23 @@ void RasterSurface::Fill(COLORREF colour) {
     m_impl->image.fill(ToQColor(colour));
 }
 
+void RasterSurface::ReadyPixels() {
+    Impl& m = *m_impl;
+    const QSize size(m.pendingWidth, m.pendingHeight);
+    if (!m.pending || m.readied.size() == size)
+        return;
+    m.readied = QImage(size, QImage::Format_RGB32);
+    if (!m.readied.isNull())
+        FaultInAhead(m.readied.bits(), size_t(m.readied.sizeInBytes()));
+}
+
 void RasterSurface::Resize(int width, int height, COLORREF fill) {
     m_impl->DrewAll();
     if (m_impl->pending && fill == m_impl->pendingFill) {
         m_impl->pendingWidth = std::max(1, width);
         m_impl->pendingHeight = std::max(1, height);
+        if (m_impl->readied.size() != QSize(m_impl->pendingWidth, m_impl->pendingHeight))
+            m_impl->readied = QImage();
         return;
     }
     m_impl->Materialize();

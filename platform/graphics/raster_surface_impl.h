@@ -178,9 +178,15 @@ struct RasterSurface::Impl {
         if (!pending)
             return;
         pending = false;
-        image = QImage(pendingWidth, pendingHeight, QImage::Format_RGB32);
+        if (readied.size() == QSize(pendingWidth, pendingHeight))
+            image = std::move(readied);
+        else
+            image = QImage(pendingWidth, pendingHeight, QImage::Format_RGB32);
+        readied = QImage();
         image.fill(ToQColor(pendingFill));
     }
+    // Pixels made ahead for a surface still pending, their pages being faulted in.
+    QImage readied;
     std::unique_ptr<QPainter> painter;
     bool flip = false;
     // The state the line fields below were worked out for. The generation leaves out the pen

@@ -161,6 +161,9 @@ public:
     COLORREF Pixel(int x, int y) override;
 
     void Fill(COLORREF colour);
+    // A surface still of one colour that is soon to be painted whole: its pixels are made now
+    // and faulted in by a thread of their own, for its first drawing to find them ready.
+    void ReadyPixels();
     // Resizes, keeping the pixels that still fit and filling the rest.
     void Resize(int width, int height, COLORREF fill = 0xFFFFFF);
     bool SavePng(const std::string& path);

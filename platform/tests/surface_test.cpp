@@ -247,14 +247,21 @@ TEST(RasterSurface, RectangleCoversLeftToRightMinusOneAndFillRectIgnoresTheRop) 
 
 // A surface takes its pixels only when drawn on or read: what it shows must not depend on
 // when that was.
+// Pixels readied ahead change nothing of what the surface shows: it stays one colour until drawn.
 TEST(RasterSurface, ResizedOrFilledBeforeOrAfterDrawingShowsTheSame) {
     const COLORREF white = 0xFFFFFF, blue = RGB(0, 0, 255), red = RGB(255, 0, 0);
     struct Case {
-        bool fillFirst, drawFirst;
+        bool ready, fillFirst, drawFirst;
     };
     for (const Case k :
-         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+         {Case{false, false, false}, Case{false, true, false}, Case{false, false, true},
+          Case{false, true, true}, Case{true, false, false}, Case{true, true, false},
+          Case{true, false, true}, Case{true, true, true}}) {
         RasterSurface s(10, 8, white);
+        if (k.ready) {
+            s.ReadyPixels();
+            EXPECT_TRUE(s.OneColour(nullptr));
+        }
         if (k.fillFirst)
             s.Fill(blue);
         if (k.drawFirst) {
@@ -266,7 +273,7 @@ TEST(RasterSurface, ResizedOrFilledBeforeOrAfterDrawingShowsTheSame) {
             DeleteDC(dc);
         }
         s.Resize(14, 6, white);
-        SCOPED_TRACE(testing::Message() << k.fillFirst << k.drawFirst);
+        SCOPED_TRACE(testing::Message() << k.ready << k.fillFirst << k.drawFirst);
         EXPECT_EQ(s.Width(), 14);
         EXPECT_EQ(s.Height(), 6);
         const COLORREF kept = k.fillFirst ? blue : white;

@@ -298,6 +298,9 @@ class Surface;
 // null restores the window's own raster buffer.
 void SetWindowSurface(HWND hwnd, Surface* surface);
 Surface* GetWindowSurface(HWND hwnd);
+// A window soon to be painted whole (a view just sized, with a display to show it): its own
+// back buffer's pixels are made now, faulted in by a thread of their own.
+void ReadyWindowPixels(HWND hwnd);
 // The part of the back buffer drawn since the last call (for the display); false when clean.
 bool TakeDirtyRect(HWND hwnd, RECT* rect);
 // Key state as the display (or a test) reports it.

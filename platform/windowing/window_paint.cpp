@@ -3,6 +3,7 @@
 
 #include "platform/core/vector_state.h"
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/surface.h"
 #include "platform/windowing/message.h"
 #include "platform/windowing/window_internal.h"
 
@@ -257,6 +258,14 @@ void SetWindowSurface(HWND hwnd, Surface* surface) {
 Surface* GetWindowSurface(HWND hwnd) {
     HWND w = Window(hwnd);
     return w ? detail::WindowSurface(w) : nullptr;
+}
+
+void ReadyWindowPixels(HWND hwnd) {
+    HWND w = Window(hwnd);
+    // Only the window's own buffer: a surface of someone else's makes its own pixels.
+    if (w && !w->surface)
+        if (auto* raster = dynamic_cast<RasterSurface*>(detail::WindowSurface(w)))
+            raster->ReadyPixels();
 }
 
 bool TakeDirtyRect(HWND hwnd, RECT* rect) {
