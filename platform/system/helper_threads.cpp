@@ -2,6 +2,8 @@
 
 #include "platform/system/processors.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -16,9 +18,52 @@ namespace {
 // More helpers than this cost more to join than they save on the work this is for.
 constexpr int kMaxHelpers = 7;
 
+// Processors of the process's own left to others: the thread calling the helpers and the one
+// writing its lines.
+constexpr int kLeftFree = 2;
+
+// The processors the helpers keep to, one each, after the first kLeftFree the process may use.
+// Woken together, helpers were often put on one processor and shared it for milliseconds before
+// the scheduler spread them, and a task split in equal parts waits for the slowest (measured: a
+// tenth of a split paint of 100,000 paths). Empty where there are too few to spare.
+const std::vector<int>& HelperProcessors() {
+    static const std::vector<int> processors = [] {
+        std::vector<int> all;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0)
+            return all;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                all.push_back(c);
+        if (int(all.size()) <= kLeftFree)
+            return std::vector<int>();
+        return std::vector<int>(all.begin() + kLeftFree, all.end());
+    }();
+    return processors;
+}
+
+// Keeps the calling thread to helper `index`'s processor, where there is one for it.
+void KeepToProcessor(int index) {
+    const std::vector<int>& processors = HelperProcessors();
+    if (index < 0 || size_t(index) >= processors.size())
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processors[size_t(index)], &set);
+    // Refused (the processor was taken from the process since): the thread goes where it may.
+    sched_setaffinity(0, sizeof set, &set);
+}
+
 class Helper {
 public:
-    Helper() : m_thread([this] { Loop(); }) { m_thread.detach(); }
+    explicit Helper(int index)
+        : m_thread([this, index] {
+              KeepToProcessor(index);
+              Loop();
+          }) {
+        m_thread.detach();
+    }
 
     void Start(std::function<void()> job) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -93,7 +138,7 @@ HelperRun::HelperRun(int count, std::function<void(int)> task) {
         return;
     t_inRun = true;
     while (int(pool.helpers.size()) < count)
-        pool.helpers.push_back(std::make_unique<Helper>());
+        pool.helpers.push_back(std::make_unique<Helper>(int(pool.helpers.size())));
     for (int i = 0; i < count; ++i)
         pool.helpers[size_t(i)]->Start([task, i] {
             t_inRun = true;

@@ -1,0 +1,56 @@
+// Helpers run every task, and each keeps to a processor of its own where there are enough.
+#include "platform/system/helper_threads.h"
+
+#include <sched.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <vector>
+
+namespace {
+
+// The processors this thread may run on.
+std::vector<int> Allowed() {
+    std::vector<int> out;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                out.push_back(c);
+    return out;
+}
+
+TEST(HelperRun, EachHelperKeepsToAProcessorOfItsOwnLeavingTheFirstTwo) {
+    const std::vector<int> mine = Allowed();
+    // As many as there are processors for, past the first two.
+    const int tasks = std::min(platform::HelperRun::MaxTasks(), int(mine.size()) - 2);
+    if (tasks < 1)
+        GTEST_SKIP() << "too few processors to spare";
+    std::vector<std::vector<int>> allowed(static_cast<size_t>(tasks));
+    std::atomic<int> ran{0};
+    {
+        platform::HelperRun run(tasks, [&](int i) {
+            allowed[size_t(i)] = Allowed();
+            ++ran;
+        });
+        ASSERT_EQ(run.Started(), tasks);
+    }
+    EXPECT_EQ(ran.load(), tasks);
+    std::set<int> taken;
+    for (const std::vector<int>& a : allowed) {
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_TRUE(std::find(mine.begin(), mine.end(), a[0]) != mine.end());
+        EXPECT_NE(a[0], mine[0]);
+        EXPECT_NE(a[0], mine[1]);
+        taken.insert(a[0]);
+    }
+    EXPECT_EQ(taken.size(), size_t(tasks));
+    // The caller is left as it was.
+    EXPECT_EQ(Allowed(), mine);
+}
+
+} // namespace
