@@ -8,6 +8,7 @@
 #include "kelvane/app/vanter_ferolin_app.h"
 #include "pivora/do_events.h"
 #include "platform/display/display.h"
+#include "platform/display/font_warm_up.h"
 #include "platform/windowing/dialog_template.h"
 #include "platform/windowing/message_box.h"
 #include "platform/windowing/termination_request.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     // Whether another copy runs decides how this one starts.
     FnCreateInstanceMutex();
     bool display = platform::display::Start(argc, argv);
+    // Nothing sets the environment from here on.
+    if (display)
+        platform::display::StartFontWarmUp();
     int code = 1;
     {
         CVanterFerolinApp app;

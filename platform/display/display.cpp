@@ -81,7 +81,6 @@ bool Start(int& argc, char** argv) {
         S().app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallDisplayStyle();
-    StartFontWarmUp();
     InstallDefaultColormaps();
     S().presenter = std::make_unique<Presenter>();
     MirrorScreens();

@@ -5,7 +5,10 @@
 
 namespace platform::display {
 
-// Starts the look-up; once, after the application object is made.
+// Starts the look-up; once, after the application object is made, by a program that sets no
+// environment variable from then on: the font configuration is read with getenv, and a setenv
+// meanwhile may free the array it reads (tests set theirs for each test, after the display
+// started).
 void StartFontWarmUp();
 // Waits for it to end; before the application object goes.
 void EndFontWarmUp();
