@@ -18,52 +18,54 @@ namespace {
 // More helpers than this cost more to join than they save on the work this is for.
 constexpr int kMaxHelpers = 7;
 
-// Processors of the process's own left to others: the thread calling the helpers and the one
-// writing its lines.
-constexpr int kLeftFree = 2;
-
-// The processors the helpers keep to, one each, after the first kLeftFree the process may use.
-// Woken together, helpers were often put on one processor and shared it for milliseconds before
-// the scheduler spread them, and a task split in equal parts waits for the slowest (measured: a
-// tenth of a split paint of 100,000 paths). Empty where there are too few to spare.
-const std::vector<int>& HelperProcessors() {
+// The processors the process may use, read once (the helpers' own are narrowed run by run).
+const std::vector<int>& ProcessProcessors() {
     static const std::vector<int> processors = [] {
         std::vector<int> all;
         cpu_set_t set;
         CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof set, &set) != 0)
-            return all;
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &set))
-                all.push_back(c);
-        if (int(all.size()) <= kLeftFree)
-            return std::vector<int>();
-        return std::vector<int>(all.begin() + kLeftFree, all.end());
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &set))
+                    all.push_back(c);
+        return all;
     }();
     return processors;
 }
 
-// Keeps the calling thread to helper `index`'s processor, where there is one for it.
-void KeepToProcessor(int index) {
-    const std::vector<int>& processors = HelperProcessors();
-    if (index < 0 || size_t(index) >= processors.size())
-        return;
+// The processor each helper of a run keeps to, or -1: one each, none the caller's own (it goes
+// on working) nor one more left to the others (the thread writing a paint's lines). Woken
+// together, helpers were often put on one processor and shared it for milliseconds before the
+// scheduler spread them, and work split in equal parts waits for the slowest (measured: a tenth
+// of a split paint of 100,000 paths); a helper kept to the caller's processor took it from the
+// caller instead.
+std::vector<int> RunProcessors(int count) {
+    std::vector<int> spare = ProcessProcessors();
+    const int caller = sched_getcpu();
+    spare.erase(std::remove(spare.begin(), spare.end(), caller), spare.end());
+    std::vector<int> out(size_t(count), -1);
+    for (size_t i = 0; i < out.size() && i + 1 < spare.size(); ++i)
+        out[i] = spare[i + 1];
+    return out;
+}
+
+// Keeps the calling thread to `processor`, or lets it go anywhere the process may for -1.
+void KeepTo(int processor) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(processors[size_t(index)], &set);
-    // Refused (the processor was taken from the process since): the thread goes where it may.
-    sched_setaffinity(0, sizeof set, &set);
+    if (processor >= 0)
+        CPU_SET(processor, &set);
+    else
+        for (int c : ProcessProcessors())
+            CPU_SET(c, &set);
+    // Refused (the processor was taken from the process since): the thread stays as it was.
+    if (CPU_COUNT(&set) > 0)
+        sched_setaffinity(0, sizeof set, &set);
 }
 
 class Helper {
 public:
-    explicit Helper(int index)
-        : m_thread([this, index] {
-              KeepToProcessor(index);
-              Loop();
-          }) {
-        m_thread.detach();
-    }
+    Helper() : m_thread([this] { Loop(); }) { m_thread.detach(); }
 
     void Start(std::function<void()> job) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -138,9 +140,11 @@ HelperRun::HelperRun(int count, std::function<void(int)> task) {
         return;
     t_inRun = true;
     while (int(pool.helpers.size()) < count)
-        pool.helpers.push_back(std::make_unique<Helper>(int(pool.helpers.size())));
+        pool.helpers.push_back(std::make_unique<Helper>());
+    const std::vector<int> processors = RunProcessors(count);
     for (int i = 0; i < count; ++i)
-        pool.helpers[size_t(i)]->Start([task, i] {
+        pool.helpers[size_t(i)]->Start([task, i, processor = processors[size_t(i)]] {
+            KeepTo(processor);
             t_inRun = true;
             task(i);
         });

@@ -12,7 +12,7 @@ namespace platform {
 // Runs task(0) ... task(count - 1), each on a kept thread of its own, while the caller goes on.
 // One run at a time: a run begun while another is under way (or from inside a task) starts no
 // task, and the caller does the work itself. Where the process may use enough processors, each
-// kept thread keeps to one of its own, none of the first two (left to the caller and others).
+// task's thread keeps to one of its own, neither the caller's nor one more left to others.
 class HelperRun {
 public:
     HelperRun(int count, std::function<void(int)> task);
