@@ -1,17 +1,15 @@
 #include "platform/display/display_style.h"
 
+#include "platform/display/band_paint.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 
-#include <algorithm>
-#include <functional>
 #include <initializer_list>
 
 namespace platform::display {
@@ -42,61 +40,9 @@ QIcon Decoded(std::initializer_list<Picture> pictures) {
     return icon;
 }
 
-// Rows of a tall scroll bar painted at a time. Qt hands a fill of a hundred spans or more (a
-// cosmetic line comes a span a row) to its thread pool in parts, and waking those threads costs
-// several times the fill; a band this short is filled where it is painted.
-constexpr int kBandRows = 32;
-
-// The picture a painter lays its pixels on, when it paints on one.
-QImage* PaintedPicture(QPainter& painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image)
-        return nullptr;
-    return static_cast<QImage*>(device);
-}
-
-// Paints the tall `rect` band by band, each band painted whole on a copy of the pixels beneath
-// and clipped to the band, then laid back in place: each pixel comes out as painted at once. (A
-// wide one is left whole: its lines' corners come out shaded apart where bands cut them.) False,
-// with nothing painted, where the painter does more than move what it paints onto a picture of
-// single pixels.
-bool PaintInBands(QPainter& painter, const QRect& rect,
-                  const std::function<void(QPainter&)>& paint) {
-    QImage* under = rect.height() > kBandRows && rect.height() > rect.width()
-                        ? PaintedPicture(painter)
-                        : nullptr;
-    const QTransform& to = painter.deviceTransform();
-    if (!under || under->devicePixelRatio() != 1.0 || to.type() > QTransform::TxTranslate ||
-        to.dx() != int(to.dx()) || to.dy() != int(to.dy()) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QRect onDevice = rect.translated(int(to.dx()), int(to.dy()));
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = rect.top(); y <= rect.bottom(); y += kBandRows) {
-        const QRect part(rect.left(), y, rect.width(), std::min(kBandRows, rect.bottom() + 1 - y));
-        // Afresh for each band: the style may lift the clip for some of what it paints.
-        QImage band = under->copy(onDevice);
-        {
-            QPainter on(&band);
-            on.setRenderHints(painter.renderHints());
-            on.setFont(painter.font());
-            on.setBrushOrigin(painter.brushOrigin());
-            on.setLayoutDirection(painter.layoutDirection());
-            on.translate(-rect.left(), -rect.top());
-            on.setClipRect(part);
-            paint(on);
-        }
-        painter.drawImage(part.topLeft(), band, part.translated(-rect.topLeft()));
-    }
-    painter.restore();
-    return true;
-}
-
 class DisplayStyle : public QProxyStyle {
 public:
-    // A scroll bar is tall and painted often.
+    // A scroll bar is long and painted often.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         if (control == CC_ScrollBar && option && painter &&

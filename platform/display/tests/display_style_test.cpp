@@ -1,6 +1,6 @@
 // The application's style: the menu bar's overflow chevron and the tabs' close buttons show the
-// desktop style's own pictures, and painting them loads none of Qt's image-format plugins; a tall
-// scroll bar looks as the desktop style paints it, painted without Qt's thread pool.
+// desktop style's own pictures, and painting them loads none of Qt's image-format plugins; long
+// scroll bars look as the desktop style paints them, painted without Qt's thread pool.
 #include "display_fixture.h"
 
 #include <QApplication>
@@ -72,36 +72,44 @@ TEST_F(DisplayStyleTest, AnOverflowingMenuBarAndClosableTabsPaintWithoutImagePlu
     EXPECT_FALSE(ImagePluginLoaded());
 }
 
-TEST_F(DisplayStyleTest, ATallScrollBarLooksAsTheDesktopStylePaintsItWithoutItsThreadPool) {
+TEST_F(DisplayStyleTest, LongScrollBarsLookAsTheDesktopStylePaintsThemWithoutItsThreadPool) {
     ASSERT_EQ(PoolThreads(), 0);
     QWidget window;
     window.setFixedSize(480, 420);
-    auto* bar = new QScrollBar(Qt::Vertical, &window);
-    bar->setGeometry(13, 7, 16, 400);
-    bar->setRange(0, 1000);
-    bar->setPageStep(250);
-    bar->setValue(415);
+    auto* down = new QScrollBar(Qt::Vertical, &window);
+    down->setGeometry(13, 7, 16, 400);
+    auto* across = new QScrollBar(Qt::Horizontal, &window);
+    across->setGeometry(41, 389, 430, 16);
+    const QList<QScrollBar*> bars{down, across};
+    for (QScrollBar* bar : bars) {
+        bar->setRange(0, 1000);
+        bar->setPageStep(250);
+        bar->setValue(415);
+    }
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.repaint();
     EXPECT_EQ(PoolThreads(), 0);
 
     // What the window's store holds as painted, not a picture painted afresh.
-    auto shown = [&] {
+    auto shown = [&](QWidget* bar) {
         window.repaint();
         const auto* store = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
         return store ? store->copy(bar->geometry()) : QImage();
     };
-    const QImage ours = shown();
-    ASSERT_FALSE(ours.isNull());
-
+    QList<QImage> ours;
+    for (QScrollBar* bar : bars)
+        ours << shown(bar);
     const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
     ASSERT_TRUE(plain);
-    bar->setStyle(plain.get());
-    EXPECT_EQ(ours, shown());
-    bar->setStyle(nullptr);
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        ASSERT_FALSE(ours[i].isNull());
+        bars[i]->setStyle(plain.get());
+        EXPECT_EQ(ours[i], shown(bars[i])) << (i == 0 ? "down" : "across");
+        bars[i]->setStyle(nullptr);
+    }
 }
 
 TEST_F(DisplayStyleTest, ThePicturesAreTheDesktopStylesOwn) {
