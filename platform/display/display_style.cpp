@@ -3,14 +3,18 @@
 #include "platform/display/band_paint.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 
-#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform::display {
 
@@ -21,15 +25,19 @@ struct Picture {
     QIcon::Mode mode = QIcon::Normal;
     QIcon::State state = QIcon::Off;
 };
+using Pictures = std::vector<Picture>;
 
-// The pictures Qt's common style gives for an icon, from its own resources; null when one is
-// missing (another Qt), and the style's own way is taken.
-QIcon Decoded(std::initializer_list<Picture> pictures) {
+QString PicturePath(const Picture& picture) {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
+           QLatin1String(picture.file);
+}
+
+// The pictures Qt's common style gives for an icon, from its own resources; null when one
+// cannot be read.
+QIcon Decoded(const Pictures& pictures) {
     QIcon icon;
     for (const Picture& picture : pictures) {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
-                                QLatin1String(picture.file),
-                            "png");
+        QImageReader reader(PicturePath(picture), "png");
         // Told the format and not to guess, the reader takes Qt's built-in decoder at once.
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
@@ -38,6 +46,55 @@ QIcon Decoded(std::initializer_list<Picture> pictures) {
         icon.addPixmap(QPixmap::fromImage(image), picture.mode, picture.state);
     }
     return icon;
+}
+
+// An icon of those pictures decoded when first shown: the menu bar makes its overflow chevron
+// with the frame, and most frames never overflow.
+class DecodedWhenShown : public QIconEngine {
+public:
+    explicit DecodedWhenShown(Pictures pictures) : m_pictures(std::move(pictures)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine* clone() const override { return new DecodedWhenShown(*this); }
+
+private:
+    const QIcon& Icon() {
+        if (!m_decoded) {
+            m_icon = Decoded(m_pictures);
+            m_decoded = true;
+        }
+        return m_icon;
+    }
+
+    Pictures m_pictures;
+    QIcon m_icon;
+    bool m_decoded = false;
+};
+
+// The icon, to be decoded when shown, where every picture of it is there; else null, and the
+// style's own way is taken (another Qt).
+QIcon WhenShown(const Pictures& pictures) {
+    for (const Picture& picture : pictures)
+        if (!QFile::exists(PicturePath(picture)))
+            return QIcon();
+    return QIcon(new DecodedWhenShown(pictures));
 }
 
 class DisplayStyle : public QProxyStyle {
@@ -59,22 +116,32 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton) {
             const bool rtl = option ? option->direction == Qt::RightToLeft
                                     : QGuiApplication::layoutDirection() == Qt::RightToLeft;
-            icon = rtl ? Decoded({{"toolbar-ext-h-rtl-8.png"},
-                                  {"toolbar-ext-h-rtl-16.png"},
-                                  {"toolbar-ext-h-rtl-32.png"}})
-                       : Decoded({{"toolbar-ext-h-8.png"},
-                                  {"toolbar-ext-h-16.png"},
-                                  {"toolbar-ext-h-32.png"}});
+            icon = rtl ? Kept(m_chevronRtl, {{"toolbar-ext-h-rtl-8.png"},
+                                             {"toolbar-ext-h-rtl-16.png"},
+                                             {"toolbar-ext-h-rtl-32.png"}})
+                       : Kept(m_chevron, {{"toolbar-ext-h-8.png"},
+                                          {"toolbar-ext-h-16.png"},
+                                          {"toolbar-ext-h-32.png"}});
         } else if (which == SP_TabCloseButton) {
-            icon = Decoded({{"standardbutton-closetab-16.png"},
-                            {"standardbutton-closetab-32.png"},
-                            {"standardbutton-closetab-down-16.png", QIcon::Normal, QIcon::On},
-                            {"standardbutton-closetab-down-32.png", QIcon::Normal, QIcon::On},
-                            {"standardbutton-closetab-hover-16.png", QIcon::Active},
-                            {"standardbutton-closetab-hover-32.png", QIcon::Active}});
+            icon = Kept(m_close, {{"standardbutton-closetab-16.png"},
+                                  {"standardbutton-closetab-32.png"},
+                                  {"standardbutton-closetab-down-16.png", QIcon::Normal, QIcon::On},
+                                  {"standardbutton-closetab-down-32.png", QIcon::Normal, QIcon::On},
+                                  {"standardbutton-closetab-hover-16.png", QIcon::Active},
+                                  {"standardbutton-closetab-hover-32.png", QIcon::Active}});
         }
         return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
     }
+
+private:
+    // Made once: a tab bar asks for its close buttons' icon at every paint.
+    static const QIcon& Kept(std::optional<QIcon>& kept, const Pictures& pictures) {
+        if (!kept)
+            kept = WhenShown(pictures);
+        return *kept;
+    }
+
+    mutable std::optional<QIcon> m_chevron, m_chevronRtl, m_close;
 };
 
 } // namespace
