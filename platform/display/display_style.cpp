@@ -71,7 +71,9 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Icon().availableSizes(mode, state);
     }
-    bool isNull() override { return Icon().isNull(); }
+    // Asked before it is shown (making a button asks): its pictures are there, which is what
+    // is known until they are read.
+    bool isNull() override { return m_decoded && m_icon.isNull(); }
     QIconEngine* clone() const override { return new DecodedWhenShown(*this); }
 
 private:
