@@ -83,6 +83,13 @@ TEST_F(ListControls, ComboKeepsOrderItemDataAndShowsItsSelectionAsText) {
     EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_EQ(GetWindowTextLengthW(c), 0);
     EXPECT_TRUE(g_heard.empty()); // the program's own changes notify nobody
+
+    // A template names the class in capitals: the same combo box.
+    HWND named = Make(L"COMBOBOX", CBS_DROPDOWNLIST, 18);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(SendMessageW(named, CB_ADDSTRING, 0, Str(L"COM1")), 0);
+    EXPECT_EQ(SendMessageW(named, CB_SETCURSEL, 0, 0), 0);
+    EXPECT_EQ(GetWindowTextLengthW(named), 4);
 }
 
 TEST_F(ListControls, SearchesIgnoreCaseAndWrapFromTheStart) {

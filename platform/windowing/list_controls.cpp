@@ -26,13 +26,19 @@ struct ListState {
 
 platform::ControlChangeHook g_changeHook = nullptr;
 
+wchar_t AsciiLower(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
+
+// Class names are ASCII, matched as the system matches them, without regard to case: every
+// message to a list asks, and the locale's case tables cost more than the message.
 bool IsClass(HWND w, const wchar_t* name) {
     const std::wstring& c = w->className;
     size_t n = std::wcslen(name);
     if (c.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::towlower(wint_t(c[i])) != std::towlower(wint_t(name[i])))
+        if (AsciiLower(c[i]) != AsciiLower(name[i]))
             return false;
     return true;
 }
