@@ -20,16 +20,7 @@ constexpr int kMaxHelpers = 7;
 
 // The processors the process may use, read once (the helpers' own are narrowed run by run).
 const std::vector<int>& ProcessProcessors() {
-    static const std::vector<int> processors = [] {
-        std::vector<int> all;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof set, &set) == 0)
-            for (int c = 0; c < CPU_SETSIZE; ++c)
-                if (CPU_ISSET(c, &set))
-                    all.push_back(c);
-        return all;
-    }();
+    static const std::vector<int> processors = AllowedProcessors();
     return processors;
 }
 

@@ -17,4 +17,15 @@ int UsableProcessors() {
     return online > 0 ? int(online) : 1;
 }
 
+std::vector<int> AllowedProcessors() {
+    std::vector<int> out;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                out.push_back(c);
+    return out;
+}
+
 } // namespace platform

@@ -1,8 +1,7 @@
 // Helpers run every task, and each keeps to a processor of its own where there are enough,
 // leaving the caller's own and one more.
 #include "platform/system/helper_threads.h"
-
-#include <sched.h>
+#include "platform/system/processors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +12,8 @@
 
 namespace {
 
-// The processors this thread may run on.
-std::vector<int> Allowed() {
-    std::vector<int> out;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &set))
-                out.push_back(c);
-    return out;
-}
-
 TEST(HelperRun, EachHelperKeepsToAProcessorOfItsOwnLeavingTwo) {
-    const std::vector<int> mine = Allowed();
+    const std::vector<int> mine = platform::AllowedProcessors();
     // As many as there are processors for, past the first two.
     const int tasks = std::min(platform::HelperRun::MaxTasks(), int(mine.size()) - 2);
     if (tasks < 1)
@@ -35,7 +22,7 @@ TEST(HelperRun, EachHelperKeepsToAProcessorOfItsOwnLeavingTwo) {
     std::atomic<int> ran{0};
     {
         platform::HelperRun run(tasks, [&](int i) {
-            allowed[size_t(i)] = Allowed();
+            allowed[size_t(i)] = platform::AllowedProcessors();
             ++ran;
         });
         ASSERT_EQ(run.Started(), tasks);
@@ -50,7 +37,7 @@ TEST(HelperRun, EachHelperKeepsToAProcessorOfItsOwnLeavingTwo) {
     EXPECT_EQ(taken.size(), size_t(tasks));
     EXPECT_LE(taken.size() + 2, mine.size());
     // The caller is left as it was.
-    EXPECT_EQ(Allowed(), mine);
+    EXPECT_EQ(platform::AllowedProcessors(), mine);
 }
 
 } // namespace
