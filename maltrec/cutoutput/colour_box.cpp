@@ -13,6 +13,8 @@
 #include "vector/vector_style.h"
 #include "vector/vector_style_pb.h"
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(CColourBox, CComboBox)
 
 namespace {
@@ -57,7 +59,9 @@ void CColourBox::SetView(CDesignView* view, int refill) {
 }
 
 CString CColourBox::GetPaletteValue(int style) {
-    return style < 0 ? CString() : FormatString(L"Col %d  ", style + 1);
+    // "Col %d  " without the formatter: a design's list holds a row for each of its styles, and
+    // an imported one has a thousand.
+    return style < 0 ? CString() : CString((L"Col " + std::to_wstring(style + 1) + L"  ").c_str());
 }
 
 int CColourBox::RowCount() const {
