@@ -28,21 +28,11 @@ namespace {
 
 constexpr int kIpFields = 4;
 
-QString ItemText(HWND hwnd, UINT lenMsg, UINT textMsg, int i) {
-    int n = int(SendMessageW(hwnd, lenMsg, WPARAM(i), 0));
-    if (n < 0)
-        return {};
-    std::vector<wchar_t> buffer(size_t(n) + 1, 0);
-    SendMessageW(hwnd, textMsg, WPARAM(i), reinterpret_cast<LPARAM>(buffer.data()));
-    return QString::fromWCharArray(buffer.data());
-}
-
-QStringList Items(HWND hwnd, bool combo) {
+// Read from the list itself: two messages an entry cost more than the mirror's own work.
+QStringList Items(HWND hwnd) {
     QStringList out;
-    int n = int(SendMessageW(hwnd, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i)
-        out << (combo ? ItemText(hwnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, i)
-                      : ItemText(hwnd, LB_GETTEXTLEN, LB_GETTEXT, i));
+    for (const std::wstring& text : ListTexts(hwnd))
+        out << QString::fromStdWString(text);
     return out;
 }
 
@@ -202,7 +192,7 @@ void SyncListWidget(HWND hwnd, ControlKind kind, QWidget* widget, bool itemsChan
         auto* c = static_cast<QComboBox*>(widget);
         QSignalBlocker quiet(c);
         if (itemsChanged) {
-            QStringList items = Items(hwnd, true);
+            QStringList items = Items(hwnd);
             bool same = items.size() == c->count();
             for (int i = 0; same && i < items.size(); ++i)
                 same = c->itemText(i) == items[i];
@@ -223,7 +213,7 @@ void SyncListWidget(HWND hwnd, ControlKind kind, QWidget* widget, bool itemsChan
         auto* l = static_cast<QListWidget*>(widget);
         QSignalBlocker quiet(l);
         if (itemsChanged) {
-            QStringList items = Items(hwnd, false);
+            QStringList items = Items(hwnd);
             bool same = items.size() == l->count();
             for (int i = 0; same && i < items.size(); ++i)
                 same = l->item(i)->text() == items[i];

@@ -65,6 +65,8 @@ TEST_F(ListControls, ComboKeepsOrderItemDataAndShowsItsSelectionAsText) {
     EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, 1, Str(L"10.0.0.9")), 1);
     EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, 9, Str(L"bad")), CB_ERR);
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(platform::ListTexts(c), (std::vector<std::wstring>{L"FILE", L"10.0.0.9", L"USB"}));
+    EXPECT_TRUE(platform::ListTexts(GetParent(c)).empty());
     EXPECT_EQ(Text(c, 1, CB_GETLBTEXTLEN, CB_GETLBTEXT), L"10.0.0.9");
     EXPECT_EQ(Text(c, 3, CB_GETLBTEXTLEN, CB_GETLBTEXT), L"<none>");
     EXPECT_EQ(SendMessageW(c, CB_SETITEMDATA, 2, 115200), CB_OKAY);

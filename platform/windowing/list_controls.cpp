@@ -298,6 +298,18 @@ bool IsListControl(HWND w) {
 
 namespace platform {
 
+std::vector<std::wstring> ListTexts(HWND control) {
+    std::vector<std::wstring> out;
+    HWND w = detail::Window(control);
+    if (!IsListControl(w))
+        return out;
+    const ListState& s = State(w);
+    out.reserve(s.items.size());
+    for (const Item& item : s.items)
+        out.push_back(item.text);
+    return out;
+}
+
 bool ChooseListItem(HWND control, int index) {
     HWND w = detail::Window(control);
     if (!IsListControl(w) || (w->style & WS_DISABLED))

@@ -5,6 +5,9 @@
 
 #include "platform/windowing/window.h"
 
+#include <string>
+#include <vector>
+
 #define WC_COMBOBOX L"ComboBox"
 #define WC_LISTBOX L"ListBox"
 
@@ -86,6 +89,11 @@ bool PointListItem(HWND control, int index);
 // The user double-clicked entry `index`: it is selected, then LBN_SELCHANGE and LBN_DBLCLK
 // (CBN_DBLCLK for a simple combo box) reach the owner.
 bool DoubleClickListItem(HWND control, int index);
+
+// The texts of a combo box's or list box's entries in order, as CB_GETLBTEXT / LB_GETTEXT
+// give them one by one; empty for any other window. For the display, which mirrors a list of
+// a thousand entries (a design's colours) at once.
+std::vector<std::wstring> ListTexts(HWND control);
 
 // Told after a control's list, selection or fields changed (the display mirrors them).
 enum class ControlChange { Items, Selection, Fields };
