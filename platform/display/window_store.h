@@ -7,7 +7,7 @@ class QWidget;
 
 namespace platform::display {
 
-// For a shown top-level widget whose store is not yet its size.
+// For a top-level widget just shown whose store is not yet its size.
 void ReadyWindowStore(QWidget* window);
 
 } // namespace platform::display

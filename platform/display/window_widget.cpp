@@ -263,12 +263,12 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
 
 void WindowWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Only as it shows: while a person drags its edge, each paint sizes the store as ever.
     ReadyWindowStore(this);
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ReadyWindowStore(this);
     if (auto* bar = findChild<FrameMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         bar->resize(width(), bar->height());
     if (isWindow() && IsWindow(m_hwnd))
