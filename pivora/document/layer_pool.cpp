@@ -101,6 +101,9 @@ std::vector<uint32_t> CLayerPool::Take(size_t words) {
     KeptLayer k;
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
+        // A paint has begun: what it lacks its own threads make, and layers made meanwhile would
+        // only take a processor from them.
+        pool.wantLayers = 0;
         // The smallest that holds them: a larger one may serve a larger window later.
         auto best = pool.kept.end();
         for (auto it = pool.kept.begin(); it != pool.kept.end(); ++it)

@@ -17,7 +17,7 @@ public:
     static void GiveBack(std::vector<uint32_t>&& pixels, size_t first, size_t end);
 
     // Makes `layers` of `words` pixels on a thread of its own, less those kept already; returns at
-    // once.
+    // once. The next Take ends it: that paint's threads make what it still lacks.
     static void Prepare(size_t words, int layers);
 
     // What is kept: the number of layers of at least `words` pixels (for tests).

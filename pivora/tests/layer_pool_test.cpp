@@ -43,4 +43,28 @@ TEST(LayerPoolTest, PreparedLayersAreKeptForThePaint) {
     EXPECT_EQ(CLayerPool::Kept(size_t(64) << 20), 0);
 }
 
+TEST(LayerPoolTest, APaintTakingLayersEndsThePreparation) {
+    // Another size than the tests above keep.
+    constexpr size_t kWords = 300 * 1000;
+    constexpr int kLayers = 8;
+    CLayerPool::Prepare(kWords, kLayers);
+    std::vector<uint32_t> taken = CLayerPool::Take(kWords);
+    ASSERT_TRUE(AllZero(taken, kWords));
+    // Settled: the count stays the same for a while. Made on, the pool would come back to all it
+    // was asked for, with the taken one still out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int kept = CLayerPool::Kept(kWords);
+    auto same = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - same < std::chrono::milliseconds(300) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (const int now = CLayerPool::Kept(kWords); now != kept) {
+            kept = now;
+            same = std::chrono::steady_clock::now();
+        }
+    }
+    EXPECT_LT(kept, kLayers);
+    CLayerPool::GiveBack(std::move(taken), 0, 0);
+}
+
 } // namespace
