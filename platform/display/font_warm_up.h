@@ -1,6 +1,6 @@
 // The desktop's fonts looked up on a thread of their own while the program starts: the first
-// text the frame shows would otherwise wait while the font configuration is read and every
-// installed font listed, which nothing before it needs.
+// text the frame shows would otherwise wait while the font configuration is read, every
+// installed font listed and its fonts matched, which nothing before it needs.
 #pragma once
 
 namespace platform::display {
