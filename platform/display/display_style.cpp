@@ -12,7 +12,9 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <future>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -32,19 +34,41 @@ QString PicturePath(const Picture& picture) {
            QLatin1String(picture.file);
 }
 
-// The pictures Qt's common style gives for an icon, from its own resources; null when one
-// cannot be read.
-QIcon Decoded(const Pictures& pictures) {
-    QIcon icon;
+// The pictures Qt's common style gives for an icon, from its own resources, in order; empty when
+// one cannot be read. Reentrant: read on any thread.
+std::vector<QImage> Read(const Pictures& pictures) {
+    std::vector<QImage> images;
     for (const Picture& picture : pictures) {
         QImageReader reader(PicturePath(picture), "png");
         // Told the format and not to guess, the reader takes Qt's built-in decoder at once.
         reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (image.isNull())
-            return QIcon();
-        icon.addPixmap(QPixmap::fromImage(image), picture.mode, picture.state);
+        images.push_back(reader.read());
+        if (images.back().isNull())
+            return {};
     }
+    return images;
+}
+
+using ReadPictures = std::shared_future<std::vector<QImage>>;
+
+// The pictures read on a thread of their own from now on: reading the first one has Qt list
+// the image plugins on the disk, which no window then waits for. Not valid without a thread.
+ReadPictures ReadAhead(const Pictures& pictures) {
+    try {
+        return std::async(std::launch::async, [pictures] { return Read(pictures); }).share();
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+// The icon of those pictures, read ahead when they were; null when one cannot be read.
+QIcon Decoded(const Pictures& pictures, const ReadPictures& ahead) {
+    const std::vector<QImage> images = ahead.valid() ? ahead.get() : Read(pictures);
+    if (images.size() != pictures.size())
+        return QIcon();
+    QIcon icon;
+    for (size_t i = 0; i < images.size(); ++i)
+        icon.addPixmap(QPixmap::fromImage(images[i]), pictures[i].mode, pictures[i].state);
     return icon;
 }
 
@@ -52,7 +76,8 @@ QIcon Decoded(const Pictures& pictures) {
 // with the frame, and most frames never overflow.
 class DecodedWhenShown : public QIconEngine {
 public:
-    explicit DecodedWhenShown(Pictures pictures) : m_pictures(std::move(pictures)) {}
+    DecodedWhenShown(Pictures pictures, ReadPictures ahead)
+        : m_pictures(std::move(pictures)), m_ahead(std::move(ahead)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -79,28 +104,40 @@ public:
 private:
     const QIcon& Icon() {
         if (!m_decoded) {
-            m_icon = Decoded(m_pictures);
+            m_icon = Decoded(m_pictures, m_ahead);
             m_decoded = true;
+            m_ahead = {};
         }
         return m_icon;
     }
 
     Pictures m_pictures;
+    ReadPictures m_ahead;
     QIcon m_icon;
     bool m_decoded = false;
 };
 
-// The icon, to be decoded when shown, where every picture of it is there; else null, and the
-// style's own way is taken (another Qt).
-QIcon WhenShown(const Pictures& pictures) {
+// The icon, to be decoded when shown (read from now on, with `ahead`), where every picture of
+// it is there; else null, and the style's own way is taken (another Qt).
+QIcon WhenShown(const Pictures& pictures, bool ahead = false) {
     for (const Picture& picture : pictures)
         if (!QFile::exists(PicturePath(picture)))
             return QIcon();
-    return QIcon(new DecodedWhenShown(pictures));
+    return QIcon(new DecodedWhenShown(pictures, ahead ? ReadAhead(pictures) : ReadPictures()));
 }
+
+const Pictures kClose = {{"standardbutton-closetab-16.png"},
+                         {"standardbutton-closetab-32.png"},
+                         {"standardbutton-closetab-down-16.png", QIcon::Normal, QIcon::On},
+                         {"standardbutton-closetab-down-32.png", QIcon::Normal, QIcon::On},
+                         {"standardbutton-closetab-hover-16.png", QIcon::Active},
+                         {"standardbutton-closetab-hover-32.png", QIcon::Active}};
 
 class DisplayStyle : public QProxyStyle {
 public:
+    // Every design window's tab shows the close button: its pictures are read from the start.
+    DisplayStyle() : m_close(WhenShown(kClose, true)) {}
+
     // A scroll bar is long and painted often.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
@@ -125,12 +162,7 @@ public:
                                           {"toolbar-ext-h-16.png"},
                                           {"toolbar-ext-h-32.png"}});
         } else if (which == SP_TabCloseButton) {
-            icon = Kept(m_close, {{"standardbutton-closetab-16.png"},
-                                  {"standardbutton-closetab-32.png"},
-                                  {"standardbutton-closetab-down-16.png", QIcon::Normal, QIcon::On},
-                                  {"standardbutton-closetab-down-32.png", QIcon::Normal, QIcon::On},
-                                  {"standardbutton-closetab-hover-16.png", QIcon::Active},
-                                  {"standardbutton-closetab-hover-32.png", QIcon::Active}});
+            icon = m_close;
         }
         return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
     }
@@ -143,7 +175,8 @@ private:
         return *kept;
     }
 
-    mutable std::optional<QIcon> m_chevron, m_chevronRtl, m_close;
+    mutable std::optional<QIcon> m_chevron, m_chevronRtl;
+    const QIcon m_close;
 };
 
 } // namespace
