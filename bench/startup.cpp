@@ -37,11 +37,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -221,6 +224,13 @@ double StartUntilShown(benchmark::State& state, const std::string& file) {
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     fs::remove(shot);
+    // The picture is renamed into the folder when whole: told of it, the time is taken as it
+    // comes, not up to a look later (a look every 2 ms put a millisecond on every run).
+    int told = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (told >= 0 && ::inotify_add_watch(told, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+        ::close(told);
+        told = -1;
+    }
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -242,9 +252,21 @@ double StartUntilShown(benchmark::State& state, const std::string& file) {
             failure = "the program ended before its picture: ";
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (told >= 0) {
+            // Woken by any change in the folder, or after 2 ms to look at the program.
+            pollfd change{told, POLLIN, 0};
+            if (::poll(&change, 1, 2) > 0) {
+                char events[4096];
+                while (::read(told, events, sizeof events) > 0) {
+                }
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     const auto shown = std::chrono::steady_clock::now();
+    if (told >= 0)
+        ::close(told);
     if (!ended) {
         ::kill(pid, SIGTERM);
         if (!Reaped(pid, std::chrono::seconds(30))) {
