@@ -149,6 +149,17 @@ public:
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
+    // So is a progress bar: a long import moves it a hundred times.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ProgressBar && option && painter &&
+            PaintInBands(*painter, option->rect, [&](QPainter& on) {
+                QProxyStyle::drawControl(element, option, &on, widget);
+            }))
+            return;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         QIcon icon;

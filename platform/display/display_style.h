@@ -2,7 +2,7 @@
 // shows (the menu bar's overflow chevron, the tabs' close buttons) are decoded as the PNG files
 // they are, the close buttons' on a thread of their own from the start. The style's own way of
 // reading them has Qt probe, and so load, every image-format plugin, which nothing else at
-// start-up needs. A long scroll bar is painted a band at a time,
+// start-up needs. A long scroll bar or progress bar is painted a band at a time,
 // each pixel as the desktop's style paints it, so that Qt does not wake its thread pool to fill
 // it.
 #pragma once

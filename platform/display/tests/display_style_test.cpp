@@ -1,11 +1,13 @@
 // The application's style: the menu bar's overflow chevron and the tabs' close buttons show the
 // desktop style's own pictures, and painting them loads none of Qt's image-format plugins; long
-// scroll bars look as the desktop style paints them, painted without Qt's thread pool.
+// scroll bars and progress bars look as the desktop style paints them, painted without Qt's
+// thread pool.
 #include "display_fixture.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -73,7 +75,7 @@ TEST_F(DisplayStyleTest, AnOverflowingMenuBarAndClosableTabsPaintWithoutImagePlu
     EXPECT_FALSE(ImagePluginLoaded());
 }
 
-TEST_F(DisplayStyleTest, LongScrollBarsLookAsTheDesktopStylePaintsThemWithoutItsThreadPool) {
+TEST_F(DisplayStyleTest, LongBarsLookAsTheDesktopStylePaintsThemWithoutItsThreadPool) {
     ASSERT_EQ(PoolThreads(), 0);
     QWidget window;
     window.setFixedSize(480, 420);
@@ -81,12 +83,17 @@ TEST_F(DisplayStyleTest, LongScrollBarsLookAsTheDesktopStylePaintsThemWithoutIts
     down->setGeometry(13, 7, 16, 400);
     auto* across = new QScrollBar(Qt::Horizontal, &window);
     across->setGeometry(41, 389, 430, 16);
-    const QList<QScrollBar*> bars{down, across};
-    for (QScrollBar* bar : bars) {
+    for (QScrollBar* bar : {down, across}) {
         bar->setRange(0, 1000);
         bar->setPageStep(250);
         bar->setValue(415);
     }
+    // As the progress dialog shows it, part done.
+    auto* progress = new QProgressBar(&window);
+    progress->setGeometry(41, 40, 300, 22);
+    progress->setRange(0, 100);
+    progress->setValue(37);
+    const QList<QWidget*> bars{down, across, progress};
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.repaint();
@@ -99,7 +106,7 @@ TEST_F(DisplayStyleTest, LongScrollBarsLookAsTheDesktopStylePaintsThemWithoutIts
         return store ? store->copy(bar->geometry()) : QImage();
     };
     QList<QImage> ours;
-    for (QScrollBar* bar : bars)
+    for (QWidget* bar : bars)
         ours << shown(bar);
     const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
@@ -108,7 +115,7 @@ TEST_F(DisplayStyleTest, LongScrollBarsLookAsTheDesktopStylePaintsThemWithoutIts
     for (qsizetype i = 0; i < bars.size(); ++i) {
         ASSERT_FALSE(ours[i].isNull());
         bars[i]->setStyle(plain.get());
-        EXPECT_EQ(ours[i], shown(bars[i])) << (i == 0 ? "down" : "across");
+        EXPECT_EQ(ours[i], shown(bars[i])) << bars[i]->metaObject()->className() << " " << i;
         bars[i]->setStyle(nullptr);
     }
 }
