@@ -3,7 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -14,8 +18,63 @@ namespace {
 // madvise(2): fault the pages in writable without writing to them (Linux 5.14 on).
 constexpr int kPopulateWrite = 23;
 
-// Less than this is faulted in sooner by its writer than a thread starts.
+// Less than this is faulted in sooner by its writer than a thread takes it.
 constexpr size_t kLeastBytes = size_t(256) << 10;
+
+// Faulted in a piece at a time: the kernel holds the process's map through each call, and a
+// thread mapping memory meanwhile (an allocation, a thread's stack) waits until it is done.
+constexpr uintptr_t kPiece = uintptr_t(256) << 10;
+
+struct Range {
+    uintptr_t first = 0, end = 0;
+};
+
+// One thread for every range asked for, kept: a thread started for each would map a stack for
+// it, and wait, as the caller's own allocations then do, for the ranges being faulted in.
+// Never destroyed: the thread may still be waiting as the process ends.
+class Worker {
+public:
+    // False when there is no thread for it.
+    bool Add(Range r) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) {
+            try {
+                std::thread([this] { Run(); }).detach();
+            } catch (const std::system_error&) {
+                return false;
+            }
+            m_started = true;
+        }
+        m_ranges.push_back(r);
+        m_added.notify_one();
+        return true;
+    }
+
+private:
+    [[noreturn]] void Run() {
+        for (;;) {
+            Range r;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_added.wait(lock, [this] { return !m_ranges.empty(); });
+                r = m_ranges.front();
+                m_ranges.pop_front();
+            }
+            for (uintptr_t at = r.first; at < r.end; at += kPiece)
+                madvise(reinterpret_cast<void*>(at), std::min(kPiece, r.end - at), kPopulateWrite);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_added;
+    std::deque<Range> m_ranges;
+    bool m_started = false;
+};
+
+Worker& TheWorker() {
+    static Worker* worker = new Worker;
+    return *worker;
+}
 
 } // namespace
 
@@ -31,13 +90,8 @@ void FaultInAhead(void* data, size_t bytes) {
     const uintptr_t end = (uintptr_t(data) + bytes) / p * p;
     if (end <= first)
         return;
-    try {
-        std::thread([first, end] {
-            madvise(reinterpret_cast<void*>(first), end - first, kPopulateWrite);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the writer faults the pages in as before.
-    }
+    // Without a thread to spare, the writer faults the pages in as before.
+    TheWorker().Add(Range{first, end});
 }
 
 } // namespace platform
