@@ -34,20 +34,19 @@ struct Range {
 // Never destroyed: the thread may still be waiting as the process ends.
 class Worker {
 public:
-    // False when there is no thread for it.
-    bool Add(Range r) {
+    // Nothing is done when there is no thread for it: the writer faults the pages in as before.
+    void Add(Range r) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_started) {
             try {
                 std::thread([this] { Run(); }).detach();
             } catch (const std::system_error&) {
-                return false;
+                return;
             }
             m_started = true;
         }
         m_ranges.push_back(r);
         m_added.notify_one();
-        return true;
     }
 
 private:
@@ -90,7 +89,6 @@ void FaultInAhead(void* data, size_t bytes) {
     const uintptr_t end = (uintptr_t(data) + bytes) / p * p;
     if (end <= first)
         return;
-    // Without a thread to spare, the writer faults the pages in as before.
     TheWorker().Add(Range{first, end});
 }
 
